@@ -1,0 +1,33 @@
+#!/bin/sh
+# Installs the Debian packages the build, the demo and the tests need; does nothing when all are there.
+set -eu
+
+packages="
+build-essential cmake ninja-build pkg-config git
+libsdl2-dev libopenmpt-dev libpng-dev libfreetype-dev fonts-dejavu-core
+libgtest-dev libgmock-dev libbenchmark-dev
+clang libclang-rt-14-dev
+openmpt123 xmp sox ffmpeg imagemagick
+xvfb xauth xdotool heaptrack valgrind
+"
+
+missing=""
+for p in $packages; do
+    status=$(dpkg-query -W -f='${db:Status-Status}' "$p" 2>/dev/null || true)
+    [ "$status" = "installed" ] || missing="$missing $p"
+done
+[ -z "$missing" ] && exit 0
+
+echo "install-deps: installing:$missing" >&2
+if [ "$(id -u)" -eq 0 ]; then
+    sudo=""
+elif command -v sudo >/dev/null 2>&1; then
+    sudo="sudo"
+else
+    echo "install-deps: need root or sudo to install:$missing" >&2
+    exit 1
+fi
+export DEBIAN_FRONTEND=noninteractive
+$sudo apt-get update -q
+# shellcheck disable=SC2086
+$sudo apt-get install -y -q --no-install-recommends $missing

@@ -1,0 +1,32 @@
+// The fade schedule and its two per-frame steps: palette flashes through the colour table and wipes through the fade mask.
+#pragma once
+
+#include <cstdint>
+
+enum FadeMode : uint8_t {
+    FADE_PALETTE = 0,
+    FADE_WIPE_ABOVE = 1,
+    FADE_WIPE_AT_OR_ABOVE = 2,
+};
+
+constexpr uint8_t FADE_NEUTRAL_LEVEL = 128;
+
+struct FadeEvent {
+    int32_t from_level;
+    int32_t to_level;
+    int32_t duration;
+    int32_t mode;  // a FadeMode; only the low 8 bits count
+    int32_t end_order;
+    int32_t end_row;
+};
+
+constexpr int FADE_SCHEDULE_LENGTH = 134;
+extern const FadeEvent fade_schedule[FADE_SCHEDULE_LENGTH];
+
+extern int32_t fade_index;
+extern uint32_t fade_start_tick;
+extern uint8_t fade_level;
+extern uint8_t fade_mode;
+
+void fade_step();
+void fade_apply();

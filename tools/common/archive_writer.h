@@ -1,0 +1,21 @@
+// Writes archives in the demo's "lv.dat" layout.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct ArchiveFile {
+    std::string name;  // as stored: upper case, at most 12 plain ASCII characters
+    std::vector<uint8_t> bytes;
+};
+
+// Empty when the name can be stored, else why not.
+std::string archive_name_problem(const std::string& name);
+
+// The whole archive: data back to back, the masked directory, the masked count byte.
+// Throws std::invalid_argument for a bad name or more than 255 files.
+std::vector<uint8_t> build_archive(const std::vector<ArchiveFile>& files);
+
+// Writes bytes to path; on failure returns false and says why in *error.
+bool write_file(const std::string& path, const std::vector<uint8_t>& bytes, std::string* error);

@@ -1,0 +1,56 @@
+// Paletted PNG output through libpng.
+#include "tools/common/png_writer.h"
+
+#include <png.h>
+
+#include <cerrno>
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+
+bool write_png_paletted(const std::string& path, int width, int height, const uint8_t* pixels, int pitch,
+                        const uint8_t palette[768], std::string* error)
+{
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (f == nullptr) {
+        *error = path + ": " + std::strerror(errno);
+        return false;
+    }
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
+    if (info == nullptr || setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        std::fclose(f);
+        *error = path + ": PNG encoding failed";
+        return false;
+    }
+    png_init_io(png, f);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+                 PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_color colours[256];
+    for (int i = 0; i < 256; i++) {
+        colours[i] = {palette[3 * i], palette[3 * i + 1], palette[3 * i + 2]};
+    }
+    png_set_PLTE(png, info, colours, 256);
+    png_write_info(png, info);
+    for (int y = 0; y < height; y++) {
+        png_write_row(png, pixels + static_cast<ptrdiff_t>(y) * pitch);
+    }
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    if (std::fclose(f) != 0) {
+        *error = path + ": " + std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+
+bool write_png_gray_ramp(const std::string& path, int width, int height, const uint8_t* pixels, int pitch,
+                         std::string* error)
+{
+    uint8_t ramp[768];
+    for (int i = 0; i < 256; i++) {
+        ramp[3 * i] = ramp[3 * i + 1] = ramp[3 * i + 2] = static_cast<uint8_t>(i);
+    }
+    return write_png_paletted(path, width, height, pixels, pitch, ramp, error);
+}

@@ -1,0 +1,13 @@
+// Writes 8-bit paletted PNG files.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// pixels: height rows of width indices, pitch bytes apart; palette: 256 red, green, blue triples.
+bool write_png_paletted(const std::string& path, int width, int height, const uint8_t* pixels, int pitch,
+                        const uint8_t palette[768], std::string* error);
+
+// The same, with the gray ramp as palette (index i shows as gray i), as the demo shows a picture.
+bool write_png_gray_ramp(const std::string& path, int width, int height, const uint8_t* pixels, int pitch,
+                         std::string* error);
