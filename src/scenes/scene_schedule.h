@@ -1,0 +1,9 @@
+// The demo's scene schedule: which scene draws from which music position on, with which flag word.
+#pragma once
+
+#include "engine/timeline.h"
+
+constexpr int SCENE_SCHEDULE_ENTRIES = 24;
+
+// The 24 entries in the order they come due, then the terminator.
+extern const TimelineEntry scene_schedule[SCENE_SCHEDULE_ENTRIES + 1];
