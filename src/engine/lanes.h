@@ -17,7 +17,7 @@ inline void store16(uint8_t* p, __m128i v)
     _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
 }
 
-// Asks for the cache line `ahead` bytes on. Row loops that ask a few lines ahead of both their streams run
+// Asks for the cache line PREFETCH_AHEAD bytes on. Row loops that ask a few lines ahead of both their streams run
 // markedly faster than with the hardware's own prefetching alone. A prefetch never faults, so the line may lie
 // past the row or the buffer; the address is formed as an integer for that reason.
 constexpr ptrdiff_t PREFETCH_AHEAD = 512;
