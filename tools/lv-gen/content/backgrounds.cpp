@@ -71,7 +71,7 @@ static void draw_tunnel(Canvas& c)
                 double ring = smoothstep(0.9, 1.0, v - std::floor(v));
                 double wall = 0.22 + 0.3 * checker + 0.35 * ring;
                 double light = 1 - det_exp(-depth / 3.5);
-                return mix(wall * (0.35 + 0.65 * light), 1.0, smoothstep(4, 14, depth));
+                return mix(wall * (0.6 + 0.4 * light), 1.0, smoothstep(4, 14, depth));
             });
         }
     }

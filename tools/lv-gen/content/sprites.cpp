@@ -180,7 +180,7 @@ GrayPicture make_to_frame(int frame)
             at(c, x, y) = supersample(x, y, 2, [&](double px, double py) { return ring_pixel(px, py, tilt, turn); });
         }
     }
-    stretch(c);
+    // No stretch: the frames keep one scale, so the animation doesn't flicker; highlights clip to white.
     return quantize(c);
 }
 

@@ -43,6 +43,7 @@ GrayPicture make_lv0()
     stamp_text(mask, 100, 42, {FontFace::SANS_BOLD, 19}, "lumen");
     stamp_text(mask, 100, 66, {FontFace::SANS_BOLD, 19}, "vessel");
     ink(c, mask, [](double, double y) { return 1.0 - 0.35 * (y / 96); });
+    stretch(c);
     return quantize(c);
 }
 
