@@ -210,27 +210,34 @@ static char alien_cell(int col, int row)
     return ALIEN_CELLS[row][col];
 }
 
-static double alien_pixel(int col, int row, int i, int j)
+static double alien_body(int col, int row, int i, int j)
 {
-    char cell = alien_cell(col, row);
-    if (cell == '.') {
+    if (alien_cell(col, row) == '.') {
         return 1.0;
     }
-    if (cell == 'o') {
-        double d = std::sqrt((i - 3.5) * (i - 3.5) + (j - 3.5) * (j - 3.5));
-        return d < 1.8 ? 0.0 : (d < 3.6 ? 0.95 : 0.3);
-    }
-    double value = 0.2 + 0.1 * (1 - j / (CELL - 1.0));
     if (j < 2 && alien_cell(col, row - 1) == '.') {
-        value = 0.55;
-    } else if (i < 2 && alien_cell(col - 1, row) == '.') {
-        value = 0.42;
-    } else if (j >= CELL - 2 && alien_cell(col, row + 1) == '.') {
-        value = 0.0;
-    } else if (i >= CELL - 2 && alien_cell(col + 1, row) == '.') {
-        value = 0.06;
+        return 0.55;  // lit from above
     }
-    return value;
+    if (i < 2 && alien_cell(col - 1, row) == '.') {
+        return 0.42;
+    }
+    if (j >= CELL - 2 && alien_cell(col, row + 1) == '.') {
+        return 0.0;
+    }
+    if (i >= CELL - 2 && alien_cell(col + 1, row) == '.') {
+        return 0.06;
+    }
+    return 0.2 + 0.1 * (1 - j / (CELL - 1.0));
+}
+
+// Eyes are round and larger than their cells: a white ball, a black pupil, a glint.
+static double alien_eye(double px, double py, double cx, double cy, double under)
+{
+    double d = std::sqrt((px - cx) * (px - cx) + (py - cy) * (py - cy));
+    double glint = std::sqrt((px - cx + 1.2) * (px - cx + 1.2) + (py - cy + 1.2) * (py - cy + 1.2));
+    double eye = mix(0.95, 0.0, clamp01(3.2 - d));
+    eye = mix(eye, 1.0, clamp01(1.4 - glint));
+    return mix(under, eye, clamp01(6.5 - d));
 }
 
 GrayPicture make_alien()
@@ -240,7 +247,15 @@ GrayPicture make_alien()
         for (int x = ALIEN_MARGIN; x < c.width - ALIEN_MARGIN; x++) {
             int gx = x - ALIEN_MARGIN;
             int gy = y - ALIEN_MARGIN;
-            at(c, x, y) = alien_pixel(gx / CELL, gy / CELL, gx % CELL, gy % CELL);
+            double value = alien_body(gx / CELL, gy / CELL, gx % CELL, gy % CELL);
+            for (int row = 0; row < ALIEN_ROWS; row++) {
+                for (int col = 0; col < ALIEN_COLUMNS; col++) {
+                    if (alien_cell(col, row) == 'o') {
+                        value = alien_eye(gx + 0.5, gy + 0.5, col * CELL + CELL / 2.0, row * CELL + CELL / 2.0, value);
+                    }
+                }
+            }
+            at(c, x, y) = value;
         }
     }
     return quantize(c);
