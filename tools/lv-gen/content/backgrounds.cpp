@@ -30,7 +30,7 @@ static double ridge_height(double x, int layer)
 static void draw_mountains(Canvas& c)
 {
     static const double SHADE[] = {0.46, 0.32, 0.19, 0.05};
-    fill_with(c, [](double px, double py) {
+    fill_with(c, 1, [](double px, double py) {
         double sky = 0.04 + 0.5 * smoothstep(0, 260, py);
         double d = std::sqrt((px - 440) * (px - 440) + (py - 40) * (py - 40));
         double moon = 0;
@@ -58,23 +58,19 @@ static void draw_mountains(Canvas& c)
 // pic2: the rings of a tunnel lit from its far end, centred where the scene shades it with the circle.
 static void draw_tunnel(Canvas& c)
 {
-    for (int y = 0; y < c.height; y++) {
-        for (int x = 0; x < c.width; x++) {
-            at(c, x, y) = supersample(x, y, 3, [](double px, double py) {
-                double dx = px - 320;
-                double dy = py - 195;
-                double r = std::sqrt(dx * dx + dy * dy) + 1e-9;
-                double depth = 90 / r;
-                double u = (det_atan2(dy, dx) / (2 * PI) + 0.5) * 20 + depth * 0.6;
-                double v = depth * 2.5;
-                int checker = (static_cast<int>(std::floor(u)) + static_cast<int>(std::floor(v))) & 1;
-                double ring = smoothstep(0.9, 1.0, v - std::floor(v));
-                double wall = 0.22 + 0.3 * checker + 0.35 * ring;
-                double light = 1 - det_exp(-depth / 3.5);
-                return mix(wall * (0.6 + 0.4 * light), 1.0, smoothstep(4, 14, depth));
-            });
-        }
-    }
+    fill_with(c, 3, [](double px, double py) {
+        double dx = px - 320;
+        double dy = py - 195;
+        double r = std::sqrt(dx * dx + dy * dy) + 1e-9;
+        double depth = 90 / r;
+        double u = (det_atan2(dy, dx) / (2 * PI) + 0.5) * 20 + depth * 0.6;
+        double v = depth * 2.5;
+        int checker = (static_cast<int>(std::floor(u)) + static_cast<int>(std::floor(v))) & 1;
+        double ring = smoothstep(0.9, 1.0, v - std::floor(v));
+        double wall = 0.22 + 0.3 * checker + 0.35 * ring;
+        double light = 1 - det_exp(-depth / 3.5);
+        return mix(wall * (0.6 + 0.4 * light), 1.0, smoothstep(4, 14, depth));
+    });
 }
 
 // pic3: a chequered plain running to the horizon under a sun cut by widening bars.
@@ -104,37 +100,29 @@ static double striped_sun_sky(double px, double py)
 
 static void draw_chequer_plain(Canvas& c)
 {
-    for (int y = 0; y < c.height; y++) {
-        for (int x = 0; x < c.width; x++) {
-            at(c, x, y) = supersample(x, y, 3, [](double px, double py) {
-                return py > 210 ? chequer_floor(px, py) : striped_sun_sky(px, py);
-            });
-        }
-    }
+    fill_with(c, 3, [](double px, double py) {
+        return py > 210 ? chequer_floor(px, py) : striped_sun_sky(px, py);
+    });
 }
 
 // pic4: two sets of thin rings whose crossings make moire. Dark on the whole, because the scene adds
 // the picture onto itself shifted sideways.
 static void draw_moire(Canvas& c)
 {
-    for (int y = 0; y < c.height; y++) {
-        for (int x = 0; x < c.width; x++) {
-            at(c, x, y) = supersample(x, y, 2, [](double px, double py) {
-                double r1 = std::sqrt((px - 250) * (px - 250) + (py - 180) * (py - 180));
-                double r2 = std::sqrt((px - 400) * (px - 400) + (py - 230) * (py - 230));
-                double a = pow_int(0.5 + 0.5 * det_cos(r1 * 0.42), 6);
-                double b = pow_int(0.5 + 0.5 * det_cos(r2 * 0.42), 6);
-                double vignette = 1 - 0.6 * smoothstep(150, 420, std::fmin(r1, r2));
-                return (0.5 * a + 0.5 * b) * vignette;
-            });
-        }
-    }
+    fill_with(c, 2, [](double px, double py) {
+        double r1 = std::sqrt((px - 250) * (px - 250) + (py - 180) * (py - 180));
+        double r2 = std::sqrt((px - 400) * (px - 400) + (py - 230) * (py - 230));
+        double a = pow_int(0.5 + 0.5 * det_cos(r1 * 0.42), 6);
+        double b = pow_int(0.5 + 0.5 * det_cos(r2 * 0.42), 6);
+        double vignette = 1 - 0.6 * smoothstep(150, 420, std::fmin(r1, r2));
+        return (0.5 * a + 0.5 * b) * vignette;
+    });
 }
 
 // pic5: a night city of towers with lit windows; strong verticals, so the scene's sideways shift tears.
 static void draw_city(Canvas& c)
 {
-    fill_with(c, [](double px, double py) {
+    fill_with(c, 1, [](double px, double py) {
         double glow = 0.12 + 0.3 * smoothstep(0, 330, py);
         return glow + 0.1 * smoothstep(0.45, 0.9, fractal_noise(px / 110, py / 35, 4, 0x5C));
     });
@@ -199,28 +187,24 @@ static double planet(double px, double py)
 
 static void draw_planet_space(Canvas& c)
 {
-    for (int y = 0; y < c.height; y++) {
-        for (int x = 0; x < c.width; x++) {
-            at(c, x, y) = supersample(x, y, 2, [](double px, double py) {
-                double cloud = fractal_noise(px / 160, py / 120, 5, 0x6E);
-                double value = 0.22 * smoothstep(0.5, 0.85, cloud);
-                value += star(static_cast<int>(px), static_cast<int>(py), 0x56, 0.003);
-                double in_front = 0;
-                double ring = planet_ring(px, py, &in_front);
-                double body = planet(px, py);
-                if (ring >= 0 && !in_front) {
-                    value = ring * 0.8;
-                }
-                if (body >= 0) {
-                    value = body;
-                }
-                if (ring >= 0 && in_front) {
-                    value = mix(value, ring, 0.85);
-                }
-                return value;
-            });
+    fill_with(c, 2, [](double px, double py) {
+        double cloud = fractal_noise(px / 160, py / 120, 5, 0x6E);
+        double value = 0.22 * smoothstep(0.5, 0.85, cloud);
+        value += star(static_cast<int>(px), static_cast<int>(py), 0x56, 0.003);
+        double in_front = 0;
+        double ring = planet_ring(px, py, &in_front);
+        double body = planet(px, py);
+        if (ring >= 0 && !in_front) {
+            value = ring * 0.8;
         }
-    }
+        if (body >= 0) {
+            value = body;
+        }
+        if (ring >= 0 && in_front) {
+            value = mix(value, ring, 0.85);
+        }
+        return value;
+    });
 }
 
 // pic7: the sun setting on the sea; the horizon lies on row 150, where the scene's bands part.
@@ -252,11 +236,7 @@ static double sea(double px, double py)
 
 static void draw_sunset_sea(Canvas& c)
 {
-    for (int y = 0; y < c.height; y++) {
-        for (int x = 0; x < c.width; x++) {
-            at(c, x, y) = y < 150 ? sunset_sky(x + 0.5, y + 0.5) : supersample(x, y, 2, sea);
-        }
-    }
+    fill_with(c, 2, [](double px, double py) { return py < 150 ? sunset_sky(px, py) : sea(px, py); });
 }
 
 GrayPicture make_background(int number)

@@ -3,7 +3,6 @@
 
 #include "tools/lv-gen/content/det_math.h"
 #include "tools/lv-gen/content/families.h"
-#include "tools/lv-gen/content/prng.h"
 
 // The vessel's outline, radius against row: Catmull-Rom through these points.
 static const double VESSEL_PROFILE[][2] = {
@@ -66,11 +65,7 @@ static double vessel(double px, double py)
 GrayPicture make_int1()
 {
     Canvas c = make_canvas(256, 256);
-    for (int y = 0; y < c.height; y++) {
-        for (int x = 0; x < c.width; x++) {
-            at(c, x, y) = supersample(x, y, 2, vessel);
-        }
-    }
+    fill_with(c, 2, vessel);
     stretch(c);
     return quantize(c);
 }
@@ -81,23 +76,19 @@ GrayPicture make_int1_()
 {
     static const double HALF_WIDTH[] = {62, 88, 74, 48};
     Canvas c = make_canvas(256, 256);
-    for (int y = 0; y < c.height; y++) {
-        for (int x = 0; x < c.width; x++) {
-            at(c, x, y) = supersample(x, y, 3, [](double px, double py) {
-                int k = static_cast<int>(py / 64);
-                double a = HALF_WIDTH[k];
-                double b = a * 0.28;
-                double dx = px - 128;
-                double dy = py - (64 * k + 32);
-                double f = (dx * dx) / (a * a) + (dy * dy) / (b * b) - 1;
-                double g = 2 * std::sqrt(dx * dx / (a * a * a * a) + dy * dy / (b * b * b * b)) + 1e-9;
-                double line = clamp01(1.6 - std::fabs(f / g));
-                double front = dy > 0 ? 1.0 : 0.45;
-                double halo = 0.25 * det_exp(-std::fabs(f / g) / 5);
-                return line * front + halo * front;
-            });
-        }
-    }
+    fill_with(c, 3, [](double px, double py) {
+        int k = static_cast<int>(py / 64);
+        double a = HALF_WIDTH[k];
+        double b = a * 0.28;
+        double dx = px - 128;
+        double dy = py - (64 * k + 32);
+        double f = (dx * dx) / (a * a) + (dy * dy) / (b * b) - 1;
+        double g = 2 * std::sqrt(dx * dx / (a * a * a * a) + dy * dy / (b * b * b * b)) + 1e-9;
+        double line = clamp01(1.6 - std::fabs(f / g));
+        double front = dy > 0 ? 1.0 : 0.45;
+        double halo = 0.25 * det_exp(-std::fabs(f / g) / 5);
+        return line * front + halo * front;
+    });
     stretch(c);
     return quantize(c);
 }
@@ -175,11 +166,7 @@ GrayPicture make_to_frame(int frame)
     Turn tilt{det_cos(RING_TILT), det_sin(RING_TILT)};
     Turn turn{det_cos(spin), det_sin(spin)};
     Canvas c = make_canvas(290, 150);
-    for (int y = 0; y < c.height; y++) {
-        for (int x = 0; x < c.width; x++) {
-            at(c, x, y) = supersample(x, y, 2, [&](double px, double py) { return ring_pixel(px, py, tilt, turn); });
-        }
-    }
+    fill_with(c, 2, [&](double px, double py) { return ring_pixel(px, py, tilt, turn); });
     // No stretch: the frames keep one scale, so the animation doesn't flicker; highlights clip to white.
     return quantize(c);
 }
