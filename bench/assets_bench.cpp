@@ -29,7 +29,7 @@ const struct {
 };
 
 // Every third picture colour-mapped, so the per-row reads of type 1 are part of the figure.
-PictureSpec full_size(int position, const AssetEntry& asset)
+PictureShape full_size(int position, const AssetEntry& asset)
 {
     for (const auto& e : extents) {
         if (std::strncmp(asset.file, e.prefix, std::strlen(e.prefix)) == 0) {
