@@ -2,6 +2,7 @@
 #include "assets/tga.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>

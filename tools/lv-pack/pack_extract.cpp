@@ -1,7 +1,6 @@
 // lv-pack extract: writes entries into a directory, pictures also as PNG if asked.
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <set>
 
@@ -71,7 +70,7 @@ static bool select_entries(const ExtractRequest& request, std::vector<int>* sele
     if (request.names.empty()) {
         std::set<std::string> seen;
         for (int i = 0; i < archive_count; i++) {
-            if (seen.insert(archive_names[i]).second) {
+            if (seen.insert(stored_name(i)).second) {
                 selected->push_back(i);
             } else {
                 complain(printable_name(archive_names[i]) + ": a later entry of the same name, skipped");
@@ -147,7 +146,7 @@ static bool write_png(const std::string& archive, int64_t offset, const std::str
 
 static bool extract_entry(const ExtractRequest& request, FILE* archive, int index, int64_t offset)
 {
-    std::string stored(archive_names[index], strnlen(archive_names[index], ARCHIVE_NAME_BYTES));
+    std::string stored = stored_name(index);
     std::string name = printable_name(archive_names[index]);
     if (!plain_file_name(stored)) {
         complain(name + ": not a plain file name, not written");
