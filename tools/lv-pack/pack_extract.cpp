@@ -66,7 +66,6 @@ static bool plain_file_name(const std::string& name)
 // The entries to write: the named ones, or all of them, in either case the first of any duplicate names.
 static bool select_entries(const ExtractRequest& request, std::vector<int>* selected)
 {
-    bool ok = true;
     if (request.names.empty()) {
         std::set<std::string> seen;
         for (int i = 0; i < archive_count; i++) {
@@ -76,8 +75,9 @@ static bool select_entries(const ExtractRequest& request, std::vector<int>* sele
                 complain(printable_name(archive_names[i]) + ": a later entry of the same name, skipped");
             }
         }
-        return ok;
+        return true;
     }
+    bool ok = true;
     for (const std::string& name : request.names) {
         int index = archive_lookup(archive_key(name.c_str()).c_str()).index;
         if (index < 0) {
