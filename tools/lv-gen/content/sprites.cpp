@@ -30,26 +30,21 @@ static double vessel_radius(double y)
 }
 
 // int1: a turned vessel lit from the upper left, banded and patterned, with light rising from its mouth.
-static double vessel(double px, double py)
+static double vessel_light(double dx, double py)
 {
-    double dx = px - 128;
     double glow = 0.22 * det_exp(-((dx * dx) / (2 * 40.0 * 40.0) + (py - 140) * (py - 140) / (2 * 90.0 * 90.0)));
-    double beam = 0.9 * det_exp(-dx * dx / (2 * (20 + 0.5 * (VESSEL_TOP - py)) * (20 + 0.5 * (VESSEL_TOP - py)))) *
-                  smoothstep(-10, VESSEL_TOP, py) * (py < VESSEL_TOP + 4);
-    double background = glow + beam;
-    if (py < VESSEL_TOP || py > VESSEL_BOTTOM) {
-        return background;
-    }
-    double r = vessel_radius(py);
-    double slope = (vessel_radius(py + 0.5) - vessel_radius(py - 0.5));
-    if (std::fabs(dx) >= r + 0.5) {
-        return background;
-    }
+    double spread = 20 + 0.5 * (VESSEL_TOP - py);  // the beam widens as it rises
+    double beam = py < VESSEL_TOP + 4 ? 0.9 * det_exp(-dx * dx / (2 * spread * spread)) * smoothstep(-10, VESSEL_TOP, py) : 0;
+    return glow + beam;
+}
+
+// The body of revolution at one pixel: r is its radius on this row, slope the radius' change per row.
+static double vessel_body(double dx, double py, double r, double slope)
+{
     double sx = clamp01(std::fabs(dx) / r) * (dx < 0 ? -1 : 1);
     double z = std::sqrt(std::fmax(0, 1 - sx * sx));
-    double nx = sx, ny = -slope, nz = z;
-    double len = std::sqrt(nx * nx + ny * ny + nz * nz);
-    nx /= len, ny /= len, nz /= len;
+    double len = std::sqrt(sx * sx + slope * slope + z * z);
+    double nx = sx / len, ny = -slope / len, nz = z / len;
     double diffuse = std::fmax(0, -0.55 * nx - 0.35 * ny + 0.76 * nz);
     double spec = pow_int(std::fmax(0, -0.3 * nx - 0.2 * ny + 0.93 * nz), 40);
     double rim = 0.35 * pow_int(1 - nz, 3) * (dx > 0);
@@ -57,9 +52,23 @@ static double vessel(double px, double py)
     double band = (std::fabs(py - 100) < 3 || std::fabs(py - 186) < 3 || std::fabs(py - 120) < 1.5) ? 0.35 : 1.0;
     double wave_band = std::fabs(py - 150 - 9 * det_sin(around * 9)) < 5 ? 0.45 : 1.0;
     double albedo = 0.78 * band * wave_band;
-    double shade = albedo * (0.08 + 0.85 * diffuse) + 0.6 * spec + rim;
     double mouth = std::fabs(py - VESSEL_TOP) < 4 ? 0.4 * (1 - std::fabs(py - VESSEL_TOP) / 4) : 0;
-    return mix(background, shade + mouth, clamp01(r - std::fabs(dx) + 0.5));
+    return albedo * (0.08 + 0.85 * diffuse) + 0.6 * spec + rim + mouth;
+}
+
+static double vessel(double px, double py)
+{
+    double dx = px - 128;
+    double light = vessel_light(dx, py);
+    if (py < VESSEL_TOP || py > VESSEL_BOTTOM) {
+        return light;
+    }
+    double r = vessel_radius(py);
+    if (std::fabs(dx) >= r + 0.5) {
+        return light;
+    }
+    double slope = vessel_radius(py + 0.5) - vessel_radius(py - 0.5);
+    return mix(light, vessel_body(dx, py, r, slope), clamp01(r - std::fabs(dx) + 0.5));
 }
 
 GrayPicture make_int1()

@@ -7,14 +7,14 @@
 #include "tools/lv-gen/content/families.h"
 #include "tools/lv-gen/content/font.h"
 
-// Ink over paper through a coverage mask.
-static void ink(Canvas& c, const Canvas& mask, double paper_to_ink(double x, double y))
+// Lays ink of the level ink_level(x, y) over the canvas, as far as the mask covers each pixel.
+static void ink(Canvas& c, const Canvas& mask, double ink_level(double x, double y))
 {
     for (int y = 0; y < c.height; y++) {
         for (int x = 0; x < c.width; x++) {
             double m = at(mask, x, y);
             if (m > 0) {
-                at(c, x, y) = mix(at(c, x, y), paper_to_ink(x, y), m);
+                at(c, x, y) = mix(at(c, x, y), ink_level(x, y), m);
             }
         }
     }
