@@ -37,26 +37,28 @@ static void draw_both_layers(int32_t phase, int32_t delta, int32_t flags)
     render_target = band;
 }
 
-void merge_layers(const uint8_t* mask, int32_t mask_row_step, int32_t threshold)
+// Restrict-qualified parameters tell the compiler that the band, the layers and the mask never overlap.
+static void merge(uint8_t* __restrict out, const uint8_t* __restrict from_a, const uint8_t* __restrict from_b,
+                  const uint8_t* __restrict mask, int32_t mask_row_step, uint8_t limit)
 {
-    // No mask byte exceeds 255, so any threshold from 255 up already sends every pixel to layer_b; clamping
-    // keeps the comparison within bytes, which lets the compiler run the loop on vectors.
-    const uint8_t limit = static_cast<uint8_t>(std::min(threshold, 255));
-    uint8_t* __restrict out = render_target;
-    const uint8_t* __restrict from_a = layer_a;
-    const uint8_t* __restrict from_b = layer_b;
     // Both layers and the band share target_pitch, so one offset addresses all three.
     ptrdiff_t offset = 0;
     for (int32_t row = 0; row < BAND_HEIGHT; ++row) {
-        const uint8_t* __restrict row_mask = mask;
         for (int32_t col = 0; col < BAND_WIDTH; ++col) {
             const uint8_t a = from_a[offset + col];
             const uint8_t b = from_b[offset + col];
-            out[offset + col] = row_mask[col] > limit ? a : b;
+            out[offset + col] = mask[col] > limit ? a : b;
         }
         offset += target_pitch;
         mask += mask_row_step;
     }
+}
+
+void merge_layers(const uint8_t* mask, int32_t mask_row_step, int32_t threshold)
+{
+    // No mask byte exceeds 255, so any threshold from 255 up already sends every pixel to layer_b; clamping
+    // keeps the comparison within bytes, which lets the compiler run the loop on vectors.
+    merge(render_target, layer_a, layer_b, mask, mask_row_step, static_cast<uint8_t>(std::min(threshold, 255)));
 }
 
 void mix_scene_a(int32_t phase, int32_t delta, int32_t flags)
