@@ -44,8 +44,16 @@ static void begin_transition(int32_t phase, int32_t delta, int32_t flags, int32_
     render_target = band;
 }
 
+// The merge is bound by moving bytes: where the processor has 32-byte lanes the same loop in them takes
+// about a third less time than in the 16-byte lanes every x86-64 has.
+#if defined(__x86_64__)
+#define MERGE_LANES __attribute__((target_clones("avx2", "default")))
+#else
+#define MERGE_LANES
+#endif
+
 // Restrict-qualified parameters tell the compiler that the band, the layers and the mask never overlap.
-static void merge(uint8_t* __restrict out, const uint8_t* __restrict from_a, const uint8_t* __restrict from_b,
+MERGE_LANES static void merge(uint8_t* __restrict out, const uint8_t* __restrict from_a, const uint8_t* __restrict from_b,
                   const uint8_t* __restrict mask, int32_t mask_row_step, uint8_t limit)
 {
     // Both layers and the band share target_pitch, so one offset addresses all three.

@@ -121,7 +121,8 @@ void load_synthetic_assets(int32_t pitch)
     const size_t area = static_cast<size_t>(pitch) * BAND_HEIGHT;
     layer_a = allocate(area);
     layer_b = allocate(area);
-    band = allocate(area);
+    // The band lies inside a whole surface, as on the display, so it sits where the frame tick puts it.
+    band = allocate(static_cast<size_t>(pitch) * SURFACE_HEIGHT) + pitch * BAND_TOP;
     render_target = band;
 }
 

@@ -5,8 +5,9 @@
 
 #include "common/image.h"
 
-// Fills every image slot (mapper with a triangle curve, mixer with bytes 0 to 255), coltab, the band and
-// both layers (`pitch` bytes per row), sets target_pitch and points render_target at the band.
+// Fills every image slot (mapper with a triangle curve, mixer with bytes 0 to 255) and coltab, allocates
+// both layers and a surface (`pitch` bytes per row), sets target_pitch and points render_target at the
+// surface's band.
 void load_synthetic_assets(int32_t pitch);
 
 // Frees all of it and zeroes the slots and pointers again.
