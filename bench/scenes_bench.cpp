@@ -15,6 +15,7 @@
 #include "scenes/finale.h"
 #include "scenes/layer_scenes.h"
 #include "scenes/mix_scenes.h"
+#include "scenes/scene_flags.h"
 #include "scenes/scene_schedule.h"
 #include "tests/scenes/synthetic_assets.h"
 
@@ -34,7 +35,8 @@ double elapsed_ns(Work work)
 }
 
 // Every iteration times the work and then a memcpy of the band, so that both see the same load on this
-// shared machine; the fastest of each is the figure compared.
+// shared machine; the fastest of each is the figure compared. The memcpy is timed on its second run, with
+// its bytes already in the cache, so the baseline is never slowed by what the work pushed out.
 template <typename Work>
 void run_against_memcpy(benchmark::State& state, Work work)
 {
@@ -45,6 +47,7 @@ void run_against_memcpy(benchmark::State& state, Work work)
         const double work_ns = elapsed_ns(work);
         state.SetIterationTime(work_ns * 1e-9);
         fastest_work = std::min(fastest_work, work_ns);
+        copy_band();
         fastest_copy = std::min(fastest_copy, elapsed_ns(copy_band));
     }
     state.counters["fastest_us"] = fastest_work / 1000;
@@ -81,6 +84,15 @@ BENCHMARK(BM_schedule_entry)
     ->DenseRange(0, SCENE_SCHEDULE_ENTRIES - 1)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
+
+// One layer scene alone into the band: where a transition's frame time goes.
+void BM_layer_scene(benchmark::State& state)
+{
+    const auto n = static_cast<int32_t>(state.range(0));
+    run_against_memcpy(state, [n] { draw_layer_scene(PHASE_FRAME, 1, n | FLAG_ALIEN_OVERLAY | FLAG_TO_OVERLAY); });
+}
+BENCHMARK(BM_layer_scene)->ArgName("scene")->DenseRange(0, LAYER_SCENE_COUNT - 1)->UseManualTime()->Unit(
+    benchmark::kMicrosecond);
 
 // The merge alone, with the mask row steps of the dissolve (640), the long dissolve (1280) and the sweep (0).
 void BM_merge(benchmark::State& state)
