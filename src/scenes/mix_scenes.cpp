@@ -44,8 +44,8 @@ static void begin_transition(int32_t phase, int32_t delta, int32_t flags, int32_
     render_target = band;
 }
 
-// The merge is bound by moving bytes: where the processor has 32-byte lanes the same loop in them takes
-// about a third less time than in the 16-byte lanes every x86-64 has.
+// Where the processor has 32-byte lanes the same loop runs in them, which the scenes benchmark shows
+// taking a sixth (dissolves) to a third (sweep) less time than the 16-byte lanes every x86-64 has.
 #if defined(__x86_64__)
 #define MERGE_LANES __attribute__((target_clones("avx2", "default")))
 #else
@@ -53,8 +53,9 @@ static void begin_transition(int32_t phase, int32_t delta, int32_t flags, int32_
 #endif
 
 // Restrict-qualified parameters tell the compiler that the band, the layers and the mask never overlap.
-MERGE_LANES static void merge(uint8_t* __restrict out, const uint8_t* __restrict from_a, const uint8_t* __restrict from_b,
-                  const uint8_t* __restrict mask, int32_t mask_row_step, uint8_t limit)
+MERGE_LANES static void merge(uint8_t* __restrict out, const uint8_t* __restrict from_a,
+                              const uint8_t* __restrict from_b, const uint8_t* __restrict mask,
+                              int32_t mask_row_step, uint8_t limit)
 {
     // Both layers and the band share target_pitch, so one offset addresses all three.
     ptrdiff_t offset = 0;
