@@ -77,8 +77,9 @@ struct XorRule {
 struct MultiplyRule {
     static uint8_t byte(uint8_t d, uint8_t s) { return static_cast<uint8_t>(d * s); }
 #if defined(__SSE2__)
-    // SSE2 multiplies only 16-bit lanes: the low byte of a 16-bit product is the product of the two low
-    // bytes, so the even bytes come out directly and the odd ones after moving them down.
+    // SSE2 multiplies only 16-bit lanes, and the low byte of a 16-bit product is the product of the two low
+    // bytes: that gives the even bytes. For the odd ones, d's odd byte moved down times s's odd byte left in
+    // place puts their product in the high byte, over a zero low byte.
     static __m128i lanes(__m128i d, __m128i s)
     {
         const __m128i low_bytes = _mm_set1_epi16(0x00FF);
@@ -165,7 +166,7 @@ void blit(int32_t x, int32_t y, int32_t w, int32_t h, const Image* image, int32_
     uint8_t* d = render_target + ptrdiff_t{r.y} * target_pitch + r.x;
     const uint8_t* s = image->pixels + ptrdiff_t{r.src_y} * width + r.src_x;
     if (mode == BLEND_COPY && r.w == width && width == target_pitch) {
-        // Whole rows, laid out alike in both: one block copy, much faster than a copy per row.
+        // Whole rows, laid out alike in both: one block copy, which the C library does faster than a copy per row.
         std::memcpy(d, s, static_cast<size_t>(r.w) * static_cast<size_t>(r.h));
         return;
     }
