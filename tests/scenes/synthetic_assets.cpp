@@ -78,6 +78,18 @@ void blank_pictures()
     }
 }
 
+bool minimum_extent(const Image* slot, int* width, int* height)
+{
+    for (const SlotExtent& extent : SLOT_EXTENTS) {
+        if (slot >= extent.slot && slot < extent.slot + extent.count) {
+            *width = extent.width;
+            *height = extent.height;
+            return true;
+        }
+    }
+    return false;
+}
+
 uint8_t pattern_pixel(uint32_t seed, int32_t x, int32_t y)
 {
     return static_cast<uint8_t>(1 + mix_bits(seed, x, y) % 255);

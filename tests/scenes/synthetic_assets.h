@@ -13,6 +13,9 @@ void load_synthetic_assets(int32_t pitch);
 // Frees all of it and zeroes the slots and pointers again.
 void unload_synthetic_assets();
 
+// The extent load_synthetic_assets gives the slot; false for a pointer that is no image slot.
+bool minimum_extent(const Image* slot, int* width, int* height);
+
 // The band that load_synthetic_assets allocated; render_target is restored to it by the scenes.
 uint8_t* synthetic_band();
 
