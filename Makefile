@@ -27,6 +27,11 @@ test-sanitize: deps
 	cmake --build $(BUILD_SAN) -j $(JOBS)
 	ctest --test-dir $(BUILD_SAN) --output-on-failure -j $(JOBS) -LE slow
 
+# Every benchmark program of the Release build; figures and how to read them in bench/README.md.
+.PHONY: bench
+bench: build
+	for b in $(BUILD)/bin/*_bench; do $$b || exit 1; done
+
 # The libFuzzer targets (clang, ASan, UBSan), each run for FUZZ_SECONDS.
 fuzz: deps
 	cmake -S . -B $(BUILD_FUZZ) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLV_FUZZ=ON \
