@@ -55,6 +55,7 @@ bool clip_rect(BlitRect& r, int32_t width, int32_t height)
 }
 
 // Each mode as a rule for one byte, used for row tails and where SSE2 is missing, and for 16 bytes at once.
+// Multiply, which has no byte lanes, has a row loop of its own below.
 struct AddRule {
     static uint8_t byte(uint8_t d, uint8_t s)
     {
@@ -70,23 +71,6 @@ struct XorRule {
     static uint8_t byte(uint8_t d, uint8_t s) { return static_cast<uint8_t>(d ^ s); }
 #if defined(__SSE2__)
     static __m128i lanes(__m128i d, __m128i s) { return _mm_xor_si128(d, s); }
-#endif
-};
-
-// The low 8 bits of the product, unscaled.
-struct MultiplyRule {
-    static uint8_t byte(uint8_t d, uint8_t s) { return static_cast<uint8_t>(d * s); }
-#if defined(__SSE2__)
-    // SSE2 multiplies only 16-bit lanes, and the low byte of a 16-bit product is the product of the two low
-    // bytes: that gives the even bytes. For the odd ones, d's odd byte moved down times s's odd byte left in
-    // place puts their product in the high byte, over a zero low byte.
-    static __m128i lanes(__m128i d, __m128i s)
-    {
-        const __m128i low_bytes = _mm_set1_epi16(0x00FF);
-        const __m128i even = _mm_and_si128(_mm_mullo_epi16(d, s), low_bytes);
-        const __m128i odd = _mm_mullo_epi16(_mm_srli_epi16(d, 8), _mm_andnot_si128(low_bytes, s));
-        return _mm_or_si128(even, odd);
-    }
 #endif
 };
 
@@ -120,6 +104,44 @@ void blend_row(uint8_t* __restrict d, const uint8_t* __restrict s, int32_t w)
 #endif
     for (; i < w; i++) {
         d[i] = Rule::byte(d[i], s[i]);
+    }
+}
+
+#if defined(__SSE2__)
+// x86 has no byte multiply, so two pixels share one 16-bit word: the low byte of the word product is the product
+// of the two low bytes, and d's high byte moved down times s with its low byte cleared puts the product of the two
+// high bytes in the high byte, over a zero low byte. Either byte order of the word gives the same two bytes.
+void multiply_pair(uint8_t* __restrict d, const uint8_t* __restrict s)
+{
+    uint16_t dw;
+    uint16_t sw;
+    std::memcpy(&dw, d, sizeof dw);
+    std::memcpy(&sw, s, sizeof sw);
+    const auto product = static_cast<uint16_t>(((unsigned{dw} * sw) & 0x00FFu) | ((dw >> 8) * (sw & 0xFF00u)));
+    std::memcpy(d, &product, sizeof product);
+}
+#endif
+
+// Plain words, so that the compiler vectorizes the pairs at the lane width of the copy the processor runs; SSE2's
+// 16-byte lanes leave this loop bound by its instructions. Only vectorized does the word form pay: without SSE2 the
+// byte rule does the whole row.
+WIDE_LANES void multiply_row(uint8_t* __restrict d, const uint8_t* __restrict s, int32_t w)
+{
+    int32_t i = 0;
+#if defined(__SSE2__)
+    for (; i + 64 <= w; i += 64) {
+        prefetch_ahead(d + i);
+        prefetch_ahead(s + i);
+        for (int32_t k = i; k < i + 64; k += 2) {
+            multiply_pair(d + k, s + k);
+        }
+    }
+    for (; i + 2 <= w; i += 2) {
+        multiply_pair(d + i, s + i);
+    }
+#endif
+    for (; i < w; i++) {
+        d[i] = static_cast<uint8_t>(d[i] * s[i]);  // the low 8 bits of the product, unscaled
     }
 }
 
@@ -157,7 +179,7 @@ void shade_row(uint8_t* __restrict d, const uint8_t* __restrict s, int32_t w)
 }
 
 constexpr RowFn row_loops[] = {
-    copy_row, blend_row<AddRule>, blend_row<XorRule>, blend_row<MultiplyRule>, shade_row, blend_row<InvertRule>,
+    copy_row, blend_row<AddRule>, blend_row<XorRule>, multiply_row, shade_row, blend_row<InvertRule>,
 };
 
 }  // namespace

@@ -1,11 +1,36 @@
-// 16-byte lane loads and stores for the engine's row loops, on targets that have SSE2.
+// Lane helpers for the row loops: cache-line prefetches, the two lane widths, and 16-byte SSE2 loads and stores.
 #pragma once
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
 
 #include <cstddef>
 #include <cstdint>
+
+// Compiles a function twice, for the 16-byte lanes every x86-64 has and for AVX2's 32-byte lanes, and the
+// processor picks one when the program starts. Only loops written as plain C++ for the compiler to vectorize
+// gain from it: SSE2 intrinsics stay 16 bytes wide in both copies.
+#if defined(__x86_64__)
+#define WIDE_LANES __attribute__((target_clones("avx2", "default")))
+#else
+#define WIDE_LANES
+#endif
+
+// Asks for the cache line `ahead` bytes after p. A prefetch never faults, so the line may lie past the row or
+// the buffer; the address is formed as an integer for that reason.
+inline void prefetch_at(const uint8_t* p, ptrdiff_t ahead)
+{
+    __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<uintptr_t>(p) + static_cast<uintptr_t>(ahead)));
+}
+
+// Row loops that ask a few lines ahead of both their streams run markedly faster than with the hardware's own
+// prefetching alone.
+constexpr ptrdiff_t PREFETCH_AHEAD = 512;
+
+inline void prefetch_ahead(const uint8_t* p)
+{
+    prefetch_at(p, PREFETCH_AHEAD);
+}
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
 
 inline __m128i load16(const uint8_t* p)
 {
@@ -15,15 +40,5 @@ inline __m128i load16(const uint8_t* p)
 inline void store16(uint8_t* p, __m128i v)
 {
     _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
-}
-
-// Asks for the cache line PREFETCH_AHEAD bytes on. Row loops that ask a few lines ahead of both their streams run
-// markedly faster than with the hardware's own prefetching alone. A prefetch never faults, so the line may lie
-// past the row or the buffer; the address is formed as an integer for that reason.
-constexpr ptrdiff_t PREFETCH_AHEAD = 512;
-
-inline void prefetch_ahead(const uint8_t* p)
-{
-    _mm_prefetch(reinterpret_cast<const char*>(reinterpret_cast<uintptr_t>(p) + PREFETCH_AHEAD), _MM_HINT_T0);
 }
 #endif
