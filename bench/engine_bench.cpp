@@ -1,8 +1,6 @@
 // The blend modes, the wipes and the palette remap over the full band, each against memcpy of the same bytes.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -12,6 +10,7 @@
 #include "common/state.h"
 #include "engine/blit.h"
 #include "engine/fade.h"
+#include "bench/fastest_in_turns.h"
 
 namespace {
 
@@ -44,25 +43,7 @@ void bind_globals(int32_t pitch)
     img_fade = Image{IMAGE_GRAY, BAND_WIDTH, BAND_HEIGHT, mask.data(), nullptr, nullptr};
 }
 
-template <typename Work>
-double fastest_ns_per_call(Work work, int calls_per_batch)
-{
-    double best = 1e300;
-    for (int batch = 0; batch < 40; batch++) {
-        const auto start = std::chrono::steady_clock::now();
-        for (int i = 0; i < calls_per_batch; i++) {
-            work();
-        }
-        benchmark::ClobberMemory();
-        const std::chrono::duration<double, std::nano> took = std::chrono::steady_clock::now() - start;
-        best = std::min(best, took.count() / calls_per_batch);
-    }
-    return best;
-}
-
-// Runs work as the benchmark, then reports its time as a multiple of memcpy of the same bytes. Runs of the two
-// are timed in turn, so that both meet the machine alike, and each keeps its fastest batch: the one least
-// disturbed by other work, and never the first after a switch, which finds the other's data in the caches.
+// Runs work as the benchmark, then reports its time as a multiple of memcpy of the same bytes.
 template <typename Work>
 void run_against_memcpy(benchmark::State& state, Work work, uint8_t* to, const uint8_t* from, size_t bytes,
                         int calls_per_batch)
@@ -72,14 +53,9 @@ void run_against_memcpy(benchmark::State& state, Work work, uint8_t* to, const u
         benchmark::ClobberMemory();
     }
     const auto copy = [=] { std::memcpy(to, from, bytes); };
-    double copy_ns = 1e300;
-    double work_ns = 1e300;
-    for (int turn = 0; turn < 10; turn++) {
-        copy_ns = std::min(copy_ns, fastest_ns_per_call(copy, calls_per_batch));
-        work_ns = std::min(work_ns, fastest_ns_per_call(work, calls_per_batch));
-    }
-    state.counters["memcpy_ns"] = copy_ns;
-    state.counters["x_memcpy"] = work_ns / copy_ns;
+    const FastestTimes t = fastest_in_turns(work, copy, calls_per_batch);
+    state.counters["memcpy_ns"] = t.copy_ns;
+    state.counters["x_memcpy"] = t.work_ns / t.copy_ns;
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
 }
 
