@@ -132,8 +132,8 @@ WIDE_LANES void multiply_row(uint8_t* __restrict d, const uint8_t* __restrict s,
     for (; i + 64 <= w; i += 64) {
         prefetch_ahead(d + i);
         prefetch_ahead(s + i);
-        for (int32_t k = i; k < i + 64; k += 2) {
-            multiply_pair(d + k, s + k);
+        for (int32_t k = 0; k < 64; k += 2) {
+            multiply_pair(d + i + k, s + i + k);
         }
     }
     for (; i + 2 <= w; i += 2) {
