@@ -1,0 +1,95 @@
+// The layer-scene dispatcher and the dissolve and sweep transitions with their merge.
+#include "scenes/mix_scenes.h"
+
+#include <algorithm>
+#include <cstddef>
+
+#include "common/geometry.h"
+#include "common/image.h"
+#include "common/state.h"
+#include "engine/timeline.h"
+#include "engine/wave.h"
+#include "scenes/layer_scenes.h"
+#include "scenes/scene_flags.h"
+
+int32_t mix_a_clock;
+int32_t mix_a_threshold;
+int32_t mix_b_clock;
+int32_t mix_b_threshold;
+
+static constexpr SceneFn LAYER_SCENES[LAYER_SCENE_COUNT] = {
+    layer_scene_0, layer_scene_1, layer_scene_2, layer_scene_3, layer_scene_4, layer_scene_5, layer_scene_6,
+};
+
+void draw_layer_scene(int32_t phase, int32_t delta, int32_t flags)
+{
+    LAYER_SCENES[(flags & SCENE_SELECT_MASK) % LAYER_SCENE_COUNT](phase, delta, flags);
+}
+
+static void draw_both_layers(int32_t phase, int32_t delta, int32_t flags)
+{
+    uint8_t* const band = render_target;
+    render_target = layer_a;
+    draw_layer_scene(phase, delta, flags);
+    render_target = layer_b;
+    // A plain sum on the whole word: selector 31 carries into FLAG_ALIEN_OVERLAY.
+    draw_layer_scene(phase, delta, flags + 1);
+    render_target = band;
+}
+
+// Restrict-qualified parameters tell the compiler that the band, the layers and the mask never overlap.
+static void merge(uint8_t* __restrict out, const uint8_t* __restrict from_a, const uint8_t* __restrict from_b,
+                  const uint8_t* __restrict mask, int32_t mask_row_step, uint8_t limit)
+{
+    // Both layers and the band share target_pitch, so one offset addresses all three.
+    ptrdiff_t offset = 0;
+    for (int32_t row = 0; row < BAND_HEIGHT; ++row) {
+        for (int32_t col = 0; col < BAND_WIDTH; ++col) {
+            const uint8_t a = from_a[offset + col];
+            const uint8_t b = from_b[offset + col];
+            out[offset + col] = mask[col] > limit ? a : b;
+        }
+        offset += target_pitch;
+        mask += mask_row_step;
+    }
+}
+
+void merge_layers(const uint8_t* mask, int32_t mask_row_step, int32_t threshold)
+{
+    // No mask byte exceeds 255, so any threshold from 255 up already sends every pixel to layer_b; clamping
+    // keeps the comparison within bytes, which lets the compiler run the loop on vectors.
+    merge(render_target, layer_a, layer_b, mask, mask_row_step, static_cast<uint8_t>(std::min(threshold, 255)));
+}
+
+void mix_scene_a(int32_t phase, int32_t delta, int32_t flags)
+{
+    if (phase == PHASE_START) {
+        mix_a_clock = 0;
+        mix_a_threshold = 0;
+    }
+    mix_a_clock += delta;
+    draw_both_layers(phase, delta, flags);
+    const uint8_t mask_start = cycle_step(mix_a_clock, 640, 10);
+    const bool mix_long = (flags & FLAG_MIX_LONG) != 0;
+    merge_layers(img_mixer.pixels + mask_start, mix_long ? 2 * BAND_WIDTH : BAND_WIDTH, mix_a_threshold);
+    // After the merge: a frame is mixed with the threshold the previous call reached.
+    if (delta > 0) {
+        mix_a_threshold += mix_long ? delta : 2 * delta;
+    }
+}
+
+void mix_scene_b(int32_t phase, int32_t delta, int32_t flags)
+{
+    if (phase == PHASE_START) {
+        mix_b_clock = 0;
+        mix_b_threshold = 0;
+    }
+    mix_b_clock += delta;
+    draw_both_layers(phase, delta, flags);
+    const uint8_t mask_start = cycle_step(mix_b_clock, 6400, 2);
+    // Every row starts again at mask_start, so the sweep depends on the column alone.
+    merge_layers(img_mixer.pixels + mask_start, 0, mix_b_threshold);
+    if (delta > 0) {
+        mix_b_threshold = (mix_b_threshold + 2 * delta) % 255;
+    }
+}
