@@ -1,0 +1,190 @@
+// Reads the masked directory of an archive, looks entries up by name and loads an entry's bytes.
+#include "assets/archive.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "assets/file_read.h"
+#include "common/alloc.h"
+#include "common/image.h"
+
+uint8_t archive_count;
+char archive_names[ARCHIVE_SLOTS][ARCHIVE_NAME_BYTES];
+uint32_t archive_sizes[ARCHIVE_SLOTS];
+int64_t archive_data_size;
+
+static ArchiveStatus read_directory(FILE* file)
+{
+    if (fseeko(file, 0, SEEK_END) != 0) {
+        return ARCHIVE_TOO_SHORT;
+    }
+    int64_t length = ftello(file);
+    uint8_t count_byte = 0;
+    if (length < 1 || read_at(file, length - 1, &count_byte, 1) != 1) {
+        return ARCHIVE_TOO_SHORT;
+    }
+    int count = count_byte ^ ARCHIVE_NAME_MASK;
+    int64_t directory_at = length - 1 - static_cast<int64_t>(ARCHIVE_ENTRY_BYTES) * count;
+    if (directory_at < 0) {
+        return ARCHIVE_TOO_SHORT;
+    }
+    uint8_t raw[ARCHIVE_MAX_ENTRIES * ARCHIVE_ENTRY_BYTES];
+    read_at(file, directory_at, raw, static_cast<size_t>(ARCHIVE_ENTRY_BYTES) * count);
+    for (int i = 0; i < count; i++) {
+        const uint8_t* entry = raw + ARCHIVE_ENTRY_BYTES * i;
+        for (int b = 0; b < ARCHIVE_NAME_BYTES; b++) {
+            archive_names[i][b] = static_cast<char>(entry[b] ^ ARCHIVE_NAME_MASK);
+        }
+        const uint8_t* size = entry + ARCHIVE_NAME_BYTES;
+        uint32_t masked = size[0] | size[1] << 8 | size[2] << 16 | static_cast<uint32_t>(size[3]) << 24;
+        archive_sizes[i] = masked ^ ARCHIVE_SIZE_MASK;
+    }
+    archive_count = static_cast<uint8_t>(count);
+    archive_data_size = directory_at;
+    return ARCHIVE_READ;
+}
+
+ArchiveStatus read_archive_directory_from(const char* path)
+{
+    // Start-up reads once into empty tables; clearing makes a second read (tools, tests) start alike.
+    archive_count = 0;
+    std::memset(archive_names, 0, sizeof archive_names);
+    std::memset(archive_sizes, 0, sizeof archive_sizes);
+    archive_data_size = 0;
+    FILE* file = std::fopen(path, "rb");
+    if (file == nullptr) {
+        load_failed = 1;
+        return ARCHIVE_UNREADABLE;
+    }
+    ArchiveStatus status = read_directory(file);
+    std::fclose(file);
+    return status;
+}
+
+void read_archive_directory()
+{
+    read_archive_directory_from(ARCHIVE_PATH);
+}
+
+std::string archive_key(const char* name)
+{
+    std::string key = name;
+    for (char& c : key) {
+        if (c >= 'a' && c <= 'z') {
+            c = static_cast<char>(c - 'a' + 'A');
+        }
+    }
+    return key;
+}
+
+// A stored name is compared up to and including its NUL; one without a NUL in its 13 bytes matches nothing.
+static bool name_is(const char* stored, const char* key)
+{
+    size_t length = std::strlen(key);
+    return length < static_cast<size_t>(ARCHIVE_NAME_BYTES) && std::memcmp(stored, key, length + 1) == 0;
+}
+
+static int64_t placed(int64_t offset)
+{
+    return offset <= archive_data_size && offset <= INT32_MAX ? offset : -1;
+}
+
+ArchiveLookup archive_lookup(const char* key)
+{
+    int64_t offset = 0;  // 64 bits: 255 sizes of up to 4 GiB can't wrap it
+    for (int i = 0; i < archive_count; i++) {
+        if (name_is(archive_names[i], key)) {
+            return {i, placed(offset), archive_sizes[i]};
+        }
+        offset += archive_sizes[i];
+    }
+    return {-1, placed(offset), 0};
+}
+
+std::string archive_lookup_problem(const ArchiveLookup& found)
+{
+    if (found.index < 0) {
+        return "not in the archive";
+    }
+    if (found.offset < 0) {
+        return "its offset lies outside the archive's data";
+    }
+    return "";
+}
+
+bool archive_locate(const char* key, int32_t* offset, uint32_t* size)
+{
+    ArchiveLookup found = archive_lookup(key);
+    *offset = found.offset < 0 ? 0 : static_cast<int32_t>(found.offset);
+    *size = found.offset < 0 ? 0 : found.size;
+    if (found.index < 0) {
+        std::printf("%s\n", key);
+        std::fflush(stdout);
+    } else if (found.offset < 0) {
+        std::fprintf(stderr, "%s: %s: %s\n", ARCHIVE_PATH, key, archive_lookup_problem(found).c_str());
+    } else {
+        return true;
+    }
+    load_failed = 1;
+    return false;
+}
+
+int32_t archive_offset_of(const char* key)
+{
+    int32_t offset = 0;
+    uint32_t size = 0;
+    archive_locate(key, &offset, &size);
+    return offset;
+}
+
+uint32_t archive_size_of(const char* key)
+{
+    int32_t offset = 0;
+    uint32_t size = 0;
+    archive_locate(key, &offset, &size);
+    return size;
+}
+
+// load_blob's steps, giving the size it allocated.
+static uint32_t load_entry(const char* name, uint8_t** slot)
+{
+    std::string key = archive_key(name);
+    FILE* file = std::fopen(ARCHIVE_PATH, "rb");
+    if (file == nullptr) {
+        load_failed = 1;  // go on: the buffer is still allocated and stays zero
+    }
+    // Two lookups, as two separate reports: a missing name is printed twice.
+    int32_t offset = archive_offset_of(key.c_str());
+    uint32_t size = archive_size_of(key.c_str());
+    alloc_zeroed(slot, size);
+    if (*slot != nullptr) {
+        read_at(file, offset, *slot, size);
+    }
+    if (file != nullptr) {
+        std::fclose(file);
+    }
+    return size;
+}
+
+void load_blob(const char* name, uint8_t** slot)
+{
+    load_entry(name, slot);
+}
+
+std::string coltab_size_problem(uint32_t size)
+{
+    if (size >= COLTAB_BYTES) {
+        return "";
+    }
+    return std::to_string(size) + " bytes, fewer than the " + std::to_string(COLTAB_BYTES) + " the colour table needs";
+}
+
+void load_coltab()
+{
+    uint32_t size = load_entry(COLTAB_NAME, &coltab);
+    std::string problem = coltab_size_problem(size);
+    if (coltab != nullptr && !problem.empty()) {
+        std::fprintf(stderr, "%s: %s: %s\n", ARCHIVE_PATH, archive_key(COLTAB_NAME).c_str(), problem.c_str());
+        load_failed = 1;
+    }
+}

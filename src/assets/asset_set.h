@@ -1,0 +1,26 @@
+// The demo's fixed asset set: the table of its 41 pictures in load order, and the steps that load them.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "common/image.h"
+
+struct AssetEntry {
+    const char* file;     // as the set names it; looked up upper-cased
+    Image* slot;
+    uint32_t min_pixels;  // width x height its reader addresses, 0 where the blitter clips every read
+};
+
+constexpr int ASSET_IMAGE_COUNT = 41;
+
+// Load order; the colour table comes before all of them.
+extern const AssetEntry asset_table[ASSET_IMAGE_COUNT];
+
+// Looks the name up and, when its last three characters are "TGA", decodes it into slot.
+void load_image(const char* name, Image* slot);
+// load_image for every row of asset_table, in order, refusing a picture smaller than its minimum.
+void load_images();
+
+// Decodes the picture at offset of path into slot and judges its size; empty when it may be drawn, else why not.
+std::string image_problem(const char* path, int32_t offset, Image* slot, uint32_t min_pixels);

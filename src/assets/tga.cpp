@@ -1,0 +1,141 @@
+// Decodes TGA types 1, 2 and 3 at fixed positions from the header's offset, always bottom row first.
+#include "assets/tga.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "assets/file_read.h"
+#include "common/alloc.h"
+
+// Sizes reach 65,535 x 65,535 x 3, past 32 bits: they come here as 64-bit values, and one that no allocation
+// can hold is a failed allocation. A zero-byte buffer still gets a real address.
+static uint8_t* allocate(uint64_t size)
+{
+    if (size > static_cast<uint64_t>(PTRDIFF_MAX)) {
+        return nullptr;
+    }
+    return static_cast<uint8_t*>(heap_allocate(size == 0 ? 1 : static_cast<size_t>(size)));
+}
+
+// The file stores the bottom row first; the record holds the top row first.
+static void flip_rows(uint8_t* pixels, uint64_t row_bytes, uint32_t height)
+{
+    for (uint32_t top = 0, bottom = height; top + 1 < bottom; top++) {
+        bottom--;
+        std::swap_ranges(pixels + top * row_bytes, pixels + (top + 1) * row_bytes, pixels + bottom * row_bytes);
+    }
+}
+
+// Slot v of both tables describes map entry 255 - v, matching the complemented pixels.
+static void fill_colour_maps(const uint8_t map[TGA_MAP_BYTES], uint8_t* planes, uint8_t* rgb6)
+{
+    for (int e = 0; e < 256; e++) {
+        const uint8_t* bgr = map + 3 * e;
+        int v = 255 - e;
+        planes[v] = bgr[0];
+        planes[256 + v] = bgr[1];
+        planes[512 + v] = bgr[2];
+        rgb6[3 * v] = static_cast<uint8_t>(bgr[2] >> 2);
+        rgb6[3 * v + 1] = static_cast<uint8_t>(bgr[1] >> 2);
+        rgb6[3 * v + 2] = static_cast<uint8_t>(bgr[0] >> 2);
+    }
+}
+
+static bool decode_mapped(FILE* file, int64_t at, uint32_t width, uint32_t height, Image* image)
+{
+    uint64_t count = static_cast<uint64_t>(width) * height;
+    // Each buffer is stored as soon as it exists, so a later failure leaves the earlier ones in the record.
+    if ((image->pixels = allocate(count)) == nullptr || (image->cmap_planes = allocate(TGA_MAP_BYTES)) == nullptr ||
+        (image->cmap_rgb6 = allocate(TGA_MAP_BYTES)) == nullptr) {
+        return false;
+    }
+    uint8_t map[TGA_MAP_BYTES];
+    read_at(file, at + TGA_HEADER_BYTES, map, sizeof map);
+    fill_colour_maps(map, image->cmap_planes, image->cmap_rgb6);
+    // One seek and one read per row, the file's last row first, as the rows are laid out at fixed positions.
+    for (uint32_t r = height; r-- > 0;) {
+        read_at(file, at + TGA_MAPPED_PIXELS_AT + static_cast<int64_t>(r) * width,
+                image->pixels + static_cast<uint64_t>(height - 1 - r) * width, width);
+    }
+    for (uint64_t i = 0; i < count; i++) {
+        image->pixels[i] = static_cast<uint8_t>(~image->pixels[i]);
+    }
+    return true;
+}
+
+static bool decode_direct(FILE* file, int64_t at, uint32_t width, uint32_t height, int bytes_per_pixel,
+                          Image* image)
+{
+    uint64_t row_bytes = static_cast<uint64_t>(width) * bytes_per_pixel;
+    uint64_t count = row_bytes * height;
+    if ((image->pixels = allocate(count)) == nullptr) {
+        return false;
+    }
+    read_at(file, at + TGA_HEADER_BYTES, image->pixels, count);
+    flip_rows(image->pixels, row_bytes, height);
+    if (bytes_per_pixel == 3) {
+        for (uint64_t i = 0; i < count; i += 3) {
+            std::swap(image->pixels[i], image->pixels[i + 2]);  // blue, green, red becomes red, green, blue
+        }
+    }
+    image->kind = bytes_per_pixel == 3 ? IMAGE_RGB : IMAGE_GRAY;
+    return true;
+}
+
+static bool decode_type(FILE* file, int64_t at, const uint8_t header[TGA_HEADER_BYTES], Image* image,
+                        std::string* why)
+{
+    uint32_t width = header[12] | header[13] << 8;
+    uint32_t height = header[14] | header[15] << 8;
+    bool decoded = false;
+    switch (header[2]) {
+    case 1:
+        decoded = decode_mapped(file, at, width, height, image);  // kind stays IMAGE_MAPPED, 0
+        break;
+    case 2:
+        decoded = decode_direct(file, at, width, height, 3, image);
+        break;
+    case 3:
+        decoded = decode_direct(file, at, width, height, 1, image);
+        break;
+    default:
+        *why = "image type " + std::to_string(header[2]) + " is not decoded (only 1, 2 and 3)";
+        return false;
+    }
+    if (!decoded) {
+        *why = "no memory for " + std::to_string(width) + " x " + std::to_string(height) + " pixels";
+        return false;
+    }
+    image->width = static_cast<uint16_t>(width);
+    image->height = static_cast<uint16_t>(height);
+    return true;
+}
+
+int decode_tga(const char* path, int32_t offset, Image* image, std::string* why)
+{
+    std::string reason;
+    FILE* file = std::fopen(path, "rb");
+    bool decoded = false;
+    if (file == nullptr) {
+        reason = std::string("can't open ") + path + ": " + std::strerror(errno);
+    } else {
+        uint8_t header[TGA_HEADER_BYTES];
+        read_at(file, offset, header, sizeof header);
+        decoded = decode_type(file, offset, header, image, &reason);
+        std::fclose(file);
+    }
+    if (why != nullptr) {
+        *why = reason;
+    }
+    return decoded ? 0 : -1;
+}
+
+void free_image(Image* image)
+{
+    std::free(image->pixels);
+    std::free(image->cmap_planes);
+    std::free(image->cmap_rgb6);
+    *image = {};
+}
