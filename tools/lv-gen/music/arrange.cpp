@@ -1,0 +1,357 @@
+// The arrangement: drums on the flash rows, hats, bass, voice-led pads, arpeggio, lead with echo, bell.
+#include "tools/lv-gen/music/arrange.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+#include "tools/lv-gen/music/instruments.h"
+
+namespace {
+
+constexpr int SONG_ROWS = SONG_ORDERS * ROWS_PER_ORDER;
+constexpr int ECHO_DELAY = 3;  // a dotted eighth
+constexpr uint8_t EFFECT_SET_PANNING = 0x08;
+
+// Stereo position of each channel (0 left, 255 right), set with every note: a new note resets the
+// channel to its sample's panning.
+constexpr uint8_t CHANNEL_PAN[CHANNEL_COUNT] = {128, 140, 96, 176, 168, 128, 72, 128, 184, 96, 136, 184};
+
+// Note ranges (XM numbers, C-4 = 49) that the voicings keep to.
+constexpr int BASS_LOWEST = 22;
+constexpr int PAD_LOWEST = 43;   // F#3
+constexpr int PAD_HIGHEST = 60;  // B-4
+constexpr int ARP_LOWEST = 49;   // C-4
+
+struct Chord {
+    int root;  // pitch class, 0 = C
+    bool minor;
+};
+
+using Voicing = std::array<int, 3>;
+
+struct Grid {
+    std::vector<XmCell> cells = std::vector<XmCell>(SONG_ROWS * CHANNEL_COUNT);
+    XmCell& at(int song_row, int channel) { return cells[static_cast<size_t>(song_row * CHANNEL_COUNT + channel)]; }
+};
+
+// Splits at spaces, skipping the bar lines.
+std::vector<std::string_view> tokens(const char* text)
+{
+    std::vector<std::string_view> out;
+    std::string_view rest(text);
+    while (!rest.empty()) {
+        size_t end = rest.find(' ');
+        std::string_view word = rest.substr(0, end);
+        if (!word.empty() && word != "|") {
+            out.push_back(word);
+        }
+        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+    }
+    return out;
+}
+
+// Semitones above the octave's C: B# is 12 and Cb is -1, so the octave digit stays the written one.
+int semitone(std::string_view name, size_t* used)
+{
+    static const int LETTER[7] = {9, 11, 0, 2, 4, 5, 7};  // A to G
+    int st = LETTER[name[0] - 'A'];
+    *used = 1;
+    if (name.size() > 1 && (name[1] == '#' || name[1] == 'b')) {
+        st += name[1] == '#' ? 1 : -1;
+        *used = 2;
+    }
+    return st;
+}
+
+Chord parse_chord(std::string_view name)
+{
+    size_t used = 0;
+    int root = (semitone(name, &used) + 12) % 12;
+    return {root, name.substr(used) == "m"};
+}
+
+// The lowest note of pitch class pc at or above lowest.
+int note_from(int pc, int lowest) { return lowest + ((pc - (lowest - 1)) % 12 + 12) % 12; }
+
+std::array<int, 3> chord_tones(const Chord& c) { return {c.root, (c.root + (c.minor ? 3 : 4)) % 12, (c.root + 7) % 12}; }
+
+// The close voicing within the pad's range that moves least from the one before.
+Voicing voice_lead(const Chord& chord, const Voicing& previous)
+{
+    std::array<int, 3> pcs = chord_tones(chord);
+    Voicing best{};
+    int best_motion = 1 << 30;
+    for (size_t inversion = 0; inversion < 3; inversion++) {
+        Voicing v{};
+        v[0] = note_from(pcs[inversion], PAD_LOWEST);
+        v[1] = note_from(pcs[(inversion + 1) % 3], v[0] + 1);
+        v[2] = note_from(pcs[(inversion + 2) % 3], v[1] + 1);
+        for (; v[2] <= PAD_HIGHEST; v = {v[0] + 12, v[1] + 12, v[2] + 12}) {
+            int motion = std::abs(v[0] - previous[0]) + std::abs(v[1] - previous[1]) + std::abs(v[2] - previous[2]);
+            if (motion < best_motion) {
+                best_motion = motion;
+                best = v;
+            }
+        }
+    }
+    return best;
+}
+
+void place(Grid& g, int song_row, int channel, int note, uint8_t instrument, int volume)
+{
+    XmCell& c = g.at(song_row, channel);
+    c.note = static_cast<uint8_t>(note);
+    c.instrument = instrument;
+    c.volume = static_cast<uint8_t>(0x10 + volume);
+    c.effect = EFFECT_SET_PANNING;
+    c.param = CHANNEL_PAN[channel];
+}
+
+// A key off never replaces a note.
+void key_off(Grid& g, int song_row, int channel)
+{
+    XmCell& c = g.at(song_row, channel);
+    if (c.note == 0) {
+        c.note = XM_KEY_OFF;
+    }
+}
+
+std::vector<int> row_list(const char* text)
+{
+    std::vector<int> rows;
+    for (std::string_view t : tokens(text)) {
+        rows.push_back(std::atoi(std::string(t).c_str()));
+    }
+    return rows;
+}
+
+bool contains(const std::vector<int>& rows, int row) { return std::find(rows.begin(), rows.end(), row) != rows.end(); }
+
+// Light accents on the kick (or the toms, falling two semitones a step), heavy ones on the snare.
+void place_drums(Grid& g, int order, const OrderScore& s)
+{
+    constexpr int TOM_FIRST_NOTE = 61;  // C-5
+    std::vector<int> toms = row_list(s.toms);
+    int base = order * ROWS_PER_ORDER;
+    int tom_note = TOM_FIRST_NOTE;
+    for (std::string_view a : tokens(s.accents)) {
+        int row = std::atoi(std::string(a.substr(1)).c_str());
+        if (a[0] == 'L') {
+            place(g, base + row, CH_SNARE, 49, INS_SNARE, 64);
+        } else if (contains(toms, row)) {
+            place(g, base + row, CH_TOM, tom_note, INS_TOM, 60);
+            tom_note -= 2;
+        } else {
+            place(g, base + row, CH_KICK, 49, INS_KICK, 60);
+        }
+    }
+    for (int row : row_list(s.crashes)) {
+        place(g, base + row, CH_CRASH, 49, INS_CRASH, 44);
+    }
+}
+
+void place_hats(Grid& g, int order, const OrderScore& s)
+{
+    if (s.levels.hats == 0) {
+        return;
+    }
+    for (int row = 0; row < ROWS_PER_ORDER; row++) {
+        int song_row = order * ROWS_PER_ORDER + row;
+        switch (s.hats[row % ROWS_PER_BAR]) {
+        case 'c': place(g, song_row, CH_HATS, 49, INS_CLOSED_HAT, s.levels.hats * 5 / 8); break;
+        case 'C': place(g, song_row, CH_HATS, 49, INS_CLOSED_HAT, s.levels.hats); break;
+        case 'o': place(g, song_row, CH_HATS, 49, INS_OPEN_HAT, s.levels.hats * 7 / 8); break;
+        default: break;
+        }
+    }
+}
+
+// What carries over from one order to the next.
+struct Voices {
+    bool bass = false;
+    bool pads = false;
+    bool arp = false;
+    bool lead = false;
+    Chord pad_chord{};
+    Voicing pad_voicing{46, 51, 54};  // A-3 D-4 F-4: where the first chord settles
+};
+
+// Rows from here on take no new held notes: the release row, or the order's end.
+int note_limit(const OrderScore& s) { return s.release_row >= 0 ? s.release_row : ROWS_PER_ORDER; }
+
+Chord chord_at(const OrderScore& s, int row) { return parse_chord(tokens(s.chords)[static_cast<size_t>(row / ROWS_PER_BAR)]); }
+
+// A part left out of an order stops at its first row.
+void stop_if_silent(Grid& g, int order, int level, bool* sounding, std::initializer_list<int> channels)
+{
+    if (level == 0 && *sounding) {
+        for (int ch : channels) {
+            key_off(g, order * ROWS_PER_ORDER, ch);
+        }
+        *sounding = false;
+    }
+}
+
+void place_bass(Grid& g, int order, const OrderScore& s, Voices& v)
+{
+    stop_if_silent(g, order, s.levels.bass, &v.bass, {CH_BASS});
+    for (int row = 0; row < note_limit(s) && s.levels.bass > 0; row++) {
+        int song_row = order * ROWS_PER_ORDER + row;
+        int root = note_from(chord_at(s, row).root, BASS_LOWEST);
+        switch (s.bass[row % ROWS_PER_BAR]) {
+        case 'R': place(g, song_row, CH_BASS, root, INS_BASS, s.levels.bass); break;
+        case 'O': place(g, song_row, CH_BASS, root + 12, INS_BASS, s.levels.bass); break;
+        case '-': key_off(g, song_row, CH_BASS); break;
+        default: break;
+        }
+        v.bass = true;
+    }
+}
+
+// The pads strike on each change of chord and hold through a repeated one.
+void place_pads(Grid& g, int order, const OrderScore& s, Voices& v)
+{
+    stop_if_silent(g, order, s.levels.pad, &v.pads, {CH_PAD_LOW, CH_PAD_MID, CH_PAD_HIGH});
+    for (int row = 0; row < note_limit(s) && s.levels.pad > 0; row += ROWS_PER_BAR) {
+        Chord c = chord_at(s, row);
+        if (v.pads && c.root == v.pad_chord.root && c.minor == v.pad_chord.minor) {
+            continue;
+        }
+        v.pad_voicing = voice_lead(c, v.pad_voicing);
+        v.pad_chord = c;
+        v.pads = true;
+        for (size_t i = 0; i < 3; i++) {
+            place(g, order * ROWS_PER_ORDER + row, CH_PAD_LOW + static_cast<int>(i), v.pad_voicing[i], INS_PAD,
+                  s.levels.pad);
+        }
+    }
+}
+
+// Every row, the chord tone its step names, from the root in the fourth octave; louder on the beat.
+void place_arp(Grid& g, int order, const OrderScore& s, Voices& v)
+{
+    stop_if_silent(g, order, s.levels.arp, &v.arp, {CH_ARP});
+    for (int row = 0; row < note_limit(s) && s.levels.arp > 0; row++) {
+        Chord c = chord_at(s, row);
+        std::array<int, 3> pcs = chord_tones(c);
+        int root = note_from(c.root, ARP_LOWEST);
+        int step = ARPEGGIO[row % ROWS_PER_BAR] - '0';
+        int note = step == 0 ? root : note_from(pcs[static_cast<size_t>(step % 3)], root + 1) + 12 * (step / 3);
+        int volume = row % 4 == 0 ? s.levels.arp : s.levels.arp * 3 / 4;
+        place(g, order * ROWS_PER_ORDER + row, CH_ARP, note, INS_PLUCK, volume);
+        v.arp = true;
+    }
+}
+
+// The echo shares its channel with the bell, so it is left out of orders that have a bell line.
+void place_echo(Grid& g, const OrderScore (&song)[SONG_ORDERS], int song_row, int note, int volume)
+{
+    int target = song_row + ECHO_DELAY;
+    int order = target / ROWS_PER_ORDER;
+    if (target >= SONG_ROWS || song[order].bell[0] != '\0' || target % ROWS_PER_ORDER >= note_limit(song[order])) {
+        return;
+    }
+    if (note == XM_KEY_OFF) {
+        key_off(g, target, CH_ECHO);
+    } else {
+        place(g, target, CH_ECHO, note, INS_LEAD, volume);
+    }
+}
+
+// Eighth notes: a note, a hold (.) or a key off (-) every two rows.
+void place_lead(Grid& g, const OrderScore (&song)[SONG_ORDERS], int order, Voices& v)
+{
+    const OrderScore& s = song[order];
+    stop_if_silent(g, order, s.levels.lead, &v.lead, {CH_LEAD, CH_ECHO});
+    std::vector<std::string_view> line = tokens(s.lead);
+    for (size_t i = 0; i < line.size() && static_cast<int>(2 * i) < note_limit(s); i++) {
+        int song_row = order * ROWS_PER_ORDER + static_cast<int>(2 * i);
+        if (line[i] == "-") {
+            key_off(g, song_row, CH_LEAD);
+            place_echo(g, song, song_row, XM_KEY_OFF, 0);
+        } else if (line[i] != ".") {
+            int note = parse_note(line[i].data(), line[i].size());
+            place(g, song_row, CH_LEAD, note, INS_LEAD, s.levels.lead);
+            place_echo(g, song, song_row, note, s.levels.lead * 2 / 5);
+            v.lead = true;
+        }
+    }
+}
+
+// The bell is struck and left to ring; it is exempt from the release.
+void place_bell(Grid& g, int order, const OrderScore& s)
+{
+    std::vector<std::string_view> line = tokens(s.bell);
+    for (size_t i = 0; i < line.size(); i++) {
+        if (line[i] != "." && line[i] != "-") {
+            int song_row = order * ROWS_PER_ORDER + static_cast<int>(2 * i);
+            place(g, song_row, CH_ECHO, parse_note(line[i].data(), line[i].size()), INS_BELL, s.levels.bell);
+        }
+    }
+}
+
+void release(Grid& g, int order, const OrderScore& s, Voices& v)
+{
+    if (s.release_row < 0) {
+        return;
+    }
+    for (int ch : {CH_BASS, CH_PAD_LOW, CH_PAD_MID, CH_PAD_HIGH, CH_ARP, CH_LEAD, CH_ECHO}) {
+        key_off(g, order * ROWS_PER_ORDER + s.release_row, ch);
+    }
+    v.bass = false;
+    v.pads = false;
+    v.arp = false;
+    v.lead = false;
+}
+
+XmPattern cut_pattern(Grid& g, int order)
+{
+    XmPattern p;
+    p.rows = ROWS_PER_ORDER;
+    auto first = g.cells.begin() + order * ROWS_PER_ORDER * CHANNEL_COUNT;
+    p.cells.assign(first, first + ROWS_PER_ORDER * CHANNEL_COUNT);
+    return p;
+}
+
+}  // namespace
+
+int parse_note(const char* text, size_t length)
+{
+    std::string_view name(text, length);
+    if (name.size() < 2 || name[0] < 'A' || name[0] > 'G') {
+        return 0;
+    }
+    size_t used = 0;
+    int st = semitone(name, &used);
+    if (used + 1 != name.size() || name[used] < '0' || name[used] > '7') {
+        return 0;
+    }
+    int note = 1 + 12 * (name[used] - '0') + st;
+    return note >= 1 && note <= 96 ? note : 0;
+}
+
+std::vector<XmPattern> arrange(const OrderScore (&song)[SONG_ORDERS])
+{
+    Grid g;
+    Voices v;
+    for (int order = 0; order < SONG_ORDERS; order++) {
+        const OrderScore& s = song[order];
+        place_drums(g, order, s);
+        place_hats(g, order, s);
+        place_bass(g, order, s, v);
+        place_pads(g, order, s, v);
+        place_arp(g, order, s, v);
+        place_lead(g, song, order, v);
+        place_bell(g, order, s);
+        release(g, order, s, v);
+    }
+    std::vector<XmPattern> patterns;
+    for (int order = 0; order < SONG_ORDERS; order++) {
+        patterns.push_back(cut_pattern(g, order));
+    }
+    return patterns;
+}

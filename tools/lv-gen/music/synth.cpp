@@ -1,0 +1,261 @@
+// Instrument samples, synthesized in integer arithmetic: every build makes the same bytes.
+#include "tools/lv-gen/music/synth.h"
+
+#include "tools/lv-gen/music/dsp.h"
+
+namespace {
+
+constexpr uint32_t DRUM_RATE = 44100;
+constexpr int32_t SAMPLE_PEAK = 30000;  // a little below full scale, so interpolation cannot wrap
+
+// 12 log2(44100 / 8363) = 28 + 100/128 semitones above C-4's rate.
+XmSample drum_sample(const std::vector<int32_t>& signal)
+{
+    XmSample s;
+    s.frames = to_pcm16(signal, SAMPLE_PEAK);
+    s.relative_note = 28;
+    s.finetune = 100;
+    return s;
+}
+
+// A cycle of 2^k frames sounds at the note's own pitch when shifted up 12 (k - 5) semitones, since
+// C-4 plays 8363 Hz = 32 frames per cycle at 261 Hz.
+XmSample tonal_sample(const std::vector<int32_t>& signal, int period_log2, size_t loop_start, size_t loop_length)
+{
+    XmSample s;
+    s.frames = to_pcm16(signal, SAMPLE_PEAK);
+    s.relative_note = static_cast<int8_t>(12 * (period_log2 - 5));
+    s.loop_start = static_cast<uint32_t>(loop_start);
+    s.loop_length = static_cast<uint32_t>(loop_length);
+    return s;
+}
+
+// Harmonic h of a saw (1/h) through a gentle low-pass with its corner at harmonic cutoff_q8 / 256.
+int32_t saw_gain(int h, int32_t cutoff_q8)
+{
+    int64_t c2 = int64_t{cutoff_q8} * cutoff_q8;
+    int64_t h2 = int64_t{h} * h << 16;
+    return static_cast<int32_t>(ONE_Q16 * c2 / (h * (c2 + h2)));
+}
+
+// Appends one cycle of period frames (a power of two): partial h has gain gains[h - 1] (Q16).
+void add_cycle(std::vector<int32_t>& out, uint32_t period, const std::vector<int32_t>& gains)
+{
+    uint32_t turn_per_frame = static_cast<uint32_t>((uint64_t{1} << 32) / period);
+    for (uint32_t j = 0; j < period; j++) {
+        int64_t sum = 0;
+        for (size_t h = 1; h <= gains.size(); h++) {
+            sum += int64_t{gains[h - 1]} * sine(static_cast<uint32_t>(h * j * turn_per_frame));
+        }
+        out.push_back(static_cast<int32_t>(sum >> 16));
+    }
+}
+
+// Saw cycles whose corner falls from `bright` to `dark` harmonics, halving the distance every
+// half_life cycles; the last cycle is the loop.
+XmSample closing_saw(int period_log2, int cycles, int harmonics, int bright, int dark, uint32_t half_life,
+                     int32_t extra_fundamental)
+{
+    std::vector<int32_t> signal;
+    Decay closing(half_life);
+    for (int c = 0; c < cycles; c++) {
+        int32_t cutoff_q8 = dark * 256 + mul_q16((bright - dark) * 256, closing.next_q16());
+        std::vector<int32_t> gains;
+        for (int h = 1; h <= harmonics; h++) {
+            gains.push_back(saw_gain(h, cutoff_q8));
+        }
+        gains[0] += extra_fundamental;
+        add_cycle(signal, 1u << period_log2, gains);
+    }
+    uint32_t period = 1u << period_log2;
+    return tonal_sample(signal, period_log2, signal.size() - period, period);
+}
+
+// A loop of `frames` frames in which oscillator i makes turns[i] whole cycles: the oscillators beat
+// against each other and the loop still joins cleanly. gains[h - 1] is partial h's gain (Q16).
+std::vector<int32_t> detuned_loop(uint64_t frames, const std::vector<uint64_t>& turns, const std::vector<int32_t>& gains)
+{
+    std::vector<int32_t> signal;
+    for (uint64_t n = 0; n < frames; n++) {
+        int64_t sum = 0;
+        for (size_t osc = 0; osc < turns.size(); osc++) {
+            for (uint64_t h = 1; h <= gains.size(); h++) {
+                // A fixed start phase per partial keeps the oscillators from lining up at the loop start.
+                uint32_t start = static_cast<uint32_t>(h * (osc + 1) * 0x9E3779B9u);
+                sum += int64_t{gains[h - 1]} * sine(loop_phase(h * turns[osc], n, frames) + start);
+            }
+        }
+        signal.push_back(static_cast<int32_t>(sum >> 16));
+    }
+    return signal;
+}
+
+// Six square waves at the inharmonic ratios of an analogue cymbal circuit, mixed with noise and
+// high-passed twice: the metal of hats and cymbals.
+std::vector<int32_t> metal(size_t frames, uint32_t high_pass_hz, uint32_t half_life, int32_t noise_share_q16)
+{
+    constexpr uint32_t SQUARE_HZ_Q8[6] = {52557, 77926, 94618, 133811, 138240, 204800};
+    uint32_t phases[6] = {};
+    Noise noise{0x2545F491};
+    OnePole first(high_pass_hz, DRUM_RATE);
+    OnePole second(high_pass_hz, DRUM_RATE);
+    Decay amp(half_life);
+    std::vector<int32_t> signal(frames);
+    for (int32_t& v : signal) {
+        int32_t squares = 0;
+        for (int i = 0; i < 6; i++) {
+            phases[i] += phase_step(SQUARE_HZ_Q8[i], DRUM_RATE);
+            squares += (phases[i] < 0x80000000u ? FULL : -FULL) / 6;
+        }
+        int32_t x = mul_q16(squares, ONE_Q16 - noise_share_q16) + mul_q16(noise.next(), noise_share_q16);
+        v = mul_q16(second.highpass(first.highpass(x)), amp.next_q16());
+    }
+    return signal;
+}
+
+}  // namespace
+
+// A sine falling from about 190 Hz to 44 Hz under a fast decay, with a short noise click, driven into
+// soft saturation.
+XmSample synth_kick()
+{
+    std::vector<int32_t> signal(DRUM_RATE / 2);
+    Decay pitch(1000);
+    Decay amp(4000);
+    Decay click_amp(90);
+    Noise noise{0x1234567};
+    OnePole click_tone(4000, DRUM_RATE);
+    uint32_t phase = 0;
+    for (int32_t& v : signal) {
+        uint32_t hz_q8 = 44 * 256 + static_cast<uint32_t>(mul_q16(150 * 256, pitch.next_q16()));
+        phase += phase_step(hz_q8, DRUM_RATE);
+        int32_t body = mul_q16(sine(phase), amp.next_q16());
+        int32_t click = mul_q16(click_tone.lowpass(noise.next()), click_amp.next_q16()) / 2;
+        v = saturate(body * 3 / 2 + click);
+    }
+    fade_tail(signal, 2000);
+    return drum_sample(signal);
+}
+
+// Two drum-head tones under a band of noise with a longer tail.
+XmSample synth_snare()
+{
+    std::vector<int32_t> signal(DRUM_RATE * 2 / 5);
+    Decay tone_amp(1300);
+    Decay noise_amp(3200);
+    Noise noise{0x9E3779B9};
+    OnePole low_cut(1200, DRUM_RATE);
+    OnePole high_cut(9000, DRUM_RATE);
+    uint32_t low_phase = 0;
+    uint32_t high_phase = 0;
+    for (int32_t& v : signal) {
+        low_phase += phase_step(185 * 256, DRUM_RATE);
+        high_phase += phase_step(330 * 256, DRUM_RATE);
+        int32_t tone = mul_q16(sine(low_phase) + sine(high_phase) / 2, tone_amp.next_q16());
+        int32_t hiss = mul_q16(high_cut.lowpass(low_cut.highpass(noise.next())), noise_amp.next_q16());
+        v = saturate(tone * 2 / 3 + hiss * 3 / 2);
+    }
+    fade_tail(signal, 2000);
+    return drum_sample(signal);
+}
+
+XmSample synth_closed_hat()
+{
+    std::vector<int32_t> signal = metal(DRUM_RATE * 3 / 20, 7000, 450, ONE_Q16 / 2);
+    fade_tail(signal, 500);
+    return drum_sample(signal);
+}
+
+XmSample synth_open_hat()
+{
+    std::vector<int32_t> signal = metal(DRUM_RATE * 3 / 5, 6000, 4500, ONE_Q16 / 2);
+    fade_tail(signal, 4000);
+    return drum_sample(signal);
+}
+
+XmSample synth_crash()
+{
+    std::vector<int32_t> signal = metal(DRUM_RATE * 5 / 2, 3500, 16000, ONE_Q16 * 3 / 4);
+    fade_tail(signal, 20000);
+    return drum_sample(signal);
+}
+
+// Like the kick, higher and with less sweep, so the played note sets its pitch.
+XmSample synth_tom()
+{
+    std::vector<int32_t> signal(DRUM_RATE / 2);
+    Decay sweep(1800);
+    Decay amp(4500);
+    Decay hit_amp(200);
+    Noise noise{0x6C8E9CF5};
+    uint32_t phase = 0;
+    for (int32_t& v : signal) {
+        uint32_t hz_q8 = 110 * 256 + static_cast<uint32_t>(mul_q16(110 * 256, sweep.next_q16()));
+        phase += phase_step(hz_q8, DRUM_RATE);
+        int32_t body = mul_q16(sine(phase), amp.next_q16());
+        v = saturate(body * 5 / 4 + mul_q16(noise.next(), hit_amp.next_q16()) / 4);
+    }
+    fade_tail(signal, 2000);
+    return drum_sample(signal);
+}
+
+// 256 frames per cycle: room for 60 harmonics even on the lowest notes. A little extra fundamental
+// keeps the body once the filter has closed.
+XmSample synth_bass() { return closing_saw(8, 64, 60, 26, 3, 8, ONE_Q16 / 3); }
+
+XmSample synth_pluck() { return closing_saw(6, 160, 28, 28, 2, 12, 0); }
+
+// 96 cycles of 128 frames, with oscillators at 95, 96 and 97 cycles: about 18 cents apart.
+XmSample synth_pad()
+{
+    std::vector<int32_t> gains;
+    for (int h = 1; h <= 32; h++) {
+        gains.push_back(saw_gain(h, 8 * 256));
+    }
+    std::vector<int32_t> signal = detuned_loop(128 * 96, {95, 96, 97}, gains);
+    return tonal_sample(signal, 7, 0, signal.size());
+}
+
+// Odd harmonics strong, even ones a third as loud: between a square and a saw. 150 and 151 cycles
+// of 64 frames beat slowly.
+XmSample synth_lead()
+{
+    std::vector<int32_t> gains;
+    for (int h = 1; h <= 24; h++) {
+        int32_t g = saw_gain(h, 10 * 256);
+        gains.push_back(h % 2 == 1 ? g : g / 3);
+    }
+    std::vector<int32_t> signal = detuned_loop(64 * 150, {150, 151}, gains);
+    return tonal_sample(signal, 6, 0, signal.size());
+}
+
+// Partials as ratios to the fundamental (in hundredths), each with its level and half-life in frames;
+// the inharmonic ones die first, as in a struck bar.
+XmSample synth_bell()
+{
+    struct Partial {
+        uint64_t ratio_percent;
+        int32_t level_q16;
+        uint32_t half_life;
+    };
+    constexpr Partial PARTIALS[] = {
+        {100, 65536, 24000}, {200, 24000, 12000}, {300, 10000, 7000},
+        {420, 16000, 4000},  {543, 8000, 2500},   {800, 4000, 1500},
+    };
+    constexpr uint32_t PERIOD = 128;
+    std::vector<int32_t> signal(1 << 16);
+    for (const Partial& p : PARTIALS) {
+        uint32_t step = static_cast<uint32_t>((p.ratio_percent << 32) / (100 * PERIOD));
+        uint32_t phase = 0;
+        Decay amp(p.half_life);
+        for (int32_t& v : signal) {
+            v += mul_q16(mul_q16(sine(phase), p.level_q16), amp.next_q16());
+            phase += step;
+        }
+    }
+    for (size_t i = 0; i < 64; i++) {
+        signal[i] = signal[i] * static_cast<int32_t>(i) / 64;  // soften the strike
+    }
+    fade_tail(signal, 8000);
+    return tonal_sample(signal, 7, 0, 0);
+}

@@ -1,0 +1,19 @@
+// Synthesis of the module's instrument samples: drums, bass, pad, pluck, lead and bell.
+#pragma once
+
+#include "tools/lv-gen/music/xm_writer.h"
+
+// Drums: one-shots made at 44.1 kHz that sound at their own pitch on C-4.
+XmSample synth_kick();
+XmSample synth_snare();
+XmSample synth_closed_hat();
+XmSample synth_open_hat();
+XmSample synth_crash();
+XmSample synth_tom();  // about 110 Hz on C-4
+
+// Tonal samples: each note sounds at its own name, in XM's tuning (C-4 plays 8363 Hz per 32 frames).
+XmSample synth_bass();   // saw whose low-pass closes over the first 60 cycles, then held
+XmSample synth_pad();    // three detuned saws, softened, looped
+XmSample synth_pluck();  // bright saw that darkens quickly, then held
+XmSample synth_lead();   // two slightly detuned hollow pulses, looped
+XmSample synth_bell();   // struck partials, some inharmonic, decaying; no loop
