@@ -1,0 +1,97 @@
+// The two per-frame fade steps: pick the current record and its level, then remap the palette or wipe the band.
+#include "engine/fade.h"
+
+#include "common/geometry.h"
+#include "common/state.h"
+
+int32_t fade_index;
+uint32_t fade_start_tick;
+uint8_t fade_level;
+uint8_t fade_mode;
+
+namespace {
+
+constexpr int32_t LAST_RECORD = FADE_SCHEDULE_LENGTH - 1;
+
+// Two separate tests, not one comparison of (order, row) as a position in the song.
+bool has_ended(const FadeEvent& record)
+{
+    return record.end_order <= music_order && record.end_row <= music_row;
+}
+
+void remap_palette(uint8_t level)
+{
+    const uint8_t* row = coltab + level * 256;
+    for (uint8_t& b : gray_palette) {
+        b = row[b];
+    }
+}
+
+// Wipe rows: branch-free bodies over restrict-qualified rows, so the compiler vectorises them.
+using WipeRowFn = void (*)(uint8_t* __restrict band_row, const uint8_t* __restrict mask_row, uint8_t level);
+
+void wipe_row_above(uint8_t* __restrict band_row, const uint8_t* __restrict mask_row, uint8_t level)
+{
+    for (int32_t c = 0; c < BAND_WIDTH; c++) {
+        band_row[c] &= mask_row[c] > level ? 0x00 : 0xFF;
+    }
+}
+
+void wipe_row_at_or_above(uint8_t* __restrict band_row, const uint8_t* __restrict mask_row, uint8_t level)
+{
+    for (int32_t c = 0; c < BAND_WIDTH; c++) {
+        band_row[c] &= mask_row[c] >= level ? 0x00 : 0xFF;
+    }
+}
+
+// The mask is read as rows of 640 whatever the image's recorded width; the band steps by target_pitch.
+void wipe_band(WipeRowFn wipe_row, uint8_t level)
+{
+    for (int32_t r = 0; r < BAND_HEIGHT; r++) {
+        wipe_row(render_target + r * target_pitch, fade_mask + r * BAND_WIDTH, level);
+    }
+}
+
+}  // namespace
+
+int32_t fade_level_at(const FadeEvent& record, int32_t elapsed)
+{
+    // At elapsed == duration the interpolation gives to_level exactly, so taking it from there on changes
+    // nothing for a real record, and spares a record of duration 0 the division by zero.
+    if (elapsed >= record.duration) {
+        return record.to_level;
+    }
+    return record.from_level + (record.to_level - record.from_level) * elapsed / record.duration;
+}
+
+void fade_step()
+{
+    // Nothing lies behind the last record: it is never left, whatever position arrives.
+    while (fade_index < LAST_RECORD && has_ended(fade_schedule[fade_index])) {
+        fade_index++;
+        fade_start_tick = tick;
+    }
+    const FadeEvent& record = fade_schedule[fade_index];
+    const auto elapsed = static_cast<int32_t>(tick - fade_start_tick);
+    fade_level = static_cast<uint8_t>(fade_level_at(record, elapsed));
+    fade_mode = static_cast<uint8_t>(record.mode);
+}
+
+void fade_apply()
+{
+    switch (fade_mode) {
+    case FADE_PALETTE:
+        if (fade_level != FADE_NEUTRAL_LEVEL) {
+            remap_palette(fade_level);
+        }
+        break;
+    case FADE_WIPE_ABOVE:
+        wipe_band(wipe_row_above, fade_level);
+        break;
+    case FADE_WIPE_AT_OR_ABOVE:
+        wipe_band(wipe_row_at_or_above, fade_level);
+        break;
+    default:
+        break;
+    }
+}
