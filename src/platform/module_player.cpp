@@ -18,6 +18,9 @@ openmpt_module* module_open(const char* path)
     std::fclose(file);
     if (module != nullptr) {
         openmpt_module_set_repeat_count(module, -1);
+        // The 16-bit output is dithered from a randomly seeded generator by default: without it the same
+        // module renders the same samples on every run.
+        openmpt_module_ctl_set_integer(module, "dither", 0);
     }
     return module;
 }

@@ -29,6 +29,9 @@ struct ScriptedLock {
 using PresentHook = void (*)(void* context, const uint8_t* surface, int32_t pitch, const PaletteEntry* palette);
 // Every block of audio rendered in lock-step with the clock.
 using AudioHook = void (*)(void* context, const int16_t* stereo, uint32_t frames);
+// Timer message `index` (from 0) is being handed out, its clock already paced; a replay moves the clock and the
+// scripted position from here.
+using TimerHook = void (*)(void* context, uint32_t index);
 
 // Read as the backend goes: fill it in before starting the shell.
 struct HeadlessScript {
@@ -39,6 +42,8 @@ struct HeadlessScript {
     // Timer message i sets the clock to its reading at timer message 0 plus floor(i * 1000 / timer_rate).
     uint32_t timer_rate = 100;
     uint32_t timer_limit = 100000;  // one more timer message aborts: the shell never ended
+    TimerHook timer = nullptr;
+    void* timer_context = nullptr;
 
     // Display
     int32_t pitch = 640;

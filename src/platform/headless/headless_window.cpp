@@ -72,6 +72,9 @@ void native_timer_taken()
         pace_start = headless_clock;
     }
     headless_clock = pace_start + static_cast<uint32_t>(uint64_t{timers_taken} * 1000 / headless_script.timer_rate);
+    if (headless_script.timer != nullptr) {
+        headless_script.timer(headless_script.timer_context, timers_taken);
+    }
     timers_taken += 1;
 }
 
