@@ -6,6 +6,7 @@
 
 #include "common/geometry.h"
 #include "common/state.h"
+#include "engine/lanes.h"
 
 namespace {
 
@@ -53,54 +54,103 @@ bool clip_rect(BlitRect& r, int32_t width, int32_t height)
     return true;
 }
 
-// Row loops, one per mode. Source and destination never overlap, and the bodies are branch-free,
-// so the compiler turns each into vector code.
+// Each mode as a rule for one byte, used for row tails and where SSE2 is missing, and for 16 bytes at once.
+struct AddRule {
+    static uint8_t byte(uint8_t d, uint8_t s)
+    {
+        const unsigned sum = unsigned{d} + s;
+        return static_cast<uint8_t>(sum > 255 ? 255 : sum);
+    }
+#if defined(__SSE2__)
+    static __m128i lanes(__m128i d, __m128i s) { return _mm_adds_epu8(d, s); }
+#endif
+};
+
+struct XorRule {
+    static uint8_t byte(uint8_t d, uint8_t s) { return static_cast<uint8_t>(d ^ s); }
+#if defined(__SSE2__)
+    static __m128i lanes(__m128i d, __m128i s) { return _mm_xor_si128(d, s); }
+#endif
+};
+
+// The low 8 bits of the product, unscaled.
+struct MultiplyRule {
+    static uint8_t byte(uint8_t d, uint8_t s) { return static_cast<uint8_t>(d * s); }
+#if defined(__SSE2__)
+    // SSE2 multiplies only 16-bit lanes: the low byte of a 16-bit product is the product of the two low
+    // bytes, so the even bytes come out directly and the odd ones after moving them down.
+    static __m128i lanes(__m128i d, __m128i s)
+    {
+        const __m128i low_bytes = _mm_set1_epi16(0x00FF);
+        const __m128i even = _mm_and_si128(_mm_mullo_epi16(d, s), low_bytes);
+        const __m128i odd = _mm_mullo_epi16(_mm_srli_epi16(d, 8), _mm_andnot_si128(low_bytes, s));
+        return _mm_or_si128(even, odd);
+    }
+#endif
+};
+
+// The destination is not read: the compiler drops its unused loads.
+struct InvertRule {
+    static uint8_t byte(uint8_t, uint8_t s) { return static_cast<uint8_t>(~s); }
+#if defined(__SSE2__)
+    static __m128i lanes(__m128i, __m128i s) { return _mm_xor_si128(s, _mm_set1_epi8(-1)); }
+#endif
+};
+
+// Source and destination never overlap, hence restrict.
 using RowFn = void (*)(uint8_t* __restrict d, const uint8_t* __restrict s, int32_t w);
+
+template <typename Rule>
+void blend_row(uint8_t* __restrict d, const uint8_t* __restrict s, int32_t w)
+{
+    int32_t i = 0;
+#if defined(__SSE2__)
+    // Four lanes per step: one lane per step leaves the loop bound by its own overhead.
+    for (; i + 64 <= w; i += 64) {
+        for (int32_t k = i; k < i + 64; k += 16) {
+            store16(d + k, Rule::lanes(load16(d + k), load16(s + k)));
+        }
+    }
+    for (; i + 16 <= w; i += 16) {
+        store16(d + i, Rule::lanes(load16(d + i), load16(s + i)));
+    }
+#endif
+    for (; i < w; i++) {
+        d[i] = Rule::byte(d[i], s[i]);
+    }
+}
 
 void copy_row(uint8_t* __restrict d, const uint8_t* __restrict s, int32_t w)
 {
     std::memcpy(d, s, static_cast<size_t>(w));
 }
 
-void add_row(uint8_t* __restrict d, const uint8_t* __restrict s, int32_t w)
-{
-    for (int32_t i = 0; i < w; i++) {
-        const unsigned sum = unsigned{d[i]} + s[i];
-        d[i] = static_cast<uint8_t>(sum > 255 ? 255 : sum);
-    }
-}
-
-void xor_row(uint8_t* __restrict d, const uint8_t* __restrict s, int32_t w)
-{
-    for (int32_t i = 0; i < w; i++) {
-        d[i] ^= s[i];
-    }
-}
-
-void multiply_row(uint8_t* __restrict d, const uint8_t* __restrict s, int32_t w)
-{
-    for (int32_t i = 0; i < w; i++) {
-        d[i] = static_cast<uint8_t>(d[i] * s[i]);  // the low 8 bits of the product, unscaled
-    }
-}
-
 void shade_row(uint8_t* __restrict d, const uint8_t* __restrict s, int32_t w)
 {
     // A local copy: a byte store could alias the global pointer, which would force a reload per pixel.
     const uint8_t* __restrict table = coltab;
-    for (int32_t i = 0; i < w; i++) {
+    int32_t i = 0;
+#if defined(__SSE2__)
+    // Sixteen table offsets ((s >> 1) << 8) + d from a few lane operations; only the lookups stay scalar.
+    alignas(16) uint16_t offsets[16];
+    for (; i + 16 <= w; i += 16) {
+        const __m128i rows = _mm_and_si128(_mm_srli_epi16(load16(s + i), 1), _mm_set1_epi8(0x7F));
+        const __m128i cols = load16(d + i);
+        _mm_store_si128(reinterpret_cast<__m128i*>(offsets), _mm_unpacklo_epi8(cols, rows));
+        _mm_store_si128(reinterpret_cast<__m128i*>(offsets + 8), _mm_unpackhi_epi8(cols, rows));
+        for (int32_t k = 0; k < 16; k++) {
+            d[i + k] = table[offsets[k]];
+        }
+    }
+#endif
+    for (; i < w; i++) {
         d[i] = table[(s[i] & 0xFE) * 128 + d[i]];  // row s >> 1: source bytes 2k and 2k + 1 share a row
     }
 }
 
-void invert_row(uint8_t* __restrict d, const uint8_t* __restrict s, int32_t w)
-{
-    for (int32_t i = 0; i < w; i++) {
-        d[i] = static_cast<uint8_t>(~s[i]);
-    }
-}
-
-constexpr RowFn row_loops[] = {copy_row, add_row, xor_row, multiply_row, shade_row, invert_row};
+constexpr RowFn row_loops[] = {
+    copy_row, blend_row<AddRule>, blend_row<XorRule>, blend_row<MultiplyRule>, shade_row, blend_row<InvertRule>,
+};
 
 }  // namespace
 
@@ -112,9 +162,14 @@ void blit(int32_t x, int32_t y, int32_t w, int32_t h, const Image* image, int32_
     if (!clip_rect(r, width, height) || mode > BLEND_INVERT) {
         return;
     }
-    const RowFn row_loop = row_loops[mode];
     uint8_t* d = render_target + ptrdiff_t{r.y} * target_pitch + r.x;
     const uint8_t* s = image->pixels + ptrdiff_t{r.src_y} * width + r.src_x;
+    if (mode == BLEND_COPY && r.w == width && width == target_pitch) {
+        // Whole rows, laid out alike in both: one block copy, much faster than a copy per row.
+        std::memcpy(d, s, static_cast<size_t>(r.w) * static_cast<size_t>(r.h));
+        return;
+    }
+    const RowFn row_loop = row_loops[mode];
     for (int32_t row = 0; row < r.h; row++) {
         row_loop(d, s, r.w);
         d += target_pitch;

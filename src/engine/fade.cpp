@@ -3,6 +3,7 @@
 
 #include "common/geometry.h"
 #include "common/state.h"
+#include "engine/lanes.h"
 
 int32_t fade_index;
 uint32_t fade_start_tick;
@@ -27,9 +28,38 @@ void remap_palette(uint8_t level)
     }
 }
 
-// Wipe rows: branch-free bodies over restrict-qualified rows, so the compiler vectorises them.
+// Wipe rows: the band row and the mask row never overlap. With SSE2 a row is ten steps of four 16-pixel lanes;
+// one lane per step leaves the loop bound by its own overhead.
 using WipeRowFn = void (*)(uint8_t* __restrict band_row, const uint8_t* __restrict mask_row, uint8_t level);
 
+#if defined(__SSE2__)
+static_assert(BAND_WIDTH % 64 == 0, "the wipe rows step by 64 pixels");
+
+// SSE2 compares only signed bytes; an unsigned m <= l holds exactly where max(m, l) equals l.
+void wipe_row_above(uint8_t* __restrict band_row, const uint8_t* __restrict mask_row, uint8_t level)
+{
+    const __m128i l = _mm_set1_epi8(static_cast<char>(level));
+    for (int32_t c = 0; c < BAND_WIDTH; c += 64) {
+        for (int32_t k = c; k < c + 64; k += 16) {
+            const __m128i m = load16(mask_row + k);
+            const __m128i kept = _mm_cmpeq_epi8(_mm_max_epu8(m, l), l);  // m <= level
+            store16(band_row + k, _mm_and_si128(load16(band_row + k), kept));
+        }
+    }
+}
+
+void wipe_row_at_or_above(uint8_t* __restrict band_row, const uint8_t* __restrict mask_row, uint8_t level)
+{
+    const __m128i l = _mm_set1_epi8(static_cast<char>(level));
+    for (int32_t c = 0; c < BAND_WIDTH; c += 64) {
+        for (int32_t k = c; k < c + 64; k += 16) {
+            const __m128i m = load16(mask_row + k);
+            const __m128i cleared = _mm_cmpeq_epi8(_mm_max_epu8(m, l), m);  // m >= level
+            store16(band_row + k, _mm_andnot_si128(cleared, load16(band_row + k)));
+        }
+    }
+}
+#else
 void wipe_row_above(uint8_t* __restrict band_row, const uint8_t* __restrict mask_row, uint8_t level)
 {
     for (int32_t c = 0; c < BAND_WIDTH; c++) {
@@ -43,6 +73,7 @@ void wipe_row_at_or_above(uint8_t* __restrict band_row, const uint8_t* __restric
         band_row[c] &= mask_row[c] >= level ? 0x00 : 0xFF;
     }
 }
+#endif
 
 // The mask is read as rows of 640 whatever the image's recorded width; the band steps by target_pitch.
 void wipe_band(WipeRowFn wipe_row, uint8_t level)

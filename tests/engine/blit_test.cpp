@@ -12,6 +12,7 @@
 namespace {
 
 constexpr int32_t PITCH = 704;  // wider than the area: the bytes past column 639 must stay as they were
+constexpr int32_t NARROW_PITCH = 640;  // rows back to back, as in a 640-wide image
 constexpr uint8_t UNTOUCHED = 0x5A;
 
 int pattern(int c, int r) { return (c * 7 + r * 13) % 251; }
@@ -32,12 +33,18 @@ uint8_t reference_blend(uint8_t mode, uint8_t s, uint8_t d, const uint8_t* table
 struct BlitTest : ::testing::Test {
     std::vector<uint8_t> target = std::vector<uint8_t>(PITCH * BAND_HEIGHT, UNTOUCHED);
     std::vector<uint8_t> table = make_coltab();
+    int32_t pitch = PITCH;
 
     void SetUp() override
     {
         render_target = target.data();
-        target_pitch = PITCH;
+        target_pitch = pitch;
         coltab = table.data();
+    }
+    void use_pitch(int32_t p)
+    {
+        pitch = p;
+        target_pitch = p;
     }
     void TearDown() override
     {
@@ -46,7 +53,7 @@ struct BlitTest : ::testing::Test {
         coltab = nullptr;
     }
 
-    uint8_t& at(int32_t x, int32_t y) { return target[y * PITCH + x]; }
+    uint8_t& at(int32_t x, int32_t y) { return target[y * pitch + x]; }
 
     // What the target must hold after blending the already clipped rectangle by the reference.
     std::vector<uint8_t> expected_after(const Picture& p, int32_t x, int32_t y, int32_t w, int32_t h,
@@ -55,7 +62,7 @@ struct BlitTest : ::testing::Test {
         std::vector<uint8_t> out = target;
         for (int32_t r = 0; r < h; r++) {
             for (int32_t c = 0; c < w; c++) {
-                uint8_t& d = out[(y + r) * PITCH + x + c];
+                uint8_t& d = out[(y + r) * pitch + x + c];
                 d = reference_blend(mode, p.bytes[(src_y + r) * p.image.width + src_x + c], d, table.data());
             }
         }
@@ -102,15 +109,19 @@ const ClipCase clip_cases[] = {
 
 TEST_F(BlitTest, ClipsInTheStatedOrder)
 {
-    for (const ClipCase& k : clip_cases) {
-        SCOPED_TRACE(k.what);
-        std::fill(target.begin(), target.end(), UNTOUCHED);
-        const Picture p(k.image_w, k.image_h, pattern);
-        const Rect& d = k.drawn;
-        const std::vector<uint8_t> expected = expected_after(p, d.x, d.y, d.w, d.h, d.src_x, d.src_y, BLEND_COPY);
-        const Rect& g = k.given;
-        blit(g.x, g.y, g.w, g.h, &p.image, g.src_x, g.src_y, BLEND_COPY);
-        EXPECT_EQ(target, expected);
+    for (int32_t p : {PITCH, NARROW_PITCH}) {
+        use_pitch(p);
+        for (const ClipCase& k : clip_cases) {
+            SCOPED_TRACE(testing::Message() << k.what << ", pitch " << p);
+            std::fill(target.begin(), target.end(), UNTOUCHED);
+            const Picture image(k.image_w, k.image_h, pattern);
+            const Rect& d = k.drawn;
+            const std::vector<uint8_t> expected =
+                expected_after(image, d.x, d.y, d.w, d.h, d.src_x, d.src_y, BLEND_COPY);
+            const Rect& g = k.given;
+            blit(g.x, g.y, g.w, g.h, &image.image, g.src_x, g.src_y, BLEND_COPY);
+            EXPECT_EQ(target, expected);
+        }
     }
 }
 

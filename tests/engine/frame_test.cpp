@@ -125,7 +125,7 @@ TEST_F(FrameTest, TickCountsWholeTwentyMillisecondsSinceTheBase)
     }
 }
 
-TEST_F(FrameTest, WipeIsStepppedBeforeTheSceneAndAppliedAfterIt)
+TEST_F(FrameTest, WipeIsSteppedBeforeTheSceneAndAppliedAfterIt)
 {
     frame_at_ms(1000 + 5 * TICK_MS);
     EXPECT_EQ(seen.target, surface.data() + BAND_TOP * PITCH);
