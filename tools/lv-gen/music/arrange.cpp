@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdlib>
 #include <initializer_list>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -38,6 +39,14 @@ struct Grid {
     XmCell& at(int song_row, int channel) { return cells[static_cast<size_t>(song_row * CHANNEL_COUNT + channel)]; }
 };
 
+// Appends piece by piece: GCC 12 warns falsely (-Wrestrict) on chains of string + at -O3.
+[[noreturn]] void bad_score(std::string_view item, const char* problem)
+{
+    std::string message = "score: '";
+    message.append(item).append("' ").append(problem);
+    throw std::invalid_argument(message);
+}
+
 // Splits at spaces, skipping the bar lines.
 std::vector<std::string_view> tokens(const char* text)
 {
@@ -54,10 +63,14 @@ std::vector<std::string_view> tokens(const char* text)
     return out;
 }
 
-// Semitones above the octave's C: B# is 12 and Cb is -1, so the octave digit stays the written one.
+// Semitones of a letter and accidental above the octave's C: B# is 12 and Cb is -1, so the octave
+// digit after them stays the written one. *used is the length of the letter and accidental.
 int semitone(std::string_view name, size_t* used)
 {
     static const int LETTER[7] = {9, 11, 0, 2, 4, 5, 7};  // A to G
+    if (name.empty() || name[0] < 'A' || name[0] > 'G') {
+        bad_score(name, "does not start with a note letter");
+    }
     int st = LETTER[name[0] - 'A'];
     *used = 1;
     if (name.size() > 1 && (name[1] == '#' || name[1] == 'b')) {
@@ -67,11 +80,26 @@ int semitone(std::string_view name, size_t* used)
     return st;
 }
 
-Chord parse_chord(std::string_view name)
+// "C4", "C#5", "Bb4": an XM note number (C-4 = 49).
+int note_named(std::string_view name)
+{
+    size_t used = 0;
+    int st = semitone(name, &used);
+    if (used + 1 != name.size() || name[used] < '0' || name[used] > '7') {
+        bad_score(name, "is not a note name");
+    }
+    return 1 + 12 * (name[used] - '0') + st;
+}
+
+Chord chord_named(std::string_view name)
 {
     size_t used = 0;
     int root = (semitone(name, &used) + 12) % 12;
-    return {root, name.substr(used) == "m"};
+    std::string_view quality = name.substr(used);
+    if (quality != "" && quality != "m") {
+        bad_score(name, "is not a major or minor chord");
+    }
+    return {root, quality == "m"};
 }
 
 // The lowest note of pitch class pc at or above lowest.
@@ -101,6 +129,67 @@ Voicing voice_lead(const Chord& chord, const Voicing& previous)
     return best;
 }
 
+// One order of the score, checked and with its chords read.
+struct Order {
+    int base;  // song row of the order's first row
+    const OrderScore& score;
+    std::array<Chord, BARS_PER_ORDER> chords;
+    int limit;  // rows from here on take no new held notes: the release row, or the order's end
+
+    Chord chord_at(int row) const { return chords[static_cast<size_t>(row / ROWS_PER_BAR)]; }
+};
+
+// A bar pattern that a part plays must have a character for every row of the bar.
+void check_bar(const char* bar, int level, const char* problem)
+{
+    if (level > 0 && std::string_view(bar).size() != ROWS_PER_BAR) {
+        bad_score(bar, problem);
+    }
+}
+
+// An eighth-note line: at most 32 steps.
+std::vector<std::string_view> line_of(const char* text)
+{
+    std::vector<std::string_view> line = tokens(text);
+    if (line.size() > ROWS_PER_ORDER / 2) {
+        bad_score(text, "is a line longer than an order");
+    }
+    return line;
+}
+
+int row_named(std::string_view text)
+{
+    int row = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9' || (row = row * 10 + (c - '0')) >= ROWS_PER_ORDER) {
+            bad_score(text, "is not a row of an order");
+        }
+    }
+    if (text.empty()) {
+        bad_score(text, "has no row number");
+    }
+    return row;
+}
+
+Order read_order(const OrderScore (&song)[SONG_ORDERS], int order)
+{
+    const OrderScore& s = song[order];
+    std::vector<std::string_view> names = tokens(s.chords);
+    if (names.size() != BARS_PER_ORDER) {
+        bad_score(s.chords, "is not one chord per bar");
+    }
+    if (s.release_row >= ROWS_PER_ORDER) {
+        bad_score(std::to_string(s.release_row), "is a release row outside the order");
+    }
+    check_bar(s.hats, s.levels.hats, "is a hats bar that is not 16 rows");
+    check_bar(s.bass, s.levels.bass, "is a bass bar that is not 16 rows");
+    Order o{order * ROWS_PER_ORDER, s, {}, s.release_row >= 0 ? s.release_row : ROWS_PER_ORDER};
+    for (size_t bar = 0; bar < BARS_PER_ORDER; bar++) {
+        o.chords[bar] = chord_named(names[bar]);
+    }
+    return o;
+}
+
 void place(Grid& g, int song_row, int channel, int note, uint8_t instrument, int volume)
 {
     XmCell& c = g.at(song_row, channel);
@@ -124,7 +213,7 @@ std::vector<int> row_list(const char* text)
 {
     std::vector<int> rows;
     for (std::string_view t : tokens(text)) {
-        rows.push_back(std::atoi(std::string(t).c_str()));
+        rows.push_back(row_named(t));
     }
     return rows;
 }
@@ -132,39 +221,37 @@ std::vector<int> row_list(const char* text)
 bool contains(const std::vector<int>& rows, int row) { return std::find(rows.begin(), rows.end(), row) != rows.end(); }
 
 // Light accents on the kick (or the toms, falling two semitones a step), heavy ones on the snare.
-void place_drums(Grid& g, int order, const OrderScore& s)
+void place_drums(Grid& g, const Order& o)
 {
     constexpr int TOM_FIRST_NOTE = 61;  // C-5
-    std::vector<int> toms = row_list(s.toms);
-    int base = order * ROWS_PER_ORDER;
+    std::vector<int> toms = row_list(o.score.toms);
     int tom_note = TOM_FIRST_NOTE;
-    for (std::string_view a : tokens(s.accents)) {
-        int row = std::atoi(std::string(a.substr(1)).c_str());
+    for (std::string_view a : tokens(o.score.accents)) {
+        int row = row_named(a.substr(1));
         if (a[0] == 'L') {
-            place(g, base + row, CH_SNARE, 49, INS_SNARE, 64);
+            place(g, o.base + row, CH_SNARE, 49, INS_SNARE, 56);
+        } else if (a[0] != 'S') {
+            bad_score(a, "is an accent neither S nor L");
         } else if (contains(toms, row)) {
-            place(g, base + row, CH_TOM, tom_note, INS_TOM, 60);
+            place(g, o.base + row, CH_TOM, tom_note, INS_TOM, 56);
             tom_note -= 2;
         } else {
-            place(g, base + row, CH_KICK, 49, INS_KICK, 60);
+            place(g, o.base + row, CH_KICK, 49, INS_KICK, 64);
         }
     }
-    for (int row : row_list(s.crashes)) {
-        place(g, base + row, CH_CRASH, 49, INS_CRASH, 44);
+    for (int row : row_list(o.score.crashes)) {
+        place(g, o.base + row, CH_CRASH, 49, INS_CRASH, 34);
     }
 }
 
-void place_hats(Grid& g, int order, const OrderScore& s)
+void place_hats(Grid& g, const Order& o)
 {
-    if (s.levels.hats == 0) {
-        return;
-    }
-    for (int row = 0; row < ROWS_PER_ORDER; row++) {
-        int song_row = order * ROWS_PER_ORDER + row;
-        switch (s.hats[row % ROWS_PER_BAR]) {
-        case 'c': place(g, song_row, CH_HATS, 49, INS_CLOSED_HAT, s.levels.hats * 5 / 8); break;
-        case 'C': place(g, song_row, CH_HATS, 49, INS_CLOSED_HAT, s.levels.hats); break;
-        case 'o': place(g, song_row, CH_HATS, 49, INS_OPEN_HAT, s.levels.hats * 7 / 8); break;
+    int level = o.score.levels.hats;
+    for (int row = 0; row < ROWS_PER_ORDER && level > 0; row++) {
+        switch (o.score.hats[row % ROWS_PER_BAR]) {
+        case 'c': place(g, o.base + row, CH_HATS, 49, INS_CLOSED_HAT, level * 5 / 8); break;
+        case 'C': place(g, o.base + row, CH_HATS, 49, INS_CLOSED_HAT, level); break;
+        case 'o': place(g, o.base + row, CH_HATS, 49, INS_OPEN_HAT, level * 7 / 8); break;
         default: break;
         }
     }
@@ -180,32 +267,27 @@ struct Voices {
     Voicing pad_voicing{46, 51, 54};  // A-3 D-4 F-4: where the first chord settles
 };
 
-// Rows from here on take no new held notes: the release row, or the order's end.
-int note_limit(const OrderScore& s) { return s.release_row >= 0 ? s.release_row : ROWS_PER_ORDER; }
-
-Chord chord_at(const OrderScore& s, int row) { return parse_chord(tokens(s.chords)[static_cast<size_t>(row / ROWS_PER_BAR)]); }
-
 // A part left out of an order stops at its first row.
-void stop_if_silent(Grid& g, int order, int level, bool* sounding, std::initializer_list<int> channels)
+void stop_if_silent(Grid& g, const Order& o, int level, bool* sounding, std::initializer_list<int> channels)
 {
     if (level == 0 && *sounding) {
         for (int ch : channels) {
-            key_off(g, order * ROWS_PER_ORDER, ch);
+            key_off(g, o.base, ch);
         }
         *sounding = false;
     }
 }
 
-void place_bass(Grid& g, int order, const OrderScore& s, Voices& v)
+void place_bass(Grid& g, const Order& o, Voices& v)
 {
-    stop_if_silent(g, order, s.levels.bass, &v.bass, {CH_BASS});
-    for (int row = 0; row < note_limit(s) && s.levels.bass > 0; row++) {
-        int song_row = order * ROWS_PER_ORDER + row;
-        int root = note_from(chord_at(s, row).root, BASS_LOWEST);
-        switch (s.bass[row % ROWS_PER_BAR]) {
-        case 'R': place(g, song_row, CH_BASS, root, INS_BASS, s.levels.bass); break;
-        case 'O': place(g, song_row, CH_BASS, root + 12, INS_BASS, s.levels.bass); break;
-        case '-': key_off(g, song_row, CH_BASS); break;
+    int level = o.score.levels.bass;
+    stop_if_silent(g, o, level, &v.bass, {CH_BASS});
+    for (int row = 0; row < o.limit && level > 0; row++) {
+        int root = note_from(o.chord_at(row).root, BASS_LOWEST);
+        switch (o.score.bass[row % ROWS_PER_BAR]) {
+        case 'R': place(g, o.base + row, CH_BASS, root, INS_BASS, level); break;
+        case 'O': place(g, o.base + row, CH_BASS, root + 12, INS_BASS, level); break;
+        case '-': key_off(g, o.base + row, CH_BASS); break;
         default: break;
         }
         v.bass = true;
@@ -213,11 +295,12 @@ void place_bass(Grid& g, int order, const OrderScore& s, Voices& v)
 }
 
 // The pads strike on each change of chord and hold through a repeated one.
-void place_pads(Grid& g, int order, const OrderScore& s, Voices& v)
+void place_pads(Grid& g, const Order& o, Voices& v)
 {
-    stop_if_silent(g, order, s.levels.pad, &v.pads, {CH_PAD_LOW, CH_PAD_MID, CH_PAD_HIGH});
-    for (int row = 0; row < note_limit(s) && s.levels.pad > 0; row += ROWS_PER_BAR) {
-        Chord c = chord_at(s, row);
+    int level = o.score.levels.pad;
+    stop_if_silent(g, o, level, &v.pads, {CH_PAD_LOW, CH_PAD_MID, CH_PAD_HIGH});
+    for (int row = 0; row < o.limit && level > 0; row += ROWS_PER_BAR) {
+        Chord c = o.chord_at(row);
         if (v.pads && c.root == v.pad_chord.root && c.minor == v.pad_chord.minor) {
             continue;
         }
@@ -225,24 +308,23 @@ void place_pads(Grid& g, int order, const OrderScore& s, Voices& v)
         v.pad_chord = c;
         v.pads = true;
         for (size_t i = 0; i < 3; i++) {
-            place(g, order * ROWS_PER_ORDER + row, CH_PAD_LOW + static_cast<int>(i), v.pad_voicing[i], INS_PAD,
-                  s.levels.pad);
+            place(g, o.base + row, CH_PAD_LOW + static_cast<int>(i), v.pad_voicing[i], INS_PAD, level);
         }
     }
 }
 
 // Every row, the chord tone its step names, from the root in the fourth octave; louder on the beat.
-void place_arp(Grid& g, int order, const OrderScore& s, Voices& v)
+void place_arp(Grid& g, const Order& o, Voices& v)
 {
-    stop_if_silent(g, order, s.levels.arp, &v.arp, {CH_ARP});
-    for (int row = 0; row < note_limit(s) && s.levels.arp > 0; row++) {
-        Chord c = chord_at(s, row);
+    int level = o.score.levels.arp;
+    stop_if_silent(g, o, level, &v.arp, {CH_ARP});
+    for (int row = 0; row < o.limit && level > 0; row++) {
+        Chord c = o.chord_at(row);
         std::array<int, 3> pcs = chord_tones(c);
         int root = note_from(c.root, ARP_LOWEST);
         int step = ARPEGGIO[row % ROWS_PER_BAR] - '0';
-        int note = step == 0 ? root : note_from(pcs[static_cast<size_t>(step % 3)], root + 1) + 12 * (step / 3);
-        int volume = row % 4 == 0 ? s.levels.arp : s.levels.arp * 3 / 4;
-        place(g, order * ROWS_PER_ORDER + row, CH_ARP, note, INS_PLUCK, volume);
+        int note = note_from(pcs[static_cast<size_t>(step % 3)], root) + 12 * (step / 3);
+        place(g, o.base + row, CH_ARP, note, INS_PLUCK, row % 4 == 0 ? level : level * 3 / 4);
         v.arp = true;
     }
 }
@@ -252,7 +334,8 @@ void place_echo(Grid& g, const OrderScore (&song)[SONG_ORDERS], int song_row, in
 {
     int target = song_row + ECHO_DELAY;
     int order = target / ROWS_PER_ORDER;
-    if (target >= SONG_ROWS || song[order].bell[0] != '\0' || target % ROWS_PER_ORDER >= note_limit(song[order])) {
+    if (target >= SONG_ROWS || song[order].bell[0] != '\0' ||
+        (song[order].release_row >= 0 && target % ROWS_PER_ORDER >= song[order].release_row)) {
         return;
     }
     if (note == XM_KEY_OFF) {
@@ -263,44 +346,43 @@ void place_echo(Grid& g, const OrderScore (&song)[SONG_ORDERS], int song_row, in
 }
 
 // Eighth notes: a note, a hold (.) or a key off (-) every two rows.
-void place_lead(Grid& g, const OrderScore (&song)[SONG_ORDERS], int order, Voices& v)
+void place_lead(Grid& g, const OrderScore (&song)[SONG_ORDERS], const Order& o, Voices& v)
 {
-    const OrderScore& s = song[order];
-    stop_if_silent(g, order, s.levels.lead, &v.lead, {CH_LEAD, CH_ECHO});
-    std::vector<std::string_view> line = tokens(s.lead);
-    for (size_t i = 0; i < line.size() && static_cast<int>(2 * i) < note_limit(s); i++) {
-        int song_row = order * ROWS_PER_ORDER + static_cast<int>(2 * i);
+    int level = o.score.levels.lead;
+    stop_if_silent(g, o, level, &v.lead, {CH_LEAD, CH_ECHO});
+    std::vector<std::string_view> line = line_of(o.score.lead);
+    for (size_t i = 0; i < line.size() && static_cast<int>(2 * i) < o.limit; i++) {
+        int song_row = o.base + static_cast<int>(2 * i);
         if (line[i] == "-") {
             key_off(g, song_row, CH_LEAD);
             place_echo(g, song, song_row, XM_KEY_OFF, 0);
         } else if (line[i] != ".") {
-            int note = parse_note(line[i].data(), line[i].size());
-            place(g, song_row, CH_LEAD, note, INS_LEAD, s.levels.lead);
-            place_echo(g, song, song_row, note, s.levels.lead * 2 / 5);
+            int note = note_named(line[i]);
+            place(g, song_row, CH_LEAD, note, INS_LEAD, level);
+            place_echo(g, song, song_row, note, level * 2 / 5);
             v.lead = true;
         }
     }
 }
 
-// The bell is struck and left to ring; it is exempt from the release.
-void place_bell(Grid& g, int order, const OrderScore& s)
+// The bell is struck and left to ring; unlike the held parts it may still strike after the release.
+void place_bell(Grid& g, const Order& o)
 {
-    std::vector<std::string_view> line = tokens(s.bell);
+    std::vector<std::string_view> line = line_of(o.score.bell);
     for (size_t i = 0; i < line.size(); i++) {
         if (line[i] != "." && line[i] != "-") {
-            int song_row = order * ROWS_PER_ORDER + static_cast<int>(2 * i);
-            place(g, song_row, CH_ECHO, parse_note(line[i].data(), line[i].size()), INS_BELL, s.levels.bell);
+            place(g, o.base + static_cast<int>(2 * i), CH_ECHO, note_named(line[i]), INS_BELL, o.score.levels.bell);
         }
     }
 }
 
-void release(Grid& g, int order, const OrderScore& s, Voices& v)
+void release(Grid& g, const Order& o, Voices& v)
 {
-    if (s.release_row < 0) {
+    if (o.score.release_row < 0) {
         return;
     }
     for (int ch : {CH_BASS, CH_PAD_LOW, CH_PAD_MID, CH_PAD_HIGH, CH_ARP, CH_LEAD, CH_ECHO}) {
-        key_off(g, order * ROWS_PER_ORDER + s.release_row, ch);
+        key_off(g, o.base + o.score.release_row, ch);
     }
     v.bass = false;
     v.pads = false;
@@ -308,7 +390,7 @@ void release(Grid& g, int order, const OrderScore& s, Voices& v)
     v.lead = false;
 }
 
-XmPattern cut_pattern(Grid& g, int order)
+XmPattern cut_pattern(const Grid& g, int order)
 {
     XmPattern p;
     p.rows = ROWS_PER_ORDER;
@@ -319,35 +401,20 @@ XmPattern cut_pattern(Grid& g, int order)
 
 }  // namespace
 
-int parse_note(const char* text, size_t length)
-{
-    std::string_view name(text, length);
-    if (name.size() < 2 || name[0] < 'A' || name[0] > 'G') {
-        return 0;
-    }
-    size_t used = 0;
-    int st = semitone(name, &used);
-    if (used + 1 != name.size() || name[used] < '0' || name[used] > '7') {
-        return 0;
-    }
-    int note = 1 + 12 * (name[used] - '0') + st;
-    return note >= 1 && note <= 96 ? note : 0;
-}
-
 std::vector<XmPattern> arrange(const OrderScore (&song)[SONG_ORDERS])
 {
     Grid g;
     Voices v;
     for (int order = 0; order < SONG_ORDERS; order++) {
-        const OrderScore& s = song[order];
-        place_drums(g, order, s);
-        place_hats(g, order, s);
-        place_bass(g, order, s, v);
-        place_pads(g, order, s, v);
-        place_arp(g, order, s, v);
-        place_lead(g, song, order, v);
-        place_bell(g, order, s);
-        release(g, order, s, v);
+        Order o = read_order(song, order);
+        place_drums(g, o);
+        place_hats(g, o);
+        place_bass(g, o, v);
+        place_pads(g, o, v);
+        place_arp(g, o, v);
+        place_lead(g, song, o, v);
+        place_bell(g, o);
+        release(g, o, v);
     }
     std::vector<XmPattern> patterns;
     for (int order = 0; order < SONG_ORDERS; order++) {

@@ -23,7 +23,6 @@ enum Channel {
     CHANNEL_COUNT,
 };
 
+// Throws std::invalid_argument for a score it cannot read (a bad note or chord name, a line longer
+// than an order, a bar pattern that is not 16 rows).
 std::vector<XmPattern> arrange(const OrderScore (&song)[SONG_ORDERS]);
-
-// XM note number of a name such as "C-4" written as "C4", "C#5" or "Bb4" (1 = C-0); 0 if malformed.
-int parse_note(const char* text, size_t length);

@@ -103,24 +103,11 @@ OnePole::OnePole(uint32_t hz, uint32_t rate)
 
 int32_t OnePole::lowpass(int32_t x)
 {
-    y += mul_q16(x - y, a);
-    return y;
+    y += ((int64_t{x} << 16) - y) * a >> 16;
+    return static_cast<int32_t>(y >> 16);
 }
 
 int32_t OnePole::highpass(int32_t x) { return x - lowpass(x); }
-
-// f = 2 sin(pi hz / rate); the sine of hz / (2 rate) turns.
-StateVariable::StateVariable(uint32_t hz, uint32_t rate, int32_t damping_q16)
-    : f(4 * sine(static_cast<uint32_t>((uint64_t{hz} << 31) / rate))), damping(damping_q16)
-{
-}
-
-void StateVariable::step(int32_t x)
-{
-    low += mul_q16(f, band);
-    high = x - low - mul_q16(damping, band);
-    band += mul_q16(f, high);
-}
 
 // f(u) = 1.5 u - 0.5 u^3 for u = x / (1.5 FULL): slope 1 at 0, flat at FULL.
 int32_t saturate(int32_t x)

@@ -37,22 +37,11 @@ struct Decay {
 
 // One-pole filter with its corner at hz (integer Hz) for the given rate.
 struct OnePole {
-    int32_t a;  // Q16
-    int32_t y = 0;
+    int32_t a;      // Q16
+    int64_t y = 0;  // Q16 too: kept finer than the signal so small steps still move it
     OnePole(uint32_t hz, uint32_t rate);
     int32_t lowpass(int32_t x);
     int32_t highpass(int32_t x);
-};
-
-// Chamberlin state-variable filter; damping is 2 / Q in Q16. Valid for corners below rate / 6.
-struct StateVariable {
-    int32_t f;
-    int32_t damping;
-    int32_t low = 0;
-    int32_t band = 0;
-    int32_t high = 0;
-    StateVariable(uint32_t hz, uint32_t rate, int32_t damping_q16);
-    void step(int32_t x);
 };
 
 // Soft saturation: linear near 0, reaching FULL smoothly at 1.5 x FULL (cubic knee).

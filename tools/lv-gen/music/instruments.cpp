@@ -35,9 +35,9 @@ std::vector<XmInstrument> make_instruments()
     set.push_back(one_shot("crash", synth_crash()));
     set.push_back(one_shot("closed hat", synth_closed_hat()));
     set.push_back(one_shot("open hat", synth_open_hat()));
-    set.push_back(voice("bass", synth_bass(), {{{0, 64}, {4, 58}, {24, 46}}, 2}, 2400));
+    set.push_back(voice("bass", synth_bass(), {{{0, 64}, {4, 56}, {24, 38}}, 2}, 2400));
     // Released over 90 ticks: a key off at the start of the closing wipe fades out with the picture.
-    set.push_back(voice("pad", synth_pad(), {{{0, 0}, {30, 44}, {70, 56}}, 2}, 364));
+    set.push_back(voice("pad", synth_pad(), {{{0, 16}, {30, 44}, {70, 56}}, 2}, 364));
     set.push_back(voice("pluck", synth_pluck(), {{{0, 64}, {4, 46}, {16, 26}, {48, 10}, {96, 0}}, -1}, 4096));
     XmInstrument lead = voice("lead", synth_lead(), {{{0, 36}, {2, 64}, {12, 52}}, 2}, 1200);
     lead.vibrato = {0, 48, 4, 10};  // sets in over 48 ticks, so short notes stay straight

@@ -4,6 +4,7 @@
 constexpr int SONG_ORDERS = 12;
 constexpr int ROWS_PER_ORDER = 64;
 constexpr int ROWS_PER_BAR = 16;  // four beats of four rows
+constexpr int BARS_PER_ORDER = ROWS_PER_ORDER / ROWS_PER_BAR;
 
 // Volumes of the parts in one order, 0 to 64; 0 leaves a part out.
 struct PartLevels {

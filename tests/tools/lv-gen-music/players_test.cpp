@@ -1,0 +1,99 @@
+// The module in the two independent players: both load it, agree on its length, and never clip.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <string>
+
+#include "tools/lv-gen/music/music.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// stdout and stderr of a shell command; fails the test when it exits non-zero.
+std::string run(const std::string& command)
+{
+    std::string out;
+    FILE* p = popen((command + " 2>&1").c_str(), "r");
+    if (p == nullptr) {
+        ADD_FAILURE() << "cannot run " << command;
+        return out;
+    }
+    char buffer[4096];
+    size_t n = 0;
+    while ((n = std::fread(buffer, 1, sizeof buffer, p)) > 0) {
+        out.append(buffer, n);
+    }
+    int status = pclose(p);
+    EXPECT_EQ(status, 0) << command << "\n" << out;
+    return out;
+}
+
+// The first group of the first match of pattern in text, or "" when there is none.
+std::string find(const std::string& text, const char* pattern)
+{
+    std::smatch m;
+    return std::regex_search(text, m, std::regex(pattern)) ? m[1].str() : "";
+}
+
+double peak_of(const fs::path& wav)
+{
+    std::string stat = run("sox '" + wav.string() + "' -n stat");
+    double high = std::stod(find(stat, R"(Maximum amplitude:\s+(\S+))"));
+    double low = std::stod(find(stat, R"(Minimum amplitude:\s+(\S+))"));
+    return std::max(std::fabs(high), std::fabs(low));
+}
+
+// sox may warn about openmpt123's float header on the same stream, after the figure.
+double seconds_of(const fs::path& wav)
+{
+    return std::stod(find(run("sox --i -D '" + wav.string() + "'"), R"(([0-9]+\.[0-9]+))"));
+}
+
+class Players : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir = fs::path(testing::TempDir()) /
+              ("lv-gen-music-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::create_directories(dir);
+        module = dir / "lv.xm";
+        std::vector<uint8_t> bytes = compose_module(ModuleTempo::DEMO);
+        std::ofstream(module, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                      static_cast<std::streamsize>(bytes.size()));
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    fs::path dir;
+    fs::path module;
+};
+
+TEST_F(Players, BothLoadTwelveOrders)
+{
+    std::string openmpt = run("openmpt123 --info '" + module.string() + "'");
+    EXPECT_EQ(find(openmpt, R"(Orders\.*:\s*(\d+))"), "12") << openmpt;
+    std::string xmp = run("xmp --norc --load-only '" + module.string() + "'");
+    EXPECT_EQ(find(xmp, R"(Module length:\s*(\d+))"), "12") << xmp;
+}
+
+// -1 dBFS is 0.891 of full scale.
+TEST_F(Players, BothRenderTheSameLengthWithoutClipping)
+{
+    const fs::path by_openmpt = dir / "openmpt.wav";
+    const fs::path by_xmp = dir / "xmp.wav";
+    run("openmpt123 --batch --quiet --force -o '" + by_openmpt.string() + "' '" + module.string() + "'");
+    run("xmp --norc --quiet -o '" + by_xmp.string() + "' '" + module.string() + "'");
+    double openmpt_seconds = seconds_of(by_openmpt);
+    double xmp_seconds = seconds_of(by_xmp);
+    EXPECT_GT(openmpt_seconds, 84.48);
+    EXPECT_NEAR(openmpt_seconds / xmp_seconds, 1.0, 0.01) << openmpt_seconds << " s against " << xmp_seconds << " s";
+    const double limit = std::pow(10.0, -1.0 / 20);
+    EXPECT_LT(peak_of(by_openmpt), limit);
+    EXPECT_LT(peak_of(by_xmp), limit);
+}
+
+}  // namespace

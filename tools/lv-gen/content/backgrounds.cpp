@@ -1,0 +1,292 @@
+// The seven backgrounds, one composition each: mountains under the moon, a light tunnel, a chequered
+// plain under a striped sun, moire rings, a night city, a ringed planet, a sunset over the sea.
+#include <cmath>
+#include <stdexcept>
+
+#include "tools/lv-gen/content/det_math.h"
+#include "tools/lv-gen/content/families.h"
+#include "tools/lv-gen/content/prng.h"
+
+constexpr int W = 640;
+constexpr int H = 400;
+
+static double star(int x, int y, uint32_t seed, double density)
+{
+    double h = hash_unit(x, y, seed);
+    return h > 1 - density ? (h - (1 - density)) / density : 0;
+}
+
+static double ridge_height(double x, int layer)
+{
+    static const double BASE[] = {185, 215, 255, 305};
+    static const double AMP[] = {75, 80, 70, 60};
+    static const double SCALE[] = {90, 70, 55, 40};
+    double n = fractal_noise(x / SCALE[layer], layer * 7.0, 5, 0x3100u + static_cast<uint32_t>(layer));
+    return BASE[layer] - AMP[layer] * (n - 0.3);
+}
+
+// pic1: the layer scene shows rows 100 to 300 and copies back the 80 x 80 corner at (400, 0) over
+// the faces band: the moon sits in that corner.
+static void draw_mountains(Canvas& c)
+{
+    static const double SHADE[] = {0.46, 0.32, 0.19, 0.05};
+    fill_with(c, [](double px, double py) {
+        double sky = 0.04 + 0.5 * smoothstep(0, 260, py);
+        double d = std::sqrt((px - 440) * (px - 440) + (py - 40) * (py - 40));
+        double moon = 0;
+        if (d < 27) {
+            moon = 0.97 - 0.18 * fractal_noise(px / 9, py / 9, 3, 0x4004) - 0.1 * smoothstep(10, 27, d);
+        }
+        double halo = 0.35 * det_exp(-std::fmax(d - 27, 0) / 22);
+        double value = sky + halo + star(static_cast<int>(px), static_cast<int>(py), 0x51, 0.004) * 0.6;
+        value = d < 27 ? mix(value, moon, clamp01(27.5 - d)) : value;
+        for (int layer = 0; layer < 4; layer++) {
+            double top = ridge_height(px, layer);
+            if (py > top) {
+                double depth = (py - top) / 120;
+                double rock = 0.06 * fractal_noise(px / 6, py / 6, 3, 0x3200u + static_cast<uint32_t>(layer));
+                double snow = layer == 0 ? 0.25 * smoothstep(12, 0, py - top) : 0;
+                value = SHADE[layer] * (1 - 0.5 * clamp01(depth)) + rock + snow;
+            } else {
+                value += 0.08 * det_exp(-(top - py) / 14) * (4 - layer) / 4;  // mist above each ridge
+            }
+        }
+        return value;
+    });
+}
+
+// pic2: the rings of a tunnel lit from its far end, centred where the scene shades it with the circle.
+static void draw_tunnel(Canvas& c)
+{
+    for (int y = 0; y < c.height; y++) {
+        for (int x = 0; x < c.width; x++) {
+            at(c, x, y) = supersample(x, y, 3, [](double px, double py) {
+                double dx = px - 320;
+                double dy = py - 195;
+                double r = std::sqrt(dx * dx + dy * dy) + 1e-9;
+                double depth = 90 / r;
+                double u = (det_atan2(dy, dx) / (2 * PI) + 0.5) * 20 + depth * 0.6;
+                double v = depth * 2.5;
+                int checker = (static_cast<int>(std::floor(u)) + static_cast<int>(std::floor(v))) & 1;
+                double ring = smoothstep(0.9, 1.0, v - std::floor(v));
+                double wall = 0.22 + 0.3 * checker + 0.35 * ring;
+                double light = 1 - det_exp(-depth / 3.5);
+                return mix(wall * (0.35 + 0.65 * light), 1.0, smoothstep(4, 14, depth));
+            });
+        }
+    }
+}
+
+// pic3: a chequered plain running to the horizon under a sun cut by widening bars.
+static double chequer_floor(double px, double py)
+{
+    double horizon = 210;
+    double z = 2400 / (py - horizon);
+    double wx = (px - 320) * z / 240;
+    double wz = z / 240 + 0.3;
+    int checker = (static_cast<int>(std::floor(wx)) + static_cast<int>(std::floor(wz))) & 1;
+    double fog = smoothstep(0, 160, py - horizon);
+    return mix(0.42, checker ? 0.88 : 0.05, fog);
+}
+
+static double striped_sun_sky(double px, double py)
+{
+    double sky = 0.02 + 0.3 * smoothstep(0, 210, py) + 0.7 * star(static_cast<int>(px), static_cast<int>(py), 0x53, 0.003);
+    double d = std::sqrt((px - 320) * (px - 320) + (py - 175) * (py - 175));
+    if (d > 115) {
+        return sky + 0.2 * det_exp(-(d - 115) / 30);
+    }
+    double t = (py - 120) / 95;  // the bars start above the centre and widen downwards
+    double bar = t > 0 && std::fmod(py - 120, 14) < 2 + 8 * t;
+    double sun = bar ? sky : 1.0 - 0.3 * smoothstep(60, 215, py);
+    return mix(sky, sun, clamp01(115.5 - d));
+}
+
+static void draw_chequer_plain(Canvas& c)
+{
+    for (int y = 0; y < c.height; y++) {
+        for (int x = 0; x < c.width; x++) {
+            at(c, x, y) = supersample(x, y, 3, [](double px, double py) {
+                return py > 210 ? chequer_floor(px, py) : striped_sun_sky(px, py);
+            });
+        }
+    }
+}
+
+// pic4: two sets of thin rings whose crossings make moire. Dark on the whole, because the scene adds
+// the picture onto itself shifted sideways.
+static void draw_moire(Canvas& c)
+{
+    for (int y = 0; y < c.height; y++) {
+        for (int x = 0; x < c.width; x++) {
+            at(c, x, y) = supersample(x, y, 2, [](double px, double py) {
+                double r1 = std::sqrt((px - 250) * (px - 250) + (py - 180) * (py - 180));
+                double r2 = std::sqrt((px - 400) * (px - 400) + (py - 230) * (py - 230));
+                double a = pow_int(0.5 + 0.5 * det_cos(r1 * 0.42), 6);
+                double b = pow_int(0.5 + 0.5 * det_cos(r2 * 0.42), 6);
+                double vignette = 1 - 0.6 * smoothstep(150, 420, std::fmin(r1, r2));
+                return (0.5 * a + 0.5 * b) * vignette;
+            });
+        }
+    }
+}
+
+// pic5: a night city of towers with lit windows; strong verticals, so the scene's sideways shift tears.
+static void draw_city(Canvas& c)
+{
+    fill_with(c, [](double px, double py) {
+        double glow = 0.12 + 0.3 * smoothstep(0, 330, py);
+        return glow + 0.1 * smoothstep(0.45, 0.9, fractal_noise(px / 110, py / 35, 4, 0x5C));
+    });
+    Rng rng{0xC17Eu};
+    for (int layer = 0; layer < 2; layer++) {
+        int x = -rng_below(rng, 30);
+        while (x < W) {
+            int w = 26 + rng_below(rng, 50);
+            int top = layer == 0 ? 60 + rng_below(rng, 120) : 150 + rng_below(rng, 130);
+            double body = layer == 0 ? 0.2 : 0.05;
+            double lit = layer == 0 ? 0.45 : 0.9;
+            uint32_t seed = rng_next(rng);
+            for (int y = top; y < H; y++) {
+                for (int i = x; i < x + w && i < W; i++) {
+                    if (i < 0) {
+                        continue;
+                    }
+                    int wx = (i - x - 3) % 7;
+                    int wy = (y - top - 6) % 9;
+                    bool window = i - x >= 3 && i - x < w - 3 && y - top >= 6 && wx < 4 && wy < 5;
+                    bool on = window && hash_unit((i - x - 3) / 7, (y - top - 6) / 9, seed) < 0.38;
+                    at(c, i, y) = on ? lit * (0.7 + 0.3 * hash_unit(i, y / 9, seed)) : body - 0.03 * (i == x);
+                }
+            }
+            if (rng_below(rng, 3) == 0) {
+                int mast = x + w / 2;
+                fill_rect(c, mast, top - 24, 2, 24, body);
+                fill_disk(c, mast + 1, top - 25, 2.2, 1.0);
+            }
+            x += w + rng_below(rng, 6);
+        }
+    }
+}
+
+// pic6: a ringed planet low on the right, in a dark field of stars and faint nebula; dark, because
+// the scene adds the picture onto itself shifted down.
+static double planet_ring(double px, double py, double* in_front)
+{
+    double dx = (px - 470) / 250;
+    double dy = (py - 300) / 62;
+    double r = std::sqrt(dx * dx + dy * dy);
+    *in_front = py > 300;
+    if (r < 0.58 || r > 1.0) {
+        return -1;
+    }
+    return 0.45 + 0.4 * det_sin(r * 60) * det_sin(r * 23) + 0.15 * (r > 0.8);
+}
+
+static double planet(double px, double py)
+{
+    double dx = (px - 470) / 125;
+    double dy = (py - 300) / 125;
+    double rr = dx * dx + dy * dy;
+    if (rr >= 1) {
+        return -1;
+    }
+    double z = std::sqrt(1 - rr);
+    double light = clamp01(-0.6 * dx - 0.55 * dy + 0.58 * z);
+    double bands = 0.75 + 0.25 * det_sin(dy * 18 + 2.5 * fractal_noise(px / 40, py / 12, 3, 0x66));
+    return 0.04 + 0.9 * light * bands;
+}
+
+static void draw_planet_space(Canvas& c)
+{
+    for (int y = 0; y < c.height; y++) {
+        for (int x = 0; x < c.width; x++) {
+            at(c, x, y) = supersample(x, y, 2, [](double px, double py) {
+                double cloud = fractal_noise(px / 160, py / 120, 5, 0x6E);
+                double value = 0.22 * smoothstep(0.5, 0.85, cloud);
+                value += star(static_cast<int>(px), static_cast<int>(py), 0x56, 0.003);
+                double in_front = 0;
+                double ring = planet_ring(px, py, &in_front);
+                double body = planet(px, py);
+                if (ring >= 0 && !in_front) {
+                    value = ring * 0.8;
+                }
+                if (body >= 0) {
+                    value = body;
+                }
+                if (ring >= 0 && in_front) {
+                    value = mix(value, ring, 0.85);
+                }
+                return value;
+            });
+        }
+    }
+}
+
+// pic7: the sun setting on the sea; the horizon lies on row 150, where the scene's bands part.
+static double sunset_sky(double px, double py)
+{
+    double d = std::sqrt((px - 400) * (px - 400) + (py - 150) * (py - 150));
+    double sky = 0.15 + 0.45 * smoothstep(0, 150, py) + 0.3 * det_exp(-d / 60);
+    double cloud = smoothstep(0.55, 0.75, fractal_noise(px / 90, py / 14, 5, 0x77));
+    sky = mix(sky, 0.1 + 0.45 * det_exp(-d / 110), cloud * 0.85);
+    return d < 34 ? mix(clamp01(sky), 1.0, clamp01(34.5 - d)) : clamp01(sky);
+}
+
+// Waves in perspective: swells running across the view on a ground plane seen from low above,
+// distorted by noise, whose crests catch the light; in the sun's column they glitter.
+static double sea(double px, double py)
+{
+    double rows = py - 150;
+    double z = 400 / rows;
+    double x = (px - 320) / rows;
+    double n1 = value_noise(x * 2, z * 2, 0x78);
+    double n2 = value_noise(x * 5, z * 5, 0x79);
+    double w = 0.5 * det_sin(2 * PI * (z / 0.55 + x * 0.25) + 5 * n1) + 0.3 * det_sin(2 * PI * (z / 0.23 - x / 0.4) + 3 * n2) +
+               0.2 * det_sin(2 * PI * (z / 0.31 + x / 0.7) + 2 * n1);
+    double crest = smoothstep(0.3, 0.9, w) * smoothstep(8, 60, rows);
+    double column = det_exp(-std::fabs(px - 400) / (10 + 0.45 * rows));
+    double water = 0.4 - 0.3 * rows / 250 + 0.08 * n1;
+    return clamp01(water + 0.25 * crest * (1 - column) + crest * column + 0.15 * column);
+}
+
+static void draw_sunset_sea(Canvas& c)
+{
+    for (int y = 0; y < c.height; y++) {
+        for (int x = 0; x < c.width; x++) {
+            at(c, x, y) = y < 150 ? sunset_sky(x + 0.5, y + 0.5) : supersample(x, y, 2, sea);
+        }
+    }
+}
+
+GrayPicture make_background(int number)
+{
+    Canvas c = make_canvas(W, H);
+    switch (number) {
+    case 1:
+        draw_mountains(c);
+        break;
+    case 2:
+        draw_tunnel(c);
+        break;
+    case 3:
+        draw_chequer_plain(c);
+        break;
+    case 4:
+        draw_moire(c);
+        break;
+    case 5:
+        draw_city(c);
+        break;
+    case 6:
+        draw_planet_space(c);
+        break;
+    case 7:
+        draw_sunset_sea(c);
+        break;
+    default:
+        throw std::invalid_argument("backgrounds are numbered 1 to 7");
+    }
+    stretch(c);
+    return quantize(c);
+}

@@ -1,0 +1,111 @@
+// Noise pictures: the digital junk frames, the wave-modulated noise sheet and the TV static frames.
+#include <cmath>
+
+#include "tools/lv-gen/content/det_math.h"
+#include "tools/lv-gen/content/families.h"
+#include "tools/lv-gen/content/prng.h"
+
+// Junk: black with runs of corrupted video memory (bit patterns, byte blocks, ramps, solid
+// streaks). The scenes xor a band of rows 50 to 249 over a picture, so black leaves it alone and
+// every streak flickers when the three frames alternate.
+enum JunkRun { JUNK_BITS, JUNK_BLOCKS, JUNK_RAMP, JUNK_SOLID };
+
+static double junk_value(JunkRun kind, int i, uint32_t seed, double level)
+{
+    switch (kind) {
+    case JUNK_BITS: {
+        uint32_t byte = hash2(i / 8, 0, seed) & 0xFF;
+        return ((byte >> (7 - i % 8)) & 1) * level;
+    }
+    case JUNK_BLOCKS:
+        return (1 + static_cast<int>(hash2(i / 8, 1, seed) % 4)) / 4.0 * level;
+    case JUNK_RAMP: {
+        int period = 16 << (seed % 4);
+        return (i % period) / (period - 1.0) * level;
+    }
+    case JUNK_SOLID:
+        return level;
+    }
+    return 0;
+}
+
+GrayPicture make_junk_frame(int frame)
+{
+    Canvas c = make_canvas(640, 250);
+    Rng rng{0x1A2B0000u + static_cast<uint64_t>(frame)};
+    static const int HEIGHTS[] = {1, 1, 2, 2, 3, 4, 6, 8, 12};
+    for (int n = 0; n < 46; n++) {
+        int h = HEIGHTS[rng_below(rng, 9)];
+        int y = rng_below(rng, c.height - h);
+        int length = 40 + rng_below(rng, 600);
+        int x = rng_below(rng, 640 - length / 2);
+        JunkRun kind = static_cast<JunkRun>(rng_below(rng, 4));
+        uint32_t seed = rng_next(rng);
+        double level = n % 5 == 0 ? 1.0 : rng_range(rng, 0.35, 1.0);
+        for (int j = y; j < y + h; j++) {
+            for (int i = 0; i < length && x + i < c.width; i++) {
+                at(c, x + i, j) = junk_value(kind, i, seed, level);
+            }
+        }
+    }
+    return quantize(c);
+}
+
+// Wave noise: fine grain whose strength follows wavy horizontal bands, so that a strip scrolled one
+// row at a time shimmers, and any square cut from it reads as noise with a grain of its own.
+GrayPicture make_wavnoize()
+{
+    Canvas c = make_canvas(640, 500);
+    for (int y = 0; y < c.height; y++) {
+        for (int x = 0; x < c.width; x++) {
+            double grain = 0.6 * hash_unit(x, y, 0x5A5A) + 0.4 * value_noise(x / 3.0, y / 3.0, 0x77);
+            double phase = y / 23.0 + 0.8 * det_sin(2 * PI * x / 160) + 0.3 * det_sin(2 * PI * x / 57);
+            double band = 0.5 + 0.5 * det_sin(2 * PI * phase);
+            at(c, x, y) = grain * grain * (0.2 + 0.8 * band * band);
+        }
+    }
+    stretch(c);
+    return quantize(c);
+}
+
+// TV static: noise smeared along the scan lines, a bright hum bar that rolls down a fifth of the
+// picture per frame (five frames make one roll), lines torn sideways around the bar, scan lines,
+// and through it all the faint ghost of a test card, centred on the columns the scenes show.
+static double test_card_ghost(double x, double y)
+{
+    double dx = x - 300;
+    double dy = y - 200;
+    double r = std::sqrt(dx * dx + dy * dy);
+    double ring = smoothstep(3, 1, std::fabs(r - 150)) + smoothstep(2, 0.5, std::fabs(r - 60));
+    double cross = (std::fabs(dx) < 1.5 || std::fabs(dy) < 1.5) && r < 150;
+    double blocks = r < 150 && std::fabs(dy) < 30 && dy > 0 ? std::floor((dx + 150) / 50) / 6 : 0;
+    return clamp01(ring + cross + 0.6 * blocks);
+}
+
+GrayPicture make_tv_frame(int frame)
+{
+    Canvas c = make_canvas(640, 400);
+    uint32_t seed = 0x7700u + static_cast<uint32_t>(frame);
+    double bar_centre = 80.0 * frame + 40;
+    for (int y = 0; y < c.height; y++) {
+        double d = std::fabs(y - bar_centre);
+        d = std::fmin(d, 400 - d);  // the bar wraps from the bottom to the top
+        double bar = det_exp(-(d * d) / (2 * 22.0 * 22.0));
+        int tear = static_cast<int>(16 * bar * det_sin(y * 0.21 + frame));
+        double line = y % 2 == 0 ? 1.0 : 0.75;
+        for (int x = 0; x < c.width; x++) {
+            int sx = x + tear;
+            double smear = value_noise(sx / 5.0, y, seed);
+            double speck = hash_unit(sx, y, seed + 99);
+            double snow = 0.5 * smear + 0.5 * speck;
+            snow = snow * snow * (1.5 - 0.5 * snow);
+            double ghost = 0.22 * test_card_ghost(sx, y);
+            double vx = (x - 320) / 320.0;
+            double vy = (y - 200) / 200.0;
+            double vignette = 1 - 0.35 * (vx * vx * vx * vx + vy * vy * vy * vy);
+            at(c, x, y) = vignette * line * (0.06 + 0.7 * snow + ghost + 0.45 * bar * (0.4 + 0.6 * snow));
+        }
+    }
+    stretch(c);
+    return quantize(c);
+}

@@ -1,0 +1,117 @@
+// Text pictures set in DejaVu: the logos, the finale's credits, the group's name and the ascii sheet.
+// Their sizes follow where the scenes put them: the finale centres lv1, vostra and titles on the frame.
+#include <cmath>
+#include <string>
+
+#include "tools/lv-gen/content/det_math.h"
+#include "tools/lv-gen/content/families.h"
+#include "tools/lv-gen/content/font.h"
+
+// Ink over paper through a coverage mask.
+static void ink(Canvas& c, const Canvas& mask, double paper_to_ink(double x, double y))
+{
+    for (int y = 0; y < c.height; y++) {
+        for (int x = 0; x < c.width; x++) {
+            double m = at(mask, x, y);
+            if (m > 0) {
+                at(c, x, y) = mix(at(c, x, y), paper_to_ink(x, y), m);
+            }
+        }
+    }
+}
+
+static void frame_rect(Canvas& c, int inset, double value)
+{
+    fill_rect(c, inset, inset, c.width - 2 * inset, 1, value);
+    fill_rect(c, inset, c.height - 1 - inset, c.width - 2 * inset, 1, value);
+    fill_rect(c, inset, inset, 1, c.height - 2 * inset, value);
+    fill_rect(c, c.width - 1 - inset, inset, 1, c.height - 2 * inset, value);
+}
+
+// lv0: the "lv" monogram in a ring beside the two words, light on a black plate.
+GrayPicture make_lv0()
+{
+    Canvas c = make_canvas(180, 96);
+    Canvas mask = make_canvas(c.width, c.height);
+    for (int y = 0; y < c.height; y++) {
+        for (int x = 0; x < c.width; x++) {
+            double d = std::sqrt((x + 0.5 - 48) * (x + 0.5 - 48) + (y + 0.5 - 48) * (y + 0.5 - 48));
+            at(mask, x, y) = clamp01(2.2 - std::fabs(d - 43));
+        }
+    }
+    stamp_text_centred(mask, 48, 66, {FontFace::SERIF_BOLD, 52}, "lv");
+    stamp_text(mask, 100, 42, {FontFace::SANS_BOLD, 19}, "lumen");
+    stamp_text(mask, 100, 66, {FontFace::SANS_BOLD, 19}, "vessel");
+    ink(c, mask, [](double, double y) { return 1.0 - 0.35 * (y / 96); });
+    return quantize(c);
+}
+
+// lv1: the name as a label, dark on white with a thin frame; the finale inverts it onto black.
+GrayPicture make_lv1()
+{
+    Canvas c = make_canvas(176, 40, 1.0);
+    frame_rect(c, 2, 0.0);
+    Canvas mask = make_canvas(c.width, c.height);
+    stamp_text_centred(mask, c.width / 2, 27, {FontFace::SERIF_BOLD, 21}, "lumen vessel");
+    ink(c, mask, [](double, double) { return 0.0; });
+    return quantize(c);
+}
+
+// lv2: a spaced capital banner between two rules, light on black; the scenes echo it with xor.
+GrayPicture make_lv2()
+{
+    Canvas c = make_canvas(240, 30);
+    Canvas mask = make_canvas(c.width, c.height);
+    stamp_text_centred(mask, c.width / 2, 21, {FontFace::SANS_CONDENSED_BOLD, 17, 4}, "LUMEN VESSEL");
+    fill_rect(mask, 8, 2, c.width - 16, 1, 1.0);
+    fill_rect(mask, 8, 27, c.width - 16, 1, 1.0);
+    ink(c, mask, [](double, double y) { return 1.0 - 0.4 * smoothstep(6, 24, y); });
+    return quantize(c);
+}
+
+// vostra: the group's name, dark on white; the finale inverts it under the vessel.
+GrayPicture make_vostra()
+{
+    Canvas c = make_canvas(56, 20, 1.0);
+    Canvas mask = make_canvas(c.width, c.height);
+    stamp_text_centred(mask, c.width / 2, 15, {FontFace::SANS_BOLD, 14}, "vostra");
+    ink(c, mask, [](double, double) { return 0.0; });
+    return quantize(c);
+}
+
+// titles: the closing credit line, dark on white. The finale copies it and then an inverted copy
+// six rows lower: a white rule over a black strip with the line in white.
+GrayPicture make_titles()
+{
+    Canvas c = make_canvas(318, 24, 1.0);
+    Canvas mask = make_canvas(c.width, c.height);
+    stamp_text_centred(mask, c.width / 2, 18, {FontFace::SANS, 11}, "pictures, colours and music made by vostra");
+    ink(c, mask, [](double, double) { return 0.0; });
+    return quantize(c);
+}
+
+// ascii: a type specimen of the printable characters, growing line by line from 11 to 30 pixels,
+// each line carrying on where the one above stopped. The scenes scroll strips of it.
+GrayPicture make_ascii()
+{
+    Canvas c = make_canvas(640, 560);
+    Canvas mask = make_canvas(c.width, c.height);
+    int next = 0;
+    int baseline = 0;
+    for (int line = 0;; line++) {
+        int size = 11 + line * 19 / 22;
+        TextStyle style{line % 3 == 2 ? FontFace::MONO_BOLD : FontFace::MONO, size};
+        baseline += size + 3;
+        if (baseline + size / 4 > c.height) {
+            break;
+        }
+        std::string text;
+        while (text_width(style, text + static_cast<char>(' ' + 1 + next)) < c.width - 12) {
+            text += static_cast<char>(' ' + 1 + next);
+            next = (next + 1) % 94;
+        }
+        stamp_text(mask, 6, baseline, style, text);
+    }
+    ink(c, mask, [](double, double y) { return 1.0 - 0.3 * (0.5 + 0.5 * det_sin(y / 40)); });
+    return quantize(c);
+}

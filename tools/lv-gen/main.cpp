@@ -1,0 +1,92 @@
+// lv-gen: generates the demo's data folder ("lv.dat" and "lv.xm"), or a contact sheet of its pictures.
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tools/common/archive_writer.h"
+#include "tools/common/png_writer.h"
+#include "tools/lv-gen/content/asset_list.h"
+#include "tools/lv-gen/content/contact_sheet.h"
+
+static const char USAGE[] =
+    "usage: lv-gen [--fast-module] OUTDIR\n"
+    "       lv-gen --preview FILE.png\n"
+    "       lv-gen --help\n"
+    "\n"
+    "Writes OUTDIR/lv.dat (the colour table and the 41 pictures) and OUTDIR/lv.xm (the module),\n"
+    "creating OUTDIR if needed. The output is the same, byte for byte, on every run.\n"
+    "\n"
+    "  --fast-module   write the test variant of the module: the same orders at a much faster tempo\n"
+    "  --preview       write one PNG showing every picture with its name instead\n"
+    "  --help          show this text\n";
+
+static int usage_error(const std::string& message)
+{
+    std::fprintf(stderr, "lv-gen: %s\n%s", message.c_str(), USAGE);
+    return 2;
+}
+
+static bool write_data(const std::string& dir, std::string* error)
+{
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (ec) {
+        *error = dir + ": " + ec.message();
+        return false;
+    }
+    return write_file(dir + "/lv.dat", make_lv_dat(make_assets()), error);
+}
+
+static bool write_preview(const std::string& path, std::string* error)
+{
+    GrayPicture sheet = make_contact_sheet(make_assets());
+    return write_png_gray_ramp(path, sheet.width, sheet.height, sheet.pixels.data(), sheet.width, error);
+}
+
+int main(int argc, char** argv)
+{
+    std::vector<std::string> args(argv + 1, argv + argc);
+    bool fast_module = false;
+    std::string preview;
+    std::string outdir;
+    for (size_t i = 0; i < args.size(); i++) {
+        const std::string& a = args[i];
+        if (a == "--help" || a == "-h") {
+            std::fputs(USAGE, stdout);
+            return 0;
+        } else if (a == "--fast-module") {
+            fast_module = true;
+        } else if (a == "--preview") {
+            if (i + 1 == args.size()) {
+                return usage_error("--preview needs a file name");
+            }
+            preview = args[++i];
+        } else if (a.size() > 1 && a[0] == '-') {
+            return usage_error("unknown option " + a);
+        } else if (!outdir.empty()) {
+            return usage_error("more than one output folder");
+        } else {
+            outdir = a;
+        }
+    }
+    if (preview.empty() == outdir.empty()) {
+        return usage_error(preview.empty() ? "no output folder" : "--preview takes no output folder");
+    }
+    if (!preview.empty() && fast_module) {
+        return usage_error("--fast-module has no effect with --preview");
+    }
+    std::string error;
+    try {
+        bool ok = preview.empty() ? write_data(outdir, &error) : write_preview(preview, &error);
+        if (!ok) {
+            std::fprintf(stderr, "lv-gen: %s\n", error.c_str());
+            return 1;
+        }
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "lv-gen: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
