@@ -1,0 +1,229 @@
+// The archive: directory reading, lookups and their reports, the blob loader and the colour table.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "assets/archive.h"
+#include "common/alloc.h"
+#include "common/image.h"
+#include "tests/assets/asset_fixture.h"
+
+namespace {
+
+using testing::internal::CaptureStderr;
+using testing::internal::CaptureStdout;
+using testing::internal::GetCapturedStderr;
+using testing::internal::GetCapturedStdout;
+
+struct ArchiveTest : testing::Test {
+    ScratchDir dir;
+    void SetUp() override { reset_assets(); }
+    void TearDown() override
+    {
+        heap_allocate = std::malloc;
+        reset_assets();
+    }
+
+    static void read(const std::vector<uint8_t>& archive)
+    {
+        write_bytes(ARCHIVE_PATH, archive);
+        read_archive_directory();
+    }
+};
+
+struct Place {
+    int32_t offset;
+    uint32_t size;
+};
+
+// Both lookups of one key, with what they printed on standard output.
+Place look_up(const char* key, std::string* printed = nullptr)
+{
+    CaptureStdout();
+    Place place = {archive_offset_of(key), archive_size_of(key)};
+    std::string out = GetCapturedStdout();
+    if (printed != nullptr) {
+        *printed = out;
+    }
+    return place;
+}
+
+TEST_F(ArchiveTest, ArchivesWithNoUsableDirectoryFindNothing)
+{
+    const std::vector<std::vector<uint8_t>> cases = {
+        {},                                                        // empty file
+        {ARCHIVE_NAME_MASK},                                       // count 0
+        {static_cast<uint8_t>(3 ^ ARCHIVE_NAME_MASK)},             // announces 3 entries in a 1-byte file
+        [] {                                                       // one byte short of its directory
+            std::vector<uint8_t> a = build_archive({{"A.TGA", {}}, {"B.TGA", {}}});
+            a.erase(a.begin());
+            return a;
+        }(),
+    };
+    for (const std::vector<uint8_t>& archive : cases) {
+        load_failed = 0;
+        read(archive);
+        EXPECT_EQ(load_failed, 0u) << archive.size();  // a short archive is not detected until a lookup
+        EXPECT_EQ(archive_count, 0);
+        std::string printed;
+        Place place = look_up("A.TGA", &printed);
+        EXPECT_EQ(place.offset, 0);
+        EXPECT_EQ(place.size, 0u);
+        EXPECT_EQ(printed, "A.TGA\nA.TGA\n");
+        EXPECT_EQ(load_failed, 1u);
+    }
+}
+
+TEST_F(ArchiveTest, OffsetsAreSumsOfTheSizesBefore)
+{
+    read(build_archive({{"A", std::vector<uint8_t>(5)}, {"B", {}}, {"C", std::vector<uint8_t>(7)}, {"D", {1}}}));
+    ASSERT_EQ(archive_count, 4);
+    const struct {
+        const char* key;
+        int32_t offset;
+        uint32_t size;
+    } expected[] = {{"A", 0, 5}, {"B", 5, 0}, {"C", 5, 7}, {"D", 12, 1}};
+    for (const auto& e : expected) {
+        std::string printed;
+        Place place = look_up(e.key, &printed);
+        EXPECT_EQ(place.offset, e.offset) << e.key;
+        EXPECT_EQ(place.size, e.size) << e.key;
+        EXPECT_EQ(printed, "");
+    }
+    EXPECT_EQ(load_failed, 0u);
+    // A missing key gets the empty slot behind the last entry: the sum of all sizes, size 0.
+    std::string printed;
+    Place missing = look_up("E", &printed);
+    EXPECT_EQ(missing.offset, 13);
+    EXPECT_EQ(missing.size, 0u);
+    EXPECT_EQ(printed, "E\nE\n");
+    EXPECT_EQ(load_failed, 1u);
+}
+
+TEST_F(ArchiveTest, DuplicateNamesFindTheFirstAndStillCountTowardsOffsets)
+{
+    read(build_archive({{"X.TGA", {1, 2, 3}}, {"Y.TGA", {4, 5}}, {"X.TGA", {6, 7, 8, 9}}, {"Z.TGA", {0}}}));
+    Place x = look_up("X.TGA");
+    EXPECT_EQ(x.offset, 0);
+    EXPECT_EQ(x.size, 3u);
+    EXPECT_EQ(look_up("Z.TGA").offset, 9);
+}
+
+TEST_F(ArchiveTest, KeysMatchWholeNamesExactly)
+{
+    std::vector<uint8_t> archive = build_archive({{"ABCDEFGH.TGA", {1}}, {"PIC1.TGA", {2}}});
+    archive[directory_entry_at(archive, 1)] ^= 'P' ^ 'p';  // stored as "pIC1.TGA"
+    read(archive);
+    EXPECT_EQ(look_up("ABCDEFGH.TGA").size, 1u);  // 12 characters fill the field, the NUL in byte 13
+    for (const char* key : {"ABCDEFGH.TG", "ABCDEFGH.TGAX", "PIC1.TGA", "", "ABCDEFGH.TGA "}) {
+        std::string printed;
+        look_up(key, &printed);
+        EXPECT_EQ(printed, std::string(key) + "\n" + key + "\n") << key;
+    }
+    // Loaders upper-case their names, so a stored lower-case letter is never found.
+    uint8_t* blob = nullptr;
+    CaptureStdout();
+    load_blob("pIC1.TGA", &blob);
+    EXPECT_EQ(GetCapturedStdout(), "PIC1.TGA\nPIC1.TGA\n");
+    std::free(blob);
+}
+
+TEST_F(ArchiveTest, EntriesPlacedOutsideTheDataAreFailedLookups)
+{
+    const uint32_t bad_sizes[] = {
+        100,          // B would start past the directory
+        0x80000000u,  // and past a signed 32-bit offset
+    };
+    for (uint32_t size : bad_sizes) {
+        std::vector<uint8_t> archive = build_archive({{"A", {1, 2, 3}}, {"B", {4}}});
+        set_entry_size(archive, 0, size);
+        load_failed = 0;
+        read(archive);
+        CaptureStderr();
+        std::string printed;
+        Place b = look_up("B", &printed);
+        std::string reasons = GetCapturedStderr();
+        EXPECT_EQ(b.offset, 0) << size;
+        EXPECT_EQ(b.size, 0u);
+        EXPECT_EQ(printed, "");  // present, so not a missing name
+        EXPECT_NE(reasons.find("B: "), std::string::npos) << reasons;
+        EXPECT_EQ(load_failed, 1u);
+        load_failed = 0;
+        EXPECT_EQ(look_up("A").size, size);  // A itself still starts at 0
+        EXPECT_EQ(load_failed, 0u);
+    }
+}
+
+TEST_F(ArchiveTest, ColourTableLoadsItsExactBytes)
+{
+    std::vector<uint8_t> table = pattern(256, 256, 4);
+    read(build_archive({{"FIRST", {9, 9}}, {"COLTAB.DAT", table}}));
+    CaptureStdout();
+    CaptureStderr();
+    load_coltab();
+    EXPECT_EQ(GetCapturedStderr(), "");
+    EXPECT_EQ(GetCapturedStdout(), "");
+    EXPECT_EQ(load_failed, 0u);
+    ASSERT_NE(coltab, nullptr);
+    EXPECT_EQ(std::memcmp(coltab, table.data(), table.size()), 0);
+}
+
+TEST_F(ArchiveTest, ColourTableSmallerThanTheEngineReadsIsRefused)
+{
+    read(build_archive({{"COLTAB.DAT", std::vector<uint8_t>(COLTAB_BYTES - 1)}}));
+    CaptureStdout();
+    CaptureStderr();
+    load_coltab();
+    EXPECT_NE(GetCapturedStderr().find("COLTAB.DAT: 65535 bytes"), std::string::npos);
+    EXPECT_EQ(GetCapturedStdout(), "");
+    EXPECT_EQ(load_failed, 1u);
+}
+
+TEST_F(ArchiveTest, MissingColourTableIsPrintedTwiceAndGetsAnEmptyBuffer)
+{
+    read(build_archive({{"OTHER.DAT", {1}}}));
+    CaptureStdout();
+    load_coltab();
+    EXPECT_EQ(GetCapturedStdout(), "COLTAB.DAT\nCOLTAB.DAT\n");
+    EXPECT_NE(coltab, nullptr);
+    EXPECT_EQ(load_failed, 1u);
+}
+
+TEST_F(ArchiveTest, WithoutAnArchiveEveryStepFailsAndGoesOn)
+{
+    read_archive_directory();
+    EXPECT_EQ(load_failed, 1u);
+    CaptureStdout();
+    load_coltab();
+    EXPECT_EQ(GetCapturedStdout(), "COLTAB.DAT\nCOLTAB.DAT\n");
+    EXPECT_NE(coltab, nullptr);
+}
+
+TEST_F(ArchiveTest, BlobBytesTheFileDoesNotDeliverStayZero)
+{
+    // The entry claims more bytes than the file holds behind its offset.
+    std::vector<uint8_t> archive = build_archive({{"BLOB", {7, 7, 7}}});
+    set_entry_size(archive, 0, 100);
+    std::vector<uint8_t> filled(100, 0xEE);
+    read(archive);
+    uint8_t* blob = filled.data();
+    load_blob("blob", &blob);
+    ASSERT_NE(blob, filled.data());
+    EXPECT_EQ(blob[0], 7);
+    for (size_t i = archive.size(); i < 100; i++) {
+        ASSERT_EQ(blob[i], 0) << i;
+    }
+    std::free(blob);
+}
+
+TEST_F(ArchiveTest, FailedAllocationLeavesTheColourTableNull)
+{
+    read(build_archive({{"COLTAB.DAT", std::vector<uint8_t>(COLTAB_BYTES)}}));
+    heap_allocate = [](size_t) -> void* { return nullptr; };
+    load_coltab();
+    EXPECT_EQ(coltab, nullptr);
+    EXPECT_EQ(load_failed, 1u);
+}
+
+}  // namespace

@@ -1,0 +1,172 @@
+// The asset set: load order, slots, what start-up prints, and the refusals that keep the engine in bounds.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "assets/archive.h"
+#include "assets/asset_set.h"
+#include "assets/tga.h"
+#include "common/alloc.h"
+#include "common/image.h"
+#include "tests/assets/asset_fixture.h"
+#include "tools/common/tga_writer.h"
+
+namespace {
+
+using testing::internal::CaptureStderr;
+using testing::internal::CaptureStdout;
+using testing::internal::GetCapturedStderr;
+using testing::internal::GetCapturedStdout;
+
+struct Output {
+    std::string out;
+    std::string err;
+};
+
+struct AssetSetTest : testing::Test {
+    ScratchDir dir;
+    void SetUp() override { reset_assets(); }
+    void TearDown() override { reset_assets(); }
+
+    // The three asset steps of start-up over the given archive, or over none.
+    static Output load(const std::vector<ArchiveFile>* files)
+    {
+        if (files != nullptr) {
+            write_bytes(ARCHIVE_PATH, build_archive(*files));
+        }
+        CaptureStdout();
+        CaptureStderr();
+        read_archive_directory();
+        load_coltab();
+        load_images();
+        std::string err = GetCapturedStderr();
+        return {GetCapturedStdout(), err};
+    }
+};
+
+std::string every_name_in_load_order()
+{
+    std::string names = "COLTAB.DAT\nCOLTAB.DAT\n";
+    for (const AssetEntry& asset : asset_table) {
+        names += archive_key(asset.file) + "\n";
+    }
+    return names;
+}
+
+TEST_F(AssetSetTest, ACompleteArchiveFillsEverySlotQuietly)
+{
+    std::vector<ArchiveFile> files = asset_set_files(smallest_accepted);
+    Output output = load(&files);
+    EXPECT_EQ(output.out, "");
+    EXPECT_EQ(output.err, "");
+    EXPECT_EQ(load_failed, 0u);
+    ASSERT_NE(coltab, nullptr);
+    EXPECT_EQ(std::memcmp(coltab, files[0].bytes.data(), COLTAB_BYTES), 0);
+    // Each slot holds its own picture, colour-mapped or gray, as the demo is meant to show it.
+    for (int i = 0; i < ASSET_IMAGE_COUNT; i++) {
+        const Image& image = *asset_table[i].slot;
+        PictureSpec spec = smallest_accepted(i + 1, asset_table[i]);
+        ASSERT_EQ(image.width, spec.width) << asset_table[i].file;
+        ASSERT_EQ(image.height, spec.height) << asset_table[i].file;
+        EXPECT_EQ(image.kind, spec.mapped ? IMAGE_MAPPED : IMAGE_GRAY) << asset_table[i].file;
+        EXPECT_EQ(std::vector<uint8_t>(image.pixels, image.pixels + spec.width * spec.height),
+                  pattern(spec.width, spec.height, i + 1))
+            << asset_table[i].file;
+    }
+    EXPECT_EQ(asset_table[15].slot, &pic[0]);
+    EXPECT_EQ(asset_table[33].slot, &to[0]);
+}
+
+TEST_F(AssetSetTest, WithoutAnArchiveEveryNameIsPrintedInLoadOrder)
+{
+    Output output = load(nullptr);
+    EXPECT_EQ(output.out, every_name_in_load_order());
+    EXPECT_EQ(load_failed, 1u);
+}
+
+TEST_F(AssetSetTest, NamesStoredInLowerCaseAreAllMissing)
+{
+    std::vector<ArchiveFile> files = asset_set_files(smallest_accepted);
+    std::vector<uint8_t> archive = build_archive(files);
+    for (size_t i = 0; i < files.size(); i++) {
+        size_t at = directory_entry_at(archive, static_cast<int>(i));
+        for (size_t c = 0; c < files[i].name.size(); c++) {
+            if (files[i].name[c] >= 'A' && files[i].name[c] <= 'Z') {
+                archive[at + c] ^= 0x20;
+            }
+        }
+    }
+    write_bytes(ARCHIVE_PATH, archive);
+    Output output = load(nullptr);
+    EXPECT_EQ(output.out, every_name_in_load_order());
+}
+
+TEST_F(AssetSetTest, OneMissingPictureIsPrintedOnceAndTheRestStillLoad)
+{
+    std::vector<ArchiveFile> files = without(asset_set_files(smallest_accepted), "PIC3.TGA");
+    Output output = load(&files);
+    EXPECT_EQ(output.out, "PIC3.TGA\n");
+    EXPECT_EQ(load_failed, 1u);
+    EXPECT_EQ(pic[2].pixels, nullptr);
+    EXPECT_NE(pic[3].pixels, nullptr);
+    EXPECT_NE(img_fade.pixels, nullptr);
+}
+
+TEST_F(AssetSetTest, PicturesTheEngineWouldReadPastAreRefused)
+{
+    const struct {
+        const char* name;
+        int width;
+        int height;
+        bool accepted;
+    } cases[] = {
+        {"MAPPER.TGA", 256, 256, true},   {"MAPPER.TGA", 256, 255, false}, {"MAPPER.TGA", 32768, 2, true},
+        {"FADE.TGA", 640, 399, false},    {"FADE.TGA", 400, 640, true},    {"MIXER.TGA", 1105, 463, true},
+        {"MIXER.TGA", 1105, 462, false},  {"MIXER.TGA", 640, 799, false},  {"PIC1.TGA", 1, 1, true},
+    };
+    for (const auto& c : cases) {
+        reset_assets();
+        std::vector<uint8_t> gray(static_cast<size_t>(c.width) * c.height, 9);
+        std::vector<ArchiveFile> files =
+            replaced(asset_set_files(smallest_accepted), c.name, encode_tga_gray(c.width, c.height, gray));
+        Output output = load(&files);
+        EXPECT_EQ(load_failed, c.accepted ? 0u : 1u) << c.name << " " << c.width << " x " << c.height;
+        EXPECT_EQ(output.out, "");
+        EXPECT_EQ(output.err.find(c.name) != std::string::npos, !c.accepted) << output.err;
+    }
+}
+
+TEST_F(AssetSetTest, AnUndecodablePictureFailsTheLoad)
+{
+    std::vector<uint8_t> run_length(18, 0);
+    run_length[2] = 10;
+    run_length[12] = 4;
+    run_length[14] = 4;
+    std::vector<ArchiveFile> files = replaced(asset_set_files(smallest_accepted), "LINES1.TGA", run_length);
+    Output output = load(&files);
+    EXPECT_EQ(load_failed, 1u);
+    EXPECT_EQ(output.out, "");
+    EXPECT_NE(output.err.find("LINES1.TGA: image type 10"), std::string::npos) << output.err;
+    EXPECT_EQ(img_lines1.pixels, nullptr);
+    EXPECT_EQ(img_lines1.width, 0);
+}
+
+TEST_F(AssetSetTest, OnlyNamesEndingInTgaAreDecoded)
+{
+    std::vector<uint8_t> picture = encode_tga_gray(2, 2, {1, 2, 3, 4});
+    write_bytes(ARCHIVE_PATH, build_archive({{"NOTES.TXT", picture}, {"RAWTGA", picture}}));
+    read_archive_directory();
+    Image notes = {};
+    Image raw = {};
+    CaptureStdout();
+    load_image("notes.txt", &notes);
+    load_image("rawtga", &raw);  // the last three characters count, not a dot before them
+    EXPECT_EQ(GetCapturedStdout(), "");
+    EXPECT_EQ(notes.pixels, nullptr);
+    ASSERT_NE(raw.pixels, nullptr);
+    EXPECT_EQ(raw.pixels[0], 1);
+    EXPECT_EQ(load_failed, 0u);
+    free_image(&raw);
+}
+
+}  // namespace

@@ -1,0 +1,190 @@
+// lv-pack's four commands, run as a program on archives and files built in the test.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "assets/archive.h"
+#include "tests/assets/asset_fixture.h"
+#include "tools/common/tga_writer.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Result {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+std::string read_text(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::vector<uint8_t> read_bytes(const std::string& path)
+{
+    std::string text = read_text(path);
+    return {text.begin(), text.end()};
+}
+
+Result lv_pack(const std::string& args)
+{
+    int raw = std::system((std::string(LV_PACK) + " " + args + " >out.txt 2>err.txt").c_str());
+    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, read_text("out.txt"), read_text("err.txt")};
+}
+
+std::vector<std::string> words(const std::string& text)
+{
+    std::istringstream in(text);
+    return {std::istream_iterator<std::string>(in), std::istream_iterator<std::string>()};
+}
+
+int lines(const std::string& text)
+{
+    return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+}
+
+struct LvPackTest : testing::Test {
+    ScratchDir dir;
+};
+
+TEST_F(LvPackTest, CreateListAndExtractRoundTripADirectory)
+{
+    fs::create_directory("in");
+    const std::vector<std::pair<std::string, std::vector<uint8_t>>> inputs = {
+        {"in/Pic1.tga", encode_tga_mapped(4, 3, pattern(4, 3, 1))},
+        {"in/empty", {}},
+        {"in/coltab.dat", pattern(256, 256, 2)},
+    };
+    std::string names;
+    for (const auto& [path, bytes] : inputs) {
+        write_bytes(path, bytes);
+        names += " " + path;
+    }
+    ASSERT_EQ(lv_pack("create lv.dat" + names).status, 0);
+
+    Result list = lv_pack("list lv.dat");
+    EXPECT_EQ(list.status, 0) << list.err;
+    EXPECT_EQ(words(list.out), (std::vector<std::string>{"NAME", "OFFSET", "SIZE", "PIC1.TGA", "0", "798", "EMPTY",
+                                                         "798", "0", "COLTAB.DAT", "798", "65536"}));
+
+    Result extract = lv_pack("extract lv.dat -C out --png");
+    ASSERT_EQ(extract.status, 0) << extract.err;
+    EXPECT_EQ(read_bytes("out/PIC1.TGA"), inputs[0].second);
+    EXPECT_EQ(read_bytes("out/EMPTY"), inputs[1].second);
+    EXPECT_EQ(read_bytes("out/COLTAB.DAT"), inputs[2].second);
+    std::vector<uint8_t> png = read_bytes("out/PIC1.png");
+    ASSERT_GT(png.size(), 24u);
+    EXPECT_EQ(std::string(png.begin() + 1, png.begin() + 4), "PNG");
+    EXPECT_EQ(png[19], 4);  // IHDR width
+    EXPECT_EQ(png[23], 3);  // IHDR height
+
+    fs::remove_all("out");
+    ASSERT_EQ(lv_pack("extract lv.dat empty pic1.tga -C out").status, 0);
+    EXPECT_TRUE(fs::exists("out/EMPTY"));
+    EXPECT_TRUE(fs::exists("out/PIC1.TGA"));
+    EXPECT_FALSE(fs::exists("out/COLTAB.DAT"));
+    EXPECT_FALSE(fs::exists("out/PIC1.png"));
+}
+
+TEST_F(LvPackTest, CreateRefusesNamesTheDemoCouldNotLookUp)
+{
+    write_bytes("ok.bin", {1});
+    fs::create_directory("sub");
+    write_bytes("sub/ok.bin", {2});
+    write_bytes("abcdefghi.tga", {3});
+    write_bytes("\xC3\xA9t\xC3\xA9.tga", {4});
+    for (const char* files : {"abcdefghi.tga", "'\xC3\xA9t\xC3\xA9.tga'", "ok.bin sub/ok.bin", "missing.bin", "sub"}) {
+        Result run = lv_pack(std::string("create lv.dat ") + files);
+        EXPECT_EQ(run.status, 1) << files;
+        EXPECT_NE(run.err, "") << files;
+        EXPECT_FALSE(fs::exists("lv.dat")) << files;
+    }
+}
+
+TEST_F(LvPackTest, ListReportsADirectoryThatDoesNotFitTheFile)
+{
+    std::vector<uint8_t> archive = build_archive({{"A", {1}}, {"B", {2}}});
+    archive.erase(archive.begin(), archive.begin() + 3);
+    write_bytes("short.dat", archive);
+    Result run = lv_pack("list short.dat");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("does not fit"), std::string::npos) << run.err;
+
+    archive = build_archive({{"A", {1}}, {"B", {2}}});
+    set_entry_size(archive, 1, 50);
+    write_bytes("long.dat", archive);
+    run = lv_pack("list long.dat");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("B: its data runs past"), std::string::npos) << run.err;
+}
+
+TEST_F(LvPackTest, ExtractNeverWritesOutsideItsDirectory)
+{
+    fs::create_directory("out");
+    write_bytes("lv.dat", build_archive({{"../ESCAPE", {1}}, {"..", {2}}, {"A/B", {3}}, {"FINE", {4}}}));
+    Result run = lv_pack("extract lv.dat -C out");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(lines(run.err), 3) << run.err;
+    EXPECT_FALSE(fs::exists("ESCAPE"));
+    EXPECT_FALSE(fs::exists("out/A"));
+    EXPECT_EQ(read_bytes("out/FINE"), std::vector<uint8_t>{4});
+    EXPECT_EQ(std::distance(fs::directory_iterator("out"), fs::directory_iterator()), 1);
+}
+
+TEST_F(LvPackTest, ExtractReportsNamesNotInTheArchive)
+{
+    write_bytes("lv.dat", build_archive({{"A", {1}}}));
+    Result run = lv_pack("extract lv.dat b -C out");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("b: not in the archive"), std::string::npos) << run.err;
+}
+
+TEST_F(LvPackTest, CheckPassesTheFullSetAndListsEachProblem)
+{
+    std::vector<ArchiveFile> files = asset_set_files(smallest_accepted);
+    write_bytes("good.dat", build_archive(files));
+    Result good = lv_pack("check good.dat");
+    EXPECT_EQ(good.status, 0) << good.out << good.err;
+    EXPECT_EQ(lines(good.out), 1);
+
+    std::vector<uint8_t> rle(18, 0);
+    rle[2] = 10;
+    files = without(files, "PIC3.TGA");
+    files = replaced(files, "COLTAB.DAT", std::vector<uint8_t>(100));
+    files = replaced(files, "MAPPER.TGA", encode_tga_gray(255, 256, std::vector<uint8_t>(255 * 256)));
+    files = replaced(files, "LINES1.TGA", rle);
+    write_bytes("bad.dat", build_archive(files));
+    Result bad = lv_pack("check bad.dat");
+    EXPECT_EQ(bad.status, 1);
+    EXPECT_EQ(lines(bad.out), 4) << bad.out;
+    for (const char* name : {"COLTAB.DAT: 100 bytes", "PIC3.TGA: not in", "MAPPER.TGA: 255 x 256", "LINES1.TGA: image type 10"}) {
+        EXPECT_NE(bad.out.find(name), std::string::npos) << name << "\n" << bad.out;
+    }
+}
+
+TEST_F(LvPackTest, HelpAndUsageErrors)
+{
+    for (const char* args : {"--help", "create --help", "list --help", "extract --help", "check -h"}) {
+        Result run = lv_pack(args);
+        EXPECT_EQ(run.status, 0) << args;
+        EXPECT_EQ(run.out.rfind("usage: lv-pack", 0), 0u) << args;
+    }
+    for (const char* args : {"", "frobnicate", "list", "check a b", "extract lv.dat", "extract lv.dat -C", "extract -x a -C d"}) {
+        Result run = lv_pack(args);
+        EXPECT_EQ(run.status, 2) << args;
+        EXPECT_EQ(run.out, "") << args;
+        EXPECT_NE(run.err.find("usage:"), std::string::npos) << args;
+    }
+    Result missing = lv_pack("list nothing.dat");
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_NE(missing.err.find("nothing.dat: can't open"), std::string::npos) << missing.err;
+}
+
+}  // namespace

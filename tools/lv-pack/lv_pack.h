@@ -1,0 +1,31 @@
+// lv-pack's commands and the helpers they share.
+#pragma once
+
+#include <string>
+#include <vector>
+
+using Args = std::vector<std::string>;
+
+// Each command gets the arguments after its name and returns the exit status:
+// 0 success, 1 a failure or a problem found, 2 a usage error.
+int pack_create(const Args& args);
+int pack_list(const Args& args);
+int pack_extract(const Args& args);
+int pack_check(const Args& args);
+
+constexpr int EXIT_PROBLEM = 1;
+constexpr int EXIT_USAGE = 2;
+
+// True when the arguments ask for help; then the usage has been printed on stdout.
+bool print_help_if_asked(const Args& args, const char* usage);
+// Reports a usage error on stderr with the command's usage and gives EXIT_USAGE.
+int usage_error(const std::string& message, const char* usage);
+// Prints "lv-pack: message" on stderr.
+void complain(const std::string& message);
+
+// Reads the archive's directory into the shared tables; reports why it can't on stderr.
+bool read_directory_or_complain(const std::string& path);
+// A stored name as text: up to its NUL, other bytes than printable ASCII as \xNN.
+std::string printable_name(const char* stored);
+// Each entry's offset as the running sum of the sizes before it, in 64 bits.
+std::vector<int64_t> entry_offsets();

@@ -1,0 +1,47 @@
+// lv-pack: creates, lists, extracts and checks archives in the demo's "lv.dat" layout.
+#include <cstdio>
+#include <cstring>
+
+#include "tools/lv-pack/lv_pack.h"
+
+static const char* const USAGE =
+    "usage: lv-pack COMMAND [ARGS...]\n"
+    "Archives in the layout of the demo's \"lv.dat\".\n"
+    "\n"
+    "commands:\n"
+    "  create OUT FILE...                    pack files; entry names are their upper-cased base names\n"
+    "  list ARCHIVE                          name, offset and size of every entry\n"
+    "  extract ARCHIVE [NAME...] -C DIR [--png]\n"
+    "                                        write entries (all, or the named ones) into DIR\n"
+    "  check ARCHIVE                         is the demo's full asset set present, decodable and large enough\n"
+    "\n"
+    "'lv-pack COMMAND --help' describes a command. Exit status: 0 success, 1 failure or problems found,\n"
+    "2 usage error.\n";
+
+int main(int argc, char** argv)
+{
+    if (argc < 2) {
+        return usage_error("no command given", USAGE);
+    }
+    const char* command = argv[1];
+    Args args(argv + 2, argv + argc);
+    if (std::strcmp(command, "--help") == 0 || std::strcmp(command, "-h") == 0) {
+        std::fputs(USAGE, stdout);
+        return 0;
+    }
+    struct {
+        const char* name;
+        int (*run)(const Args&);
+    } const commands[] = {
+        {"create", pack_create},
+        {"list", pack_list},
+        {"extract", pack_extract},
+        {"check", pack_check},
+    };
+    for (const auto& c : commands) {
+        if (std::strcmp(command, c.name) == 0) {
+            return c.run(args);
+        }
+    }
+    return usage_error(std::string("unknown command '") + command + "'", USAGE);
+}

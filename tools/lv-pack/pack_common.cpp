@@ -1,0 +1,71 @@
+// Helpers shared by lv-pack's commands: help and usage errors, reading a directory, showing names.
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+#include "assets/archive.h"
+#include "tools/lv-pack/lv_pack.h"
+
+bool print_help_if_asked(const Args& args, const char* usage)
+{
+    for (const std::string& a : args) {
+        if (a == "--help" || a == "-h") {
+            std::fputs(usage, stdout);
+            return true;
+        }
+    }
+    return false;
+}
+
+void complain(const std::string& message)
+{
+    std::fprintf(stderr, "lv-pack: %s\n", message.c_str());
+}
+
+int usage_error(const std::string& message, const char* usage)
+{
+    complain(message);
+    std::fputs(usage, stderr);
+    return EXIT_USAGE;
+}
+
+bool read_directory_or_complain(const std::string& path)
+{
+    ArchiveStatus status = read_archive_directory_from(path.c_str());
+    if (status == ARCHIVE_UNREADABLE) {
+        complain(path + ": can't open: " + std::strerror(errno));
+    } else if (status == ARCHIVE_TOO_SHORT) {
+        std::error_code ignored;
+        uintmax_t length = std::filesystem::file_size(path, ignored);
+        complain(path + ": the directory does not fit the file: " + std::to_string(length) +
+                 " bytes can't hold the entries its last byte announces");
+    }
+    return status == ARCHIVE_READ;
+}
+
+std::string printable_name(const char* stored)
+{
+    std::string text;
+    for (int i = 0; i < ARCHIVE_NAME_BYTES && stored[i] != '\0'; i++) {
+        unsigned char c = static_cast<unsigned char>(stored[i]);
+        if (c >= 0x20 && c < 0x7F) {
+            text += static_cast<char>(c);
+        } else {
+            char escaped[5];
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
+            text += escaped;
+        }
+    }
+    return text;
+}
+
+std::vector<int64_t> entry_offsets()
+{
+    std::vector<int64_t> offsets;
+    int64_t offset = 0;
+    for (int i = 0; i < archive_count; i++) {
+        offsets.push_back(offset);
+        offset += archive_sizes[i];
+    }
+    return offsets;
+}

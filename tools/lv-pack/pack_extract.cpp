@@ -1,0 +1,195 @@
+// lv-pack extract: writes entries into a directory, pictures also as PNG if asked.
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <set>
+
+#include "assets/archive.h"
+#include "assets/file_read.h"
+#include "assets/tga.h"
+#include "tools/common/png_writer.h"
+#include "tools/lv-pack/lv_pack.h"
+
+static const char* const USAGE =
+    "usage: lv-pack extract ARCHIVE [NAME...] -C DIR [--png]\n"
+    "Writes every entry, or the named ones (looked up upper-cased, as the demo does), into DIR, which is\n"
+    "created if needed, each file named as its entry. An entry name that is not a plain file name is refused,\n"
+    "so nothing is written outside DIR. With --png each TGA picture is also written as STEM.png, its pixel\n"
+    "values shown through the gray ramp as the demo shows them.\n";
+
+struct ExtractRequest {
+    std::string archive;
+    std::vector<std::string> names;
+    std::string dir;
+    bool png = false;
+};
+
+// Empty when the options make sense, else the usage error.
+static std::string parse(const Args& args, ExtractRequest* request)
+{
+    for (size_t i = 0; i < args.size(); i++) {
+        if (args[i] == "-C") {
+            if (++i == args.size()) {
+                return "-C needs a directory";
+            }
+            request->dir = args[i];
+        } else if (args[i] == "--png") {
+            request->png = true;
+        } else if (!args[i].empty() && args[i][0] == '-') {
+            return "unknown option '" + args[i] + "'";
+        } else if (request->archive.empty()) {
+            request->archive = args[i];
+        } else {
+            request->names.push_back(args[i]);
+        }
+    }
+    if (request->archive.empty()) {
+        return "extract needs an archive";
+    }
+    return request->dir.empty() ? "extract needs -C DIR" : "";
+}
+
+// A name that can only ever be one file inside the target directory.
+static bool plain_file_name(const std::string& name)
+{
+    if (name.empty() || name == "." || name == "..") {
+        return false;
+    }
+    for (unsigned char c : name) {
+        if (c < 0x21 || c > 0x7E || c == '/' || c == '\\') {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The entries to write: the named ones, or all of them, in either case the first of any duplicate names.
+static bool select_entries(const ExtractRequest& request, std::vector<int>* selected)
+{
+    bool ok = true;
+    if (request.names.empty()) {
+        std::set<std::string> seen;
+        for (int i = 0; i < archive_count; i++) {
+            if (seen.insert(archive_names[i]).second) {
+                selected->push_back(i);
+            } else {
+                complain(printable_name(archive_names[i]) + ": a later entry of the same name, skipped");
+            }
+        }
+        return ok;
+    }
+    for (const std::string& name : request.names) {
+        int index = archive_lookup(archive_key(name.c_str()).c_str()).index;
+        if (index < 0) {
+            complain(request.archive + ": " + name + ": not in the archive");
+            ok = false;
+        } else {
+            selected->push_back(index);
+        }
+    }
+    return ok;
+}
+
+// Copies the entry's bytes that lie in front of the directory; a shorter entry is reported.
+static bool write_entry(FILE* archive, int64_t offset, uint32_t size, const std::string& name,
+                        const std::filesystem::path& out_path)
+{
+    int64_t available = std::clamp<int64_t>(archive_data_size - offset, 0, size);
+    FILE* out = std::fopen(out_path.c_str(), "wb");
+    if (out == nullptr) {
+        complain(out_path.string() + ": can't create");
+        return false;
+    }
+    std::vector<uint8_t> chunk(1 << 20);
+    bool ok = true;
+    for (int64_t done = 0; done < available && ok;) {
+        size_t n = static_cast<size_t>(std::min<int64_t>(available - done, static_cast<int64_t>(chunk.size())));
+        ok = read_at(archive, offset + done, chunk.data(), n) == n && std::fwrite(chunk.data(), 1, n, out) == n;
+        done += static_cast<int64_t>(n);
+    }
+    ok = std::fclose(out) == 0 && ok;
+    if (!ok) {
+        complain(out_path.string() + ": write failed");
+    } else if (available < size) {
+        complain(name + ": cut short: the archive holds " + std::to_string(available) + " of its " +
+                 std::to_string(size) + " bytes");
+        ok = false;
+    }
+    return ok;
+}
+
+// The picture as the demo shows it. A true-colour picture gets none: the demo never draws one as a picture.
+static bool write_png(const std::string& archive, int64_t offset, const std::string& name,
+                      const std::filesystem::path& png_path)
+{
+    if (offset > INT32_MAX) {
+        complain(name + ": no PNG: its offset lies past a signed 32-bit value, where the demo can't decode it");
+        return false;
+    }
+    Image image = {};
+    std::string problem;
+    bool ok = decode_tga(archive.c_str(), static_cast<int32_t>(offset), &image, &problem) == 0;
+    if (!ok) {
+        complain(name + ": no PNG: " + problem);
+    } else if (image.kind == IMAGE_RGB) {
+        complain(name + ": true-colour (type 2), which the demo does not draw as a picture: no PNG");
+    } else if (image.width == 0 || image.height == 0) {
+        complain(name + ": an empty picture: no PNG");
+    } else if (!write_png_gray_ramp(png_path.string(), image.width, image.height, image.pixels, image.width,
+                                    &problem)) {
+        complain(problem);
+        ok = false;
+    }
+    free_image(&image);
+    return ok;
+}
+
+static bool extract_entry(const ExtractRequest& request, FILE* archive, int index, int64_t offset)
+{
+    std::string stored(archive_names[index], strnlen(archive_names[index], ARCHIVE_NAME_BYTES));
+    std::string name = printable_name(archive_names[index]);
+    if (!plain_file_name(stored)) {
+        complain(name + ": not a plain file name, not written");
+        return false;
+    }
+    std::filesystem::path dir(request.dir);
+    bool ok = write_entry(archive, offset, archive_sizes[index], name, dir / stored);
+    if (request.png && stored.size() > 4 && stored.compare(stored.size() - 4, 4, ".TGA") == 0) {
+        ok = write_png(request.archive, offset, name, dir / (stored.substr(0, stored.size() - 4) + ".png")) && ok;
+    }
+    return ok;
+}
+
+int pack_extract(const Args& args)
+{
+    if (print_help_if_asked(args, USAGE)) {
+        return 0;
+    }
+    ExtractRequest request;
+    std::string usage_problem = parse(args, &request);
+    if (!usage_problem.empty()) {
+        return usage_error(usage_problem, USAGE);
+    }
+    if (!read_directory_or_complain(request.archive)) {
+        return EXIT_PROBLEM;
+    }
+    std::vector<int> selected;
+    bool ok = select_entries(request, &selected);
+    std::error_code error;
+    std::filesystem::create_directories(request.dir, error);
+    FILE* archive = std::fopen(request.archive.c_str(), "rb");
+    if (error || archive == nullptr) {
+        complain(error ? request.dir + ": " + error.message() : request.archive + ": can't open");
+        if (archive != nullptr) {
+            std::fclose(archive);
+        }
+        return EXIT_PROBLEM;
+    }
+    std::vector<int64_t> offsets = entry_offsets();
+    for (int index : selected) {
+        ok = extract_entry(request, archive, index, offsets[index]) && ok;
+    }
+    std::fclose(archive);
+    return ok ? 0 : EXIT_PROBLEM;
+}
