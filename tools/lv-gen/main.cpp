@@ -9,6 +9,7 @@
 #include "tools/common/png_writer.h"
 #include "tools/lv-gen/content/asset_list.h"
 #include "tools/lv-gen/content/contact_sheet.h"
+#include "tools/lv-gen/music/music.h"
 
 static const char USAGE[] =
     "usage: lv-gen [--fast-module] OUTDIR\n"
@@ -28,7 +29,7 @@ static int usage_error(const std::string& message)
     return 2;
 }
 
-static bool write_data(const std::string& dir, std::string* error)
+static bool write_data(const std::string& dir, ModuleTempo tempo, std::string* error)
 {
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
@@ -36,7 +37,8 @@ static bool write_data(const std::string& dir, std::string* error)
         *error = dir + ": " + ec.message();
         return false;
     }
-    return write_file(dir + "/lv.dat", make_lv_dat(make_assets()), error);
+    return write_file(dir + "/lv.dat", make_lv_dat(make_assets()), error) &&
+           write_file(dir + "/lv.xm", compose_module(tempo), error);
 }
 
 static bool write_preview(const std::string& path, std::string* error)
@@ -79,7 +81,8 @@ int main(int argc, char** argv)
     }
     std::string error;
     try {
-        bool ok = preview.empty() ? write_data(outdir, &error) : write_preview(preview, &error);
+        ModuleTempo tempo = fast_module ? ModuleTempo::FAST_TEST : ModuleTempo::DEMO;
+        bool ok = preview.empty() ? write_data(outdir, tempo, &error) : write_preview(preview, &error);
         if (!ok) {
             std::fprintf(stderr, "lv-gen: %s\n", error.c_str());
             return 1;
