@@ -2,20 +2,25 @@
 #include "platform/module_player.h"
 
 #include <libopenmpt/libopenmpt.h>
-#include <libopenmpt/libopenmpt_stream_callbacks_file.h>
 
-#include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <vector>
 
 openmpt_module* module_open(const char* path)
 {
-    std::FILE* file = std::fopen(path, "rb");
-    if (file == nullptr) {
+    // Loading from memory is several times faster than through a seekable stream, and the bytes may go afterwards.
+    std::ifstream file(path, std::ios::binary | std::ios::ate);
+    if (!file) {
         return nullptr;
     }
-    openmpt_module* module = openmpt_module_create2(openmpt_stream_get_file_callbacks(), file, openmpt_log_func_silent,
-                                                    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
-    std::fclose(file);
+    std::vector<char> bytes(static_cast<size_t>(file.tellg()));
+    file.seekg(0);
+    if (!file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()))) {
+        return nullptr;
+    }
+    openmpt_module* module = openmpt_module_create_from_memory2(bytes.data(), bytes.size(), openmpt_log_func_silent,
+                                                                nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
     if (module != nullptr) {
         openmpt_module_set_repeat_count(module, -1);
         // The 16-bit output is dithered from a randomly seeded generator by default: without it the same

@@ -11,6 +11,7 @@ struct DisplayDevice {
 
 struct DisplayPalette {
     uint32_t argb[PALETTE_SIZE];
+    bool gray_ramp;  // entry i is (i, i, i): every frame without a flash
 };
 
 struct DisplaySurface {
@@ -42,8 +43,13 @@ void present()
     if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) {
         return;
     }
-    convert_through_palette(flip_chain_front(chain), chain.pitch, static_cast<uint8_t*>(pixels), pitch, SURFACE_WIDTH,
-                            SURFACE_HEIGHT, attached_palette->argb);
+    if (attached_palette->gray_ramp) {
+        widen_gray_ramp(flip_chain_front(chain), chain.pitch, static_cast<uint8_t*>(pixels), pitch, SURFACE_WIDTH,
+                        SURFACE_HEIGHT);
+    } else {
+        convert_through_palette(flip_chain_front(chain), chain.pitch, static_cast<uint8_t*>(pixels), pitch,
+                                SURFACE_WIDTH, SURFACE_HEIGHT, attached_palette->argb);
+    }
     SDL_UnlockTexture(texture);
     SDL_RenderClear(device.renderer);
     SDL_RenderCopy(device.renderer, texture, nullptr, nullptr);
@@ -96,9 +102,11 @@ int32_t display_create_palette(DisplayDevice* /*display*/, const PaletteEntry* i
 
 int32_t display_set_entries(DisplayPalette* target, const PaletteEntry* entries)
 {
+    target->gray_ramp = true;
     for (int i = 0; i < PALETTE_SIZE; ++i) {
-        target->argb[i] = 0xFF000000u | (uint32_t{entries[i].red} << 16) | (uint32_t{entries[i].green} << 8) |
-                          uint32_t{entries[i].blue};
+        const PaletteEntry& e = entries[i];
+        target->argb[i] = 0xFF000000u | (uint32_t{e.red} << 16) | (uint32_t{e.green} << 8) | uint32_t{e.blue};
+        target->gray_ramp = target->gray_ramp && e.red == i && e.green == i && e.blue == i;
     }
     if (attached_palette == target && !lost) {
         present();
