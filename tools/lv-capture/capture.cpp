@@ -80,7 +80,9 @@ bool write_frame(Capture* capture, const uint8_t* surface, int32_t pitch, const 
             colours[3 * i + 1] = palette[i].green;
             colours[3 * i + 2] = palette[i].blue;
         }
-        if (!write_png_paletted(png_path(*capture), SURFACE_WIDTH, SURFACE_HEIGHT, surface, pitch, colours, error)) {
+        // Frames come by the thousand: speed over the last bytes of size.
+        if (!write_png_paletted(png_path(*capture), SURFACE_WIDTH, SURFACE_HEIGHT, surface, pitch, colours, error,
+                                PngCompression::FAST)) {
             return false;
         }
     }
