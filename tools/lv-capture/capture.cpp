@@ -134,7 +134,7 @@ void on_replay_timer(void* context, uint32_t index)
 }
 
 // A module that cannot load or can never reach order 11 would keep the capture running for ever.
-// Returns the frames until order 11, 0 when it has no order 11.
+// *frames_to_end: about as many frames as the demo will draw, 0 when the module has no order 11.
 bool check_module(const Capture& capture, uint32_t* frames_to_end, std::string* error)
 {
     openmpt_module* module = module_open("lv.xm");
@@ -271,7 +271,7 @@ void finish(Capture* capture)
 {
     std::string error;
     if (capture->error.empty() && load_failed != 0) {
-        capture->error = capture->options.data_dir + ": the demo's data could not be loaded";
+        capture->error = "cannot load the demo from " + capture->options.data_dir + "/lv.dat";
     }
     if (capture->error.empty() && capture->replay.empty() && !pad_audio(capture, &error)) {
         capture->error = error;

@@ -205,8 +205,10 @@ uint32_t frames_to_order_eleven(const std::string& module_path, uint32_t fps, st
     for (uint32_t i = 0;; ++i) {
         const uint64_t due = uint64_t{i} * 1000 / fps * SAMPLE_RATE / 1000;
         const size_t have = heard->size() / 2;
-        heard->resize(2 * due);
-        module_render(module, SAMPLE_RATE, due - have, heard->data() + 2 * have);
+        if (due > have) {
+            heard->resize(2 * due);
+            module_render(module, SAMPLE_RATE, due - have, heard->data() + 2 * have);
+        }
         if ((module_position(module) & 0xFFFF) == END_ORDER) {
             module_close(module);
             return i + 1;
@@ -352,7 +354,7 @@ TEST(LvCaptureData, MissingDataIsAFailure)
     write_text(empty + "/log.txt", "0 0 0\n");
     const ToolRun no_archive = run_lv_capture({"--data", empty, "--positions", empty + "/log.txt", "--png", empty});
     EXPECT_EQ(no_archive.status, 1);
-    EXPECT_NE(no_archive.errors.find("the demo's data could not be loaded"), std::string::npos) << no_archive.errors;
+    EXPECT_NE(no_archive.errors.find("cannot load the demo from " + empty + "/lv.dat"), std::string::npos) << no_archive.errors;
     EXPECT_NE(no_archive.output.find("COLTAB.DAT"), std::string::npos) << "the shell names what is missing";
     EXPECT_FALSE(exists(frame_path(empty, 0)));
 }
