@@ -70,8 +70,7 @@ std::string parse_line(const std::vector<std::string>& fields, ReplayFrame* fram
     return "";
 }
 
-}  // namespace
-
+// `name` only goes into the messages.
 bool parse_positions(const std::string& name, const std::string& text, std::vector<ReplayFrame>* frames,
                      std::string* error)
 {
@@ -96,6 +95,8 @@ bool parse_positions(const std::string& name, const std::string& text, std::vect
     }
     return true;
 }
+
+}  // namespace
 
 bool read_positions(const std::string& path, std::vector<ReplayFrame>* frames, std::string* error)
 {

@@ -13,7 +13,3 @@ struct ReplayFrame {
 
 // Reads the whole log; false with "FILE:LINE: why" in *error at the first malformed line.
 bool read_positions(const std::string& path, std::vector<ReplayFrame>* frames, std::string* error);
-
-// The same for the log's text; `name` only goes into the message.
-bool parse_positions(const std::string& name, const std::string& text, std::vector<ReplayFrame>* frames,
-                     std::string* error);
