@@ -25,5 +25,10 @@ test-sanitize: deps
 	cmake --build $(BUILD_SAN) -j $(JOBS)
 	ctest --test-dir $(BUILD_SAN) --output-on-failure -j $(JOBS) -LE slow
 
+# Every benchmark program of the Release build; figures and how to read them in bench/README.md.
+.PHONY: bench
+bench: build
+	for b in $(BUILD)/bin/*_bench; do $$b || exit 1; done
+
 clean:
 	rm -rf $(BUILD) $(BUILD_SAN)

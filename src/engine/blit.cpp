@@ -77,8 +77,9 @@ struct XorRule {
 struct MultiplyRule {
     static uint8_t byte(uint8_t d, uint8_t s) { return static_cast<uint8_t>(d * s); }
 #if defined(__SSE2__)
-    // SSE2 multiplies only 16-bit lanes: the low byte of a 16-bit product is the product of the two low
-    // bytes, so the even bytes come out directly and the odd ones after moving them down.
+    // SSE2 multiplies only 16-bit lanes, and the low byte of a 16-bit product is the product of the two low
+    // bytes: that gives the even bytes. For the odd ones, d's odd byte moved down times s's odd byte left in
+    // place puts their product in the high byte, over a zero low byte.
     static __m128i lanes(__m128i d, __m128i s)
     {
         const __m128i low_bytes = _mm_set1_epi16(0x00FF);
@@ -107,6 +108,8 @@ void blend_row(uint8_t* __restrict d, const uint8_t* __restrict s, int32_t w)
 #if defined(__SSE2__)
     // Four lanes per step: one lane per step leaves the loop bound by its own overhead.
     for (; i + 64 <= w; i += 64) {
+        prefetch_ahead(d + i);
+        prefetch_ahead(s + i);
         for (int32_t k = i; k < i + 64; k += 16) {
             store16(d + k, Rule::lanes(load16(d + k), load16(s + k)));
         }
@@ -134,12 +137,17 @@ void shade_row(uint8_t* __restrict d, const uint8_t* __restrict s, int32_t w)
     // Sixteen table offsets ((s >> 1) << 8) + d from a few lane operations; only the lookups stay scalar.
     alignas(16) uint16_t offsets[16];
     for (; i + 16 <= w; i += 16) {
+        prefetch_ahead(d + i);
+        prefetch_ahead(s + i);
         const __m128i rows = _mm_and_si128(_mm_srli_epi16(load16(s + i), 1), _mm_set1_epi8(0x7F));
         const __m128i cols = load16(d + i);
         _mm_store_si128(reinterpret_cast<__m128i*>(offsets), _mm_unpacklo_epi8(cols, rows));
         _mm_store_si128(reinterpret_cast<__m128i*>(offsets + 8), _mm_unpackhi_epi8(cols, rows));
-        for (int32_t k = 0; k < 16; k++) {
-            d[i + k] = table[offsets[k]];
+        // Two results per store: the stores, not the lookups, bound this loop. SSE2 targets are little-endian,
+        // so the low byte lands at the lower address.
+        for (int32_t k = 0; k < 16; k += 2) {
+            const auto pair = static_cast<uint16_t>(table[offsets[k]] | table[offsets[k + 1]] << 8);
+            std::memcpy(d + i + k, &pair, sizeof pair);
         }
     }
 #endif
@@ -165,7 +173,7 @@ void blit(int32_t x, int32_t y, int32_t w, int32_t h, const Image* image, int32_
     uint8_t* d = render_target + ptrdiff_t{r.y} * target_pitch + r.x;
     const uint8_t* s = image->pixels + ptrdiff_t{r.src_y} * width + r.src_x;
     if (mode == BLEND_COPY && r.w == width && width == target_pitch) {
-        // Whole rows, laid out alike in both: one block copy, much faster than a copy per row.
+        // Whole rows, laid out alike in both: one block copy, which the C library does faster than a copy per row.
         std::memcpy(d, s, static_cast<size_t>(r.w) * static_cast<size_t>(r.h));
         return;
     }

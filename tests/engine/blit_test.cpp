@@ -1,6 +1,7 @@
 // blit: the clipping steps, each mode's arithmetic, the row loops against a plain reference.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <vector>
 

@@ -1,6 +1,8 @@
 // The fade schedule and its steps: records taken by music position, levels over time, palette remap and wipes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "common/geometry.h"

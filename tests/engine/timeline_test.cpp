@@ -1,6 +1,7 @@
 // The timeline: entries taken by music position, start and per-frame calls, deltas, the terminator.
 #include <gtest/gtest.h>
 
+#include <tuple>
 #include <vector>
 
 #include "common/state.h"
