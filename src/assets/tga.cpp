@@ -2,6 +2,7 @@
 #include "assets/tga.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -59,8 +60,9 @@ static bool decode_mapped(FILE* file, int64_t at, uint32_t width, uint32_t heigh
         read_at(file, at + TGA_MAPPED_PIXELS_AT + static_cast<int64_t>(r) * width,
                 image->pixels + static_cast<uint64_t>(height - 1 - r) * width, width);
     }
+    uint8_t* pixels = image->pixels;  // a local, so the loop need not reload it after every byte written
     for (uint64_t i = 0; i < count; i++) {
-        image->pixels[i] = static_cast<uint8_t>(~image->pixels[i]);
+        pixels[i] = static_cast<uint8_t>(~pixels[i]);
     }
     return true;
 }
@@ -73,11 +75,12 @@ static bool decode_direct(FILE* file, int64_t at, uint32_t width, uint32_t heigh
     if ((image->pixels = allocate(count)) == nullptr) {
         return false;
     }
-    read_at(file, at + TGA_HEADER_BYTES, image->pixels, count);
-    flip_rows(image->pixels, row_bytes, height);
+    uint8_t* pixels = image->pixels;
+    read_at(file, at + TGA_HEADER_BYTES, pixels, count);
+    flip_rows(pixels, row_bytes, height);
     if (bytes_per_pixel == 3) {
         for (uint64_t i = 0; i < count; i += 3) {
-            std::swap(image->pixels[i], image->pixels[i + 2]);  // blue, green, red becomes red, green, blue
+            std::swap(pixels[i], pixels[i + 2]);  // blue, green, red becomes red, green, blue
         }
     }
     image->kind = bytes_per_pixel == 3 ? IMAGE_RGB : IMAGE_GRAY;

@@ -26,8 +26,15 @@ void draw_layer_scene(int32_t phase, int32_t delta, int32_t flags)
     LAYER_SCENES[(flags & SCENE_SELECT_MASK) % LAYER_SCENE_COUNT](phase, delta, flags);
 }
 
-static void draw_both_layers(int32_t phase, int32_t delta, int32_t flags)
+// Steps shared by both transitions before their merge: a start call resets only this transition's clock
+// and threshold, the clock moves on before anything is drawn, then the two layers are drawn off screen.
+static void begin_transition(int32_t phase, int32_t delta, int32_t flags, int32_t& clock, int32_t& threshold)
 {
+    if (phase == PHASE_START) {
+        clock = 0;
+        threshold = 0;
+    }
+    clock += delta;
     uint8_t* const band = render_target;
     render_target = layer_a;
     draw_layer_scene(phase, delta, flags);
@@ -37,9 +44,18 @@ static void draw_both_layers(int32_t phase, int32_t delta, int32_t flags)
     render_target = band;
 }
 
+// Where the processor has 32-byte lanes the same loop runs in them, which the scenes benchmark shows
+// taking a sixth (dissolves) to a third (sweep) less time than the 16-byte lanes every x86-64 has.
+#if defined(__x86_64__)
+#define MERGE_LANES __attribute__((target_clones("avx2", "default")))
+#else
+#define MERGE_LANES
+#endif
+
 // Restrict-qualified parameters tell the compiler that the band, the layers and the mask never overlap.
-static void merge(uint8_t* __restrict out, const uint8_t* __restrict from_a, const uint8_t* __restrict from_b,
-                  const uint8_t* __restrict mask, int32_t mask_row_step, uint8_t limit)
+MERGE_LANES static void merge(uint8_t* __restrict out, const uint8_t* __restrict from_a,
+                              const uint8_t* __restrict from_b, const uint8_t* __restrict mask,
+                              int32_t mask_row_step, uint8_t limit)
 {
     // Both layers and the band share target_pitch, so one offset addresses all three.
     ptrdiff_t offset = 0;
@@ -63,12 +79,7 @@ void merge_layers(const uint8_t* mask, int32_t mask_row_step, int32_t threshold)
 
 void mix_scene_a(int32_t phase, int32_t delta, int32_t flags)
 {
-    if (phase == PHASE_START) {
-        mix_a_clock = 0;
-        mix_a_threshold = 0;
-    }
-    mix_a_clock += delta;
-    draw_both_layers(phase, delta, flags);
+    begin_transition(phase, delta, flags, mix_a_clock, mix_a_threshold);
     const uint8_t mask_start = cycle_step(mix_a_clock, 640, 10);
     const bool mix_long = (flags & FLAG_MIX_LONG) != 0;
     merge_layers(img_mixer.pixels + mask_start, mix_long ? 2 * BAND_WIDTH : BAND_WIDTH, mix_a_threshold);
@@ -80,12 +91,7 @@ void mix_scene_a(int32_t phase, int32_t delta, int32_t flags)
 
 void mix_scene_b(int32_t phase, int32_t delta, int32_t flags)
 {
-    if (phase == PHASE_START) {
-        mix_b_clock = 0;
-        mix_b_threshold = 0;
-    }
-    mix_b_clock += delta;
-    draw_both_layers(phase, delta, flags);
+    begin_transition(phase, delta, flags, mix_b_clock, mix_b_threshold);
     const uint8_t mask_start = cycle_step(mix_b_clock, 6400, 2);
     // Every row starts again at mask_start, so the sweep depends on the column alone.
     merge_layers(img_mixer.pixels + mask_start, 0, mix_b_threshold);

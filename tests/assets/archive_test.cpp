@@ -49,6 +49,17 @@ Place look_up(const char* key, std::string* printed = nullptr)
     return place;
 }
 
+// A missing key: each of the two lookups prints it, gives the empty slot's place, and sets load_failed.
+void expect_missing(const char* key, int32_t offset)
+{
+    std::string printed;
+    Place place = look_up(key, &printed);
+    EXPECT_EQ(place.offset, offset) << key;
+    EXPECT_EQ(place.size, 0u) << key;
+    EXPECT_EQ(printed, std::string(key) + "\n" + key + "\n");
+    EXPECT_EQ(load_failed, 1u);
+}
+
 TEST_F(ArchiveTest, ArchivesWithNoUsableDirectoryFindNothing)
 {
     const std::vector<std::vector<uint8_t>> cases = {
@@ -66,12 +77,7 @@ TEST_F(ArchiveTest, ArchivesWithNoUsableDirectoryFindNothing)
         read(archive);
         EXPECT_EQ(load_failed, 0u) << archive.size();  // a short archive is not detected until a lookup
         EXPECT_EQ(archive_count, 0);
-        std::string printed;
-        Place place = look_up("A.TGA", &printed);
-        EXPECT_EQ(place.offset, 0);
-        EXPECT_EQ(place.size, 0u);
-        EXPECT_EQ(printed, "A.TGA\nA.TGA\n");
-        EXPECT_EQ(load_failed, 1u);
+        expect_missing("A.TGA", 0);
     }
 }
 
@@ -92,13 +98,7 @@ TEST_F(ArchiveTest, OffsetsAreSumsOfTheSizesBefore)
         EXPECT_EQ(printed, "");
     }
     EXPECT_EQ(load_failed, 0u);
-    // A missing key gets the empty slot behind the last entry: the sum of all sizes, size 0.
-    std::string printed;
-    Place missing = look_up("E", &printed);
-    EXPECT_EQ(missing.offset, 13);
-    EXPECT_EQ(missing.size, 0u);
-    EXPECT_EQ(printed, "E\nE\n");
-    EXPECT_EQ(load_failed, 1u);
+    expect_missing("E", 13);  // the slot behind the last entry starts at the sum of all sizes
 }
 
 TEST_F(ArchiveTest, DuplicateNamesFindTheFirstAndStillCountTowardsOffsets)
@@ -117,9 +117,7 @@ TEST_F(ArchiveTest, KeysMatchWholeNamesExactly)
     read(archive);
     EXPECT_EQ(look_up("ABCDEFGH.TGA").size, 1u);  // 12 characters fill the field, the NUL in byte 13
     for (const char* key : {"ABCDEFGH.TG", "ABCDEFGH.TGAX", "PIC1.TGA", "", "ABCDEFGH.TGA "}) {
-        std::string printed;
-        look_up(key, &printed);
-        EXPECT_EQ(printed, std::string(key) + "\n" + key + "\n") << key;
+        expect_missing(key, 2);
     }
     // Loaders upper-case their names, so a stored lower-case letter is never found.
     uint8_t* blob = nullptr;

@@ -43,7 +43,7 @@ std::vector<uint8_t> pattern(int width, int height, int seed)
     return gray;
 }
 
-PictureSpec smallest_accepted(int position, const AssetEntry& asset)
+PictureShape smallest_accepted(int position, const AssetEntry& asset)
 {
     bool mapped = position % 3 == 0;
     if (asset.min_pixels == 0) {
@@ -52,12 +52,12 @@ PictureSpec smallest_accepted(int position, const AssetEntry& asset)
     return {640, static_cast<int>((asset.min_pixels + 639) / 640), mapped};
 }
 
-std::vector<ArchiveFile> asset_set_files(PictureSpec (*spec)(int position, const AssetEntry& asset))
+std::vector<ArchiveFile> asset_set_files(PictureShape (*shape)(int position, const AssetEntry& asset))
 {
     std::vector<ArchiveFile> files;
     files.push_back({archive_key(COLTAB_NAME), pattern(256, 256, 0)});
     for (int i = 0; i < ASSET_IMAGE_COUNT; i++) {
-        PictureSpec s = spec(i + 1, asset_table[i]);
+        PictureShape s = shape(i + 1, asset_table[i]);
         std::vector<uint8_t> gray = pattern(s.width, s.height, i + 1);
         files.push_back({archive_key(asset_table[i].file),
                          s.mapped ? encode_tga_mapped(s.width, s.height, gray) : encode_tga_gray(s.width, s.height, gray)});

@@ -22,7 +22,7 @@ struct ScratchDir {
 // width x height gray levels, top row first, in which no two neighbouring rows or columns are alike.
 std::vector<uint8_t> pattern(int width, int height, int seed);
 
-struct PictureSpec {
+struct PictureShape {
     int width;
     int height;
     bool mapped;  // TGA type 1 rather than type 3
@@ -30,11 +30,11 @@ struct PictureSpec {
 
 // Small pictures that start-up accepts: the masks and the wave table 640 wide and just tall enough, 5 x 3 others;
 // every third picture is colour-mapped. position counts from 1, as in the load order.
-PictureSpec smallest_accepted(int position, const AssetEntry& asset);
+PictureShape smallest_accepted(int position, const AssetEntry& asset);
 
-// "COLTAB.DAT" (65,536 bytes) and every picture of the set, picture n as spec(n, asset) gives it,
+// "COLTAB.DAT" (65,536 bytes) and every picture of the set, picture n as shape(n, asset) gives it,
 // its pixels pattern(width, height, n) as the demo will show them.
-std::vector<ArchiveFile> asset_set_files(PictureSpec (*spec)(int position, const AssetEntry& asset));
+std::vector<ArchiveFile> asset_set_files(PictureShape (*shape)(int position, const AssetEntry& asset));
 
 // The same files, with the entry of the given name (upper case) removed or its bytes replaced.
 std::vector<ArchiveFile> without(std::vector<ArchiveFile> files, const std::string& name);

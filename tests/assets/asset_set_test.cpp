@@ -65,12 +65,12 @@ TEST_F(AssetSetTest, ACompleteArchiveFillsEverySlotQuietly)
     // Each slot holds its own picture, colour-mapped or gray, as the demo is meant to show it.
     for (int i = 0; i < ASSET_IMAGE_COUNT; i++) {
         const Image& image = *asset_table[i].slot;
-        PictureSpec spec = smallest_accepted(i + 1, asset_table[i]);
-        ASSERT_EQ(image.width, spec.width) << asset_table[i].file;
-        ASSERT_EQ(image.height, spec.height) << asset_table[i].file;
-        EXPECT_EQ(image.kind, spec.mapped ? IMAGE_MAPPED : IMAGE_GRAY) << asset_table[i].file;
-        EXPECT_EQ(std::vector<uint8_t>(image.pixels, image.pixels + spec.width * spec.height),
-                  pattern(spec.width, spec.height, i + 1))
+        PictureShape shape = smallest_accepted(i + 1, asset_table[i]);
+        ASSERT_EQ(image.width, shape.width) << asset_table[i].file;
+        ASSERT_EQ(image.height, shape.height) << asset_table[i].file;
+        EXPECT_EQ(image.kind, shape.mapped ? IMAGE_MAPPED : IMAGE_GRAY) << asset_table[i].file;
+        EXPECT_EQ(std::vector<uint8_t>(image.pixels, image.pixels + shape.width * shape.height),
+                  pattern(shape.width, shape.height, i + 1))
             << asset_table[i].file;
     }
     EXPECT_EQ(asset_table[15].slot, &pic[0]);

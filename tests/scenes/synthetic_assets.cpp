@@ -78,6 +78,18 @@ void blank_pictures()
     }
 }
 
+bool minimum_extent(const Image* slot, int* width, int* height)
+{
+    for (const SlotExtent& extent : SLOT_EXTENTS) {
+        if (slot >= extent.slot && slot < extent.slot + extent.count) {
+            *width = extent.width;
+            *height = extent.height;
+            return true;
+        }
+    }
+    return false;
+}
+
 uint8_t pattern_pixel(uint32_t seed, int32_t x, int32_t y)
 {
     return static_cast<uint8_t>(1 + mix_bits(seed, x, y) % 255);
@@ -121,7 +133,8 @@ void load_synthetic_assets(int32_t pitch)
     const size_t area = static_cast<size_t>(pitch) * BAND_HEIGHT;
     layer_a = allocate(area);
     layer_b = allocate(area);
-    band = allocate(area);
+    // The band lies inside a whole surface, as on the display, so it sits where the frame tick puts it.
+    band = allocate(static_cast<size_t>(pitch) * SURFACE_HEIGHT) + pitch * BAND_TOP;
     render_target = band;
 }
 

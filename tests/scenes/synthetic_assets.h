@@ -5,12 +5,16 @@
 
 #include "common/image.h"
 
-// Fills every image slot (mapper with a triangle curve, mixer with bytes 0 to 255), coltab, the band and
-// both layers (`pitch` bytes per row), sets target_pitch and points render_target at the band.
+// Fills every image slot (mapper with a triangle curve, mixer with bytes 0 to 255) and coltab, allocates
+// both layers and a surface (`pitch` bytes per row), sets target_pitch and points render_target at the
+// surface's band.
 void load_synthetic_assets(int32_t pitch);
 
 // Frees all of it and zeroes the slots and pointers again.
 void unload_synthetic_assets();
+
+// The extent load_synthetic_assets gives the slot; false for a pointer that is no image slot.
+bool minimum_extent(const Image* slot, int* width, int* height);
 
 // The band that load_synthetic_assets allocated; render_target is restored to it by the scenes.
 uint8_t* synthetic_band();

@@ -25,6 +25,8 @@ void complain(const std::string& message);
 
 // Reads the archive's directory into the shared tables; reports why it can't on stderr.
 bool read_directory_or_complain(const std::string& path);
+// Entry i's stored name, up to its NUL or its 13th byte.
+std::string stored_name(int index);
 // A stored name as text: up to its NUL, other bytes than printable ASCII as \xNN.
 std::string printable_name(const char* stored);
 // Each entry's offset as the running sum of the sizes before it, in 64 bits.

@@ -43,6 +43,11 @@ bool read_directory_or_complain(const std::string& path)
     return status == ARCHIVE_READ;
 }
 
+std::string stored_name(int index)
+{
+    return std::string(archive_names[index], strnlen(archive_names[index], ARCHIVE_NAME_BYTES));
+}
+
 std::string printable_name(const char* stored)
 {
     std::string text;

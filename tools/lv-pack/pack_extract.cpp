@@ -1,7 +1,6 @@
 // lv-pack extract: writes entries into a directory, pictures also as PNG if asked.
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <set>
 
@@ -67,18 +66,18 @@ static bool plain_file_name(const std::string& name)
 // The entries to write: the named ones, or all of them, in either case the first of any duplicate names.
 static bool select_entries(const ExtractRequest& request, std::vector<int>* selected)
 {
-    bool ok = true;
     if (request.names.empty()) {
         std::set<std::string> seen;
         for (int i = 0; i < archive_count; i++) {
-            if (seen.insert(archive_names[i]).second) {
+            if (seen.insert(stored_name(i)).second) {
                 selected->push_back(i);
             } else {
                 complain(printable_name(archive_names[i]) + ": a later entry of the same name, skipped");
             }
         }
-        return ok;
+        return true;
     }
+    bool ok = true;
     for (const std::string& name : request.names) {
         int index = archive_lookup(archive_key(name.c_str()).c_str()).index;
         if (index < 0) {
@@ -147,7 +146,7 @@ static bool write_png(const std::string& archive, int64_t offset, const std::str
 
 static bool extract_entry(const ExtractRequest& request, FILE* archive, int index, int64_t offset)
 {
-    std::string stored(archive_names[index], strnlen(archive_names[index], ARCHIVE_NAME_BYTES));
+    std::string stored = stored_name(index);
     std::string name = printable_name(archive_names[index]);
     if (!plain_file_name(stored)) {
         complain(name + ": not a plain file name, not written");

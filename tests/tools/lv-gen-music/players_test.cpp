@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <string>
 
 #include "tools/lv-gen/music/music.h"
@@ -14,11 +13,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// stdout and stderr of a shell command; fails the test when it exits non-zero.
+// The standard output of a shell command; fails the test when it exits non-zero.
 std::string run(const std::string& command)
 {
     std::string out;
-    FILE* p = popen((command + " 2>&1").c_str(), "r");
+    FILE* p = popen(command.c_str(), "r");
     if (p == nullptr) {
         ADD_FAILURE() << "cannot run " << command;
         return out;
@@ -33,26 +32,28 @@ std::string run(const std::string& command)
     return out;
 }
 
-// The first group of the first match of pattern in text, or "" when there is none.
-std::string find(const std::string& text, const char* pattern)
+// The word after the first label in text, past dots, colons and spaces ("Orders.....: 12"); "" if none.
+std::string value_after(const std::string& text, const std::string& label)
 {
-    std::smatch m;
-    return std::regex_search(text, m, std::regex(pattern)) ? m[1].str() : "";
+    size_t at = text.find(label);
+    if (at == std::string::npos) {
+        return "";
+    }
+    size_t start = text.find_first_not_of(".: ", at + label.size());
+    size_t end = text.find_first_of(" \n", start);
+    return start == std::string::npos ? "" : text.substr(start, end - start);
 }
 
 double peak_of(const fs::path& wav)
 {
-    std::string stat = run("sox '" + wav.string() + "' -n stat");
-    double high = std::stod(find(stat, R"(Maximum amplitude:\s+(\S+))"));
-    double low = std::stod(find(stat, R"(Minimum amplitude:\s+(\S+))"));
+    std::string stat = run("sox '" + wav.string() + "' -n stat 2>&1");
+    double high = std::stod(value_after(stat, "Maximum amplitude"));
+    double low = std::stod(value_after(stat, "Minimum amplitude"));
     return std::max(std::fabs(high), std::fabs(low));
 }
 
-// sox may warn about openmpt123's float header on the same stream, after the figure.
-double seconds_of(const fs::path& wav)
-{
-    return std::stod(find(run("sox --i -D '" + wav.string() + "'"), R"(([0-9]+\.[0-9]+))"));
-}
+// sox warns about openmpt123's float header on stderr.
+double seconds_of(const fs::path& wav) { return std::stod(run("sox --i -D '" + wav.string() + "' 2>/dev/null")); }
 
 class Players : public testing::Test {
 protected:
@@ -74,10 +75,10 @@ protected:
 
 TEST_F(Players, BothLoadTwelveOrders)
 {
-    std::string openmpt = run("openmpt123 --info '" + module.string() + "'");
-    EXPECT_EQ(find(openmpt, R"(Orders\.*:\s*(\d+))"), "12") << openmpt;
-    std::string xmp = run("xmp --norc --load-only '" + module.string() + "'");
-    EXPECT_EQ(find(xmp, R"(Module length:\s*(\d+))"), "12") << xmp;
+    std::string openmpt = run("openmpt123 --info '" + module.string() + "' 2>&1");
+    EXPECT_EQ(value_after(openmpt, "Orders"), "12") << openmpt;
+    std::string xmp = run("xmp --norc --load-only '" + module.string() + "' 2>&1");
+    EXPECT_EQ(value_after(xmp, "Module length"), "12") << xmp;
 }
 
 // -1 dBFS is 0.891 of full scale.
@@ -85,8 +86,8 @@ TEST_F(Players, BothRenderTheSameLengthWithoutClipping)
 {
     const fs::path by_openmpt = dir / "openmpt.wav";
     const fs::path by_xmp = dir / "xmp.wav";
-    run("openmpt123 --batch --quiet --force -o '" + by_openmpt.string() + "' '" + module.string() + "'");
-    run("xmp --norc --quiet -o '" + by_xmp.string() + "' '" + module.string() + "'");
+    run("openmpt123 --batch --quiet --force -o '" + by_openmpt.string() + "' '" + module.string() + "' 2>&1");
+    run("xmp --norc --quiet -o '" + by_xmp.string() + "' '" + module.string() + "' 2>&1");
     double openmpt_seconds = seconds_of(by_openmpt);
     double xmp_seconds = seconds_of(by_xmp);
     EXPECT_GT(openmpt_seconds, 84.48);

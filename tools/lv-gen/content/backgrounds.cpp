@@ -1,5 +1,6 @@
 // The seven backgrounds, one composition each: mountains under the moon, a light tunnel, a chequered
 // plain under a striped sun, moire rings, a night city, a ringed planet, a sunset over the sea.
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -27,54 +28,60 @@ static double ridge_height(double x, int layer)
 
 // pic1: the layer scene shows rows 100 to 300 and copies back the 80 x 80 corner at (400, 0) over
 // the faces band: the moon sits in that corner.
+static double moonlit_sky(double px, double py)
+{
+    double sky = 0.04 + 0.5 * smoothstep(0, 260, py);
+    double d = std::sqrt((px - 440) * (px - 440) + (py - 40) * (py - 40));
+    double halo = 0.35 * det_exp(-std::fmax(d - 27, 0) / 22);
+    double value = sky + halo + star(static_cast<int>(px), static_cast<int>(py), 0x51, 0.004) * 0.6;
+    if (d >= 27.5) {
+        return value;
+    }
+    double moon = 0.97 - 0.18 * fractal_noise(px / 9, py / 9, 3, 0x4004) - 0.1 * smoothstep(10, 27, d);
+    return mix(value, moon, clamp01(27.5 - d));
+}
+
+// Four ridges, nearer ones darker; snow on the far peaks, mist in each valley.
+static double mountains(double px, double py, double sky)
+{
+    static const double SHADE[] = {0.36, 0.26, 0.15, 0.04};
+    double value = sky;
+    for (int layer = 0; layer < 4; layer++) {
+        double top = ridge_height(px, layer);
+        if (py <= top) {
+            value += 0.08 * det_exp(-(top - py) / 14) * (4 - layer) / 4;
+            continue;
+        }
+        double depth = clamp01((py - top) / 120);
+        double rock = 0.06 * fractal_noise(px / 6, py / 6, 3, 0x3200u + static_cast<uint32_t>(layer));
+        double snow_line = 172 + 22 * value_noise(px / 14, 3, 0x3300);
+        double snow = layer == 0 ? 0.35 * smoothstep(snow_line + 6, snow_line - 6, py) : 0;
+        value = SHADE[layer] * (1 - 0.5 * depth) + rock + snow;
+    }
+    return value;
+}
+
 static void draw_mountains(Canvas& c)
 {
-    static const double SHADE[] = {0.46, 0.32, 0.19, 0.05};
-    fill_with(c, [](double px, double py) {
-        double sky = 0.04 + 0.5 * smoothstep(0, 260, py);
-        double d = std::sqrt((px - 440) * (px - 440) + (py - 40) * (py - 40));
-        double moon = 0;
-        if (d < 27) {
-            moon = 0.97 - 0.18 * fractal_noise(px / 9, py / 9, 3, 0x4004) - 0.1 * smoothstep(10, 27, d);
-        }
-        double halo = 0.35 * det_exp(-std::fmax(d - 27, 0) / 22);
-        double value = sky + halo + star(static_cast<int>(px), static_cast<int>(py), 0x51, 0.004) * 0.6;
-        value = d < 27 ? mix(value, moon, clamp01(27.5 - d)) : value;
-        for (int layer = 0; layer < 4; layer++) {
-            double top = ridge_height(px, layer);
-            if (py > top) {
-                double depth = (py - top) / 120;
-                double rock = 0.06 * fractal_noise(px / 6, py / 6, 3, 0x3200u + static_cast<uint32_t>(layer));
-                double snow = layer == 0 ? 0.25 * smoothstep(12, 0, py - top) : 0;
-                value = SHADE[layer] * (1 - 0.5 * clamp01(depth)) + rock + snow;
-            } else {
-                value += 0.08 * det_exp(-(top - py) / 14) * (4 - layer) / 4;  // mist above each ridge
-            }
-        }
-        return value;
-    });
+    fill_with(c, 1, [](double px, double py) { return mountains(px, py, moonlit_sky(px, py)); });
 }
 
 // pic2: the rings of a tunnel lit from its far end, centred where the scene shades it with the circle.
 static void draw_tunnel(Canvas& c)
 {
-    for (int y = 0; y < c.height; y++) {
-        for (int x = 0; x < c.width; x++) {
-            at(c, x, y) = supersample(x, y, 3, [](double px, double py) {
-                double dx = px - 320;
-                double dy = py - 195;
-                double r = std::sqrt(dx * dx + dy * dy) + 1e-9;
-                double depth = 90 / r;
-                double u = (det_atan2(dy, dx) / (2 * PI) + 0.5) * 20 + depth * 0.6;
-                double v = depth * 2.5;
-                int checker = (static_cast<int>(std::floor(u)) + static_cast<int>(std::floor(v))) & 1;
-                double ring = smoothstep(0.9, 1.0, v - std::floor(v));
-                double wall = 0.22 + 0.3 * checker + 0.35 * ring;
-                double light = 1 - det_exp(-depth / 3.5);
-                return mix(wall * (0.35 + 0.65 * light), 1.0, smoothstep(4, 14, depth));
-            });
-        }
-    }
+    fill_with(c, 3, [](double px, double py) {
+        double dx = px - 320;
+        double dy = py - 195;
+        double r = std::sqrt(dx * dx + dy * dy) + 1e-9;
+        double depth = 90 / r;
+        double u = (det_atan2(dy, dx) / (2 * PI) + 0.5) * 20 + depth * 0.6;
+        double v = depth * 2.5;
+        int checker = (static_cast<int>(std::floor(u)) + static_cast<int>(std::floor(v))) & 1;
+        double ring = smoothstep(0.9, 1.0, v - std::floor(v));
+        double wall = 0.22 + 0.3 * checker + 0.35 * ring;
+        double light = 1 - det_exp(-depth / 3.5);
+        return mix(wall * (0.6 + 0.4 * light), 1.0, smoothstep(4, 14, depth));
+    });
 }
 
 // pic3: a chequered plain running to the horizon under a sun cut by widening bars.
@@ -97,71 +104,64 @@ static double striped_sun_sky(double px, double py)
         return sky + 0.2 * det_exp(-(d - 115) / 30);
     }
     double t = (py - 120) / 95;  // the bars start above the centre and widen downwards
-    double bar = t > 0 && std::fmod(py - 120, 14) < 2 + 8 * t;
+    bool bar = t > 0 && std::fmod(py - 120, 14) < 2 + 8 * t;
     double sun = bar ? sky : 1.0 - 0.3 * smoothstep(60, 215, py);
     return mix(sky, sun, clamp01(115.5 - d));
 }
 
 static void draw_chequer_plain(Canvas& c)
 {
-    for (int y = 0; y < c.height; y++) {
-        for (int x = 0; x < c.width; x++) {
-            at(c, x, y) = supersample(x, y, 3, [](double px, double py) {
-                return py > 210 ? chequer_floor(px, py) : striped_sun_sky(px, py);
-            });
-        }
-    }
+    fill_with(c, 3, [](double px, double py) {
+        return py > 210 ? chequer_floor(px, py) : striped_sun_sky(px, py);
+    });
 }
 
 // pic4: two sets of thin rings whose crossings make moire. Dark on the whole, because the scene adds
 // the picture onto itself shifted sideways.
 static void draw_moire(Canvas& c)
 {
-    for (int y = 0; y < c.height; y++) {
-        for (int x = 0; x < c.width; x++) {
-            at(c, x, y) = supersample(x, y, 2, [](double px, double py) {
-                double r1 = std::sqrt((px - 250) * (px - 250) + (py - 180) * (py - 180));
-                double r2 = std::sqrt((px - 400) * (px - 400) + (py - 230) * (py - 230));
-                double a = pow_int(0.5 + 0.5 * det_cos(r1 * 0.42), 6);
-                double b = pow_int(0.5 + 0.5 * det_cos(r2 * 0.42), 6);
-                double vignette = 1 - 0.6 * smoothstep(150, 420, std::fmin(r1, r2));
-                return (0.5 * a + 0.5 * b) * vignette;
-            });
+    fill_with(c, 2, [](double px, double py) {
+        double r1 = std::sqrt((px - 250) * (px - 250) + (py - 180) * (py - 180));
+        double r2 = std::sqrt((px - 400) * (px - 400) + (py - 230) * (py - 230));
+        double a = pow_int(0.5 + 0.5 * det_cos(r1 * 0.42), 6);
+        double b = pow_int(0.5 + 0.5 * det_cos(r2 * 0.42), 6);
+        double vignette = 1 - 0.6 * smoothstep(150, 420, std::fmin(r1, r2));
+        return (0.5 * a + 0.5 * b) * vignette;
+    });
+}
+
+// pic5: a night city of towers with lit windows; strong verticals, so the scene's sideways shift tears.
+static void draw_tower(Canvas& c, int x, int w, int top, bool far, uint32_t seed)
+{
+    double body = far ? 0.2 : 0.05;
+    double lit = far ? 0.45 : 0.9;
+    for (int y = top; y < c.height; y++) {
+        for (int i = std::max(x, 0); i < x + w && i < c.width; i++) {
+            int col = i - x - 3;
+            int row = y - top - 6;
+            bool window = col >= 0 && i - x < w - 3 && row >= 0 && col % 7 < 4 && row % 9 < 5;
+            bool on = window && hash_unit(col / 7, row / 9, seed) < 0.38;
+            at(c, i, y) = on ? lit * (0.7 + 0.3 * hash_unit(i, y / 9, seed)) : body - 0.03 * (i == x);
         }
     }
 }
 
-// pic5: a night city of towers with lit windows; strong verticals, so the scene's sideways shift tears.
 static void draw_city(Canvas& c)
 {
-    fill_with(c, [](double px, double py) {
+    fill_with(c, 1, [](double px, double py) {
         double glow = 0.12 + 0.3 * smoothstep(0, 330, py);
         return glow + 0.1 * smoothstep(0.45, 0.9, fractal_noise(px / 110, py / 35, 4, 0x5C));
     });
     Rng rng{0xC17Eu};
-    for (int layer = 0; layer < 2; layer++) {
+    for (bool far : {true, false}) {
         int x = -rng_below(rng, 30);
         while (x < W) {
             int w = 26 + rng_below(rng, 50);
-            int top = layer == 0 ? 60 + rng_below(rng, 120) : 150 + rng_below(rng, 130);
-            double body = layer == 0 ? 0.2 : 0.05;
-            double lit = layer == 0 ? 0.45 : 0.9;
-            uint32_t seed = rng_next(rng);
-            for (int y = top; y < H; y++) {
-                for (int i = x; i < x + w && i < W; i++) {
-                    if (i < 0) {
-                        continue;
-                    }
-                    int wx = (i - x - 3) % 7;
-                    int wy = (y - top - 6) % 9;
-                    bool window = i - x >= 3 && i - x < w - 3 && y - top >= 6 && wx < 4 && wy < 5;
-                    bool on = window && hash_unit((i - x - 3) / 7, (y - top - 6) / 9, seed) < 0.38;
-                    at(c, i, y) = on ? lit * (0.7 + 0.3 * hash_unit(i, y / 9, seed)) : body - 0.03 * (i == x);
-                }
-            }
-            if (rng_below(rng, 3) == 0) {
+            int top = far ? 60 + rng_below(rng, 120) : 150 + rng_below(rng, 130);
+            draw_tower(c, x, w, top, far, rng_next(rng));
+            if (rng_below(rng, 3) == 0) {  // a mast with a warning light
                 int mast = x + w / 2;
-                fill_rect(c, mast, top - 24, 2, 24, body);
+                fill_rect(c, mast, top - 24, 2, 24, far ? 0.2 : 0.05);
                 fill_disk(c, mast + 1, top - 25, 2.2, 1.0);
             }
             x += w + rng_below(rng, 6);
@@ -199,28 +199,24 @@ static double planet(double px, double py)
 
 static void draw_planet_space(Canvas& c)
 {
-    for (int y = 0; y < c.height; y++) {
-        for (int x = 0; x < c.width; x++) {
-            at(c, x, y) = supersample(x, y, 2, [](double px, double py) {
-                double cloud = fractal_noise(px / 160, py / 120, 5, 0x6E);
-                double value = 0.22 * smoothstep(0.5, 0.85, cloud);
-                value += star(static_cast<int>(px), static_cast<int>(py), 0x56, 0.003);
-                double in_front = 0;
-                double ring = planet_ring(px, py, &in_front);
-                double body = planet(px, py);
-                if (ring >= 0 && !in_front) {
-                    value = ring * 0.8;
-                }
-                if (body >= 0) {
-                    value = body;
-                }
-                if (ring >= 0 && in_front) {
-                    value = mix(value, ring, 0.85);
-                }
-                return value;
-            });
+    fill_with(c, 2, [](double px, double py) {
+        double cloud = fractal_noise(px / 160, py / 120, 5, 0x6E);
+        double value = 0.22 * smoothstep(0.5, 0.85, cloud);
+        value += star(static_cast<int>(px), static_cast<int>(py), 0x56, 0.003);
+        double in_front = 0;
+        double ring = planet_ring(px, py, &in_front);
+        double body = planet(px, py);
+        if (ring >= 0 && !in_front) {
+            value = ring * 0.8;
         }
-    }
+        if (body >= 0) {
+            value = body;
+        }
+        if (ring >= 0 && in_front) {
+            value = mix(value, ring, 0.85);
+        }
+        return value;
+    });
 }
 
 // pic7: the sun setting on the sea; the horizon lies on row 150, where the scene's bands part.
@@ -252,11 +248,7 @@ static double sea(double px, double py)
 
 static void draw_sunset_sea(Canvas& c)
 {
-    for (int y = 0; y < c.height; y++) {
-        for (int x = 0; x < c.width; x++) {
-            at(c, x, y) = y < 150 ? sunset_sky(x + 0.5, y + 0.5) : supersample(x, y, 2, sea);
-        }
-    }
+    fill_with(c, 2, [](double px, double py) { return py < 150 ? sunset_sky(px, py) : sea(px, py); });
 }
 
 GrayPicture make_background(int number)

@@ -35,30 +35,13 @@ void stretch(Canvas& c)
     }
 }
 
-void blend(Canvas& c, int x, int y, double value, double alpha)
+static void blend(Canvas& c, int x, int y, double value, double alpha)
 {
     if (x < 0 || y < 0 || x >= c.width || y >= c.height || alpha <= 0) {
         return;
     }
     double& d = at(c, x, y);
     d = alpha >= 1 ? value : d + (value - d) * alpha;
-}
-
-double disk_coverage(double px, double py, double cx, double cy, double r)
-{
-    double d = std::sqrt((px - cx) * (px - cx) + (py - cy) * (py - cy));
-    return clamp01(r - d + 0.5);
-}
-
-double segment_coverage(double px, double py, double x0, double y0, double x1, double y1, double half_width)
-{
-    double dx = x1 - x0;
-    double dy = y1 - y0;
-    double len2 = dx * dx + dy * dy;
-    double t = len2 > 0 ? clamp01(((px - x0) * dx + (py - y0) * dy) / len2) : 0;
-    double ex = px - (x0 + t * dx);
-    double ey = py - (y0 + t * dy);
-    return clamp01(half_width - std::sqrt(ex * ex + ey * ey) + 0.5);
 }
 
 void fill_disk(Canvas& c, double cx, double cy, double r, double value)
@@ -69,20 +52,8 @@ void fill_disk(Canvas& c, double cx, double cy, double r, double value)
     int y1 = static_cast<int>(std::ceil(cy + r + 1));
     for (int y = y0; y <= y1; y++) {
         for (int x = x0; x <= x1; x++) {
-            blend(c, x, y, value, disk_coverage(x + 0.5, y + 0.5, cx, cy, r));
-        }
-    }
-}
-
-void draw_segment(Canvas& c, double x0, double y0, double x1, double y1, double half_width, double value)
-{
-    int left = static_cast<int>(std::floor(std::min(x0, x1) - half_width - 1));
-    int right = static_cast<int>(std::ceil(std::max(x0, x1) + half_width + 1));
-    int top = static_cast<int>(std::floor(std::min(y0, y1) - half_width - 1));
-    int bottom = static_cast<int>(std::ceil(std::max(y0, y1) + half_width + 1));
-    for (int y = std::max(top, 0); y <= std::min(bottom, c.height - 1); y++) {
-        for (int x = std::max(left, 0); x <= std::min(right, c.width - 1); x++) {
-            blend(c, x, y, value, segment_coverage(x + 0.5, y + 0.5, x0, y0, x1, y1, half_width));
+            double d = std::sqrt((x + 0.5 - cx) * (x + 0.5 - cx) + (y + 0.5 - cy) * (y + 0.5 - cy));
+            blend(c, x, y, value, clamp01(r - d + 0.5));
         }
     }
 }

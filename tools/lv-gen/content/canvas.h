@@ -1,8 +1,8 @@
 // The drawing surface of the picture generator: a field of gray levels 0..1, and helpers to draw on it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <string>
 #include <vector>
 
 // A finished picture: 8-bit gray levels, top row first, as the demo draws them.
@@ -34,16 +34,10 @@ GrayPicture quantize(const Canvas& c);
 // Stretches the values linearly so that the lowest becomes 0 and the highest 1.
 void stretch(Canvas& c);
 
-// Blends value over the pixel with weight alpha (0..1); pixels outside are ignored.
-void blend(Canvas& c, int x, int y, double value, double alpha);
-// Coverage of the pixel centred at (px, py) by a disk or by a round-capped segment: 1 inside, a one-pixel ramp at the edge.
-double disk_coverage(double px, double py, double cx, double cy, double r);
-double segment_coverage(double px, double py, double x0, double y0, double x1, double y1, double half_width);
+// An anti-aliased disk of the given value: a one-pixel ramp at its edge.
 void fill_disk(Canvas& c, double cx, double cy, double r, double value);
-void draw_segment(Canvas& c, double x0, double y0, double x1, double y1, double half_width, double value);
+// Both clipped to the canvas.
 void fill_rect(Canvas& c, int x, int y, int w, int h, double value);
-
-// Copies src into dst with its top-left at (x, y), weighted by alpha where given.
 void paste(Canvas& dst, const Canvas& src, int x, int y);
 // Reduces by an integer factor, averaging each block.
 Canvas downscale(const Canvas& c, int factor);
@@ -52,26 +46,20 @@ Canvas downscale(const Canvas& c, int factor);
 // Equal values are ordered by a hash of their position, so flat areas dissolve rather than scan.
 void equalize(Canvas& c, uint32_t seed);
 
-// Average of f(px, py) over an n x n grid of points inside pixel (x, y): anti-aliasing for patterns.
+// Fills every pixel with the average of f(px, py) over samples x samples points spread inside it;
+// one sample is the pixel's centre. More samples anti-alias fine patterns.
 template <typename F>
-double supersample(int x, int y, int n, F f)
-{
-    double sum = 0;
-    for (int j = 0; j < n; j++) {
-        for (int i = 0; i < n; i++) {
-            sum += f(x + (i + 0.5) / n, y + (j + 0.5) / n);
-        }
-    }
-    return sum / (n * n);
-}
-
-// Fills every pixel with f(px, py) evaluated at the pixel's centre.
-template <typename F>
-void fill_with(Canvas& c, F f)
+void fill_with(Canvas& c, int samples, F f)
 {
     for (int y = 0; y < c.height; y++) {
         for (int x = 0; x < c.width; x++) {
-            at(c, x, y) = f(x + 0.5, y + 0.5);
+            double sum = 0;
+            for (int j = 0; j < samples; j++) {
+                for (int i = 0; i < samples; i++) {
+                    sum += f(x + (i + 0.5) / samples, y + (j + 0.5) / samples);
+                }
+            }
+            at(c, x, y) = sum / (samples * samples);
         }
     }
 }

@@ -183,7 +183,7 @@ static void draw_film_edge(Canvas& c)
             double dx = std::fmax(std::fabs(x + 0.5 - 25) - 5, 0);
             double dy = std::fmax(std::fabs(hole_y) - 5, 0);
             double hole = clamp01(3.5 - std::sqrt(dx * dx + dy * dy));
-            at(c, x, y) = mix(0.08 + 0.04 * (x > 45), 0.9, hole);
+            at(c, x, y) = hole;
         }
     }
 }
@@ -212,7 +212,7 @@ GrayPicture make_face(int frame)
     for (int k = 0; k < 4; k++) {
         draw_panel(c, {362 + k * 68, 250, 64, 140, 0.0, 0.1, 0.25}, {k % 2 == 0 ? ex.eyes_open : !ex.eyes_open, ex.mouth_open});
     }
+    // No stretch: the black film and its white holes fix the scale for both frames.
     draw_film_edge(c);
-    stretch(c);
     return quantize(c);
 }

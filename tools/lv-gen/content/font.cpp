@@ -100,14 +100,6 @@ int text_width(const TextStyle& style, const std::string& text)
     return static_cast<int>((pen + 32) / 64);
 }
 
-int cap_height(const TextStyle& style)
-{
-    std::lock_guard<std::mutex> hold(freetype_lock);
-    FT_Face f = load_face(style.face, style.pixel_size);
-    FT_GlyphSlot g = load_glyph(f, FT_Get_Char_Index(f, 'H'), false);
-    return static_cast<int>((g->metrics.horiBearingY + 32) / 64);
-}
-
 void stamp_text(Canvas& mask, int x, int baseline, const TextStyle& style, const std::string& text)
 {
     std::lock_guard<std::mutex> hold(freetype_lock);

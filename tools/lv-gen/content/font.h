@@ -22,8 +22,6 @@ struct TextStyle {
 
 // Width in pixels of the text's advance, kerning and tracking included (no trailing tracking).
 int text_width(const TextStyle& style, const std::string& text);
-// Pixels from the baseline up to the top of the face's tallest capitals.
-int cap_height(const TextStyle& style);
 // Adds the text's coverage (0..1) into mask, keeping the larger value, with the pen starting at
 // (x, baseline). Throws std::runtime_error when the font can't be loaded.
 void stamp_text(Canvas& mask, int x, int baseline, const TextStyle& style, const std::string& text);

@@ -103,9 +103,9 @@ GrayPicture make_tv_frame(int frame)
             double vx = (x - 320) / 320.0;
             double vy = (y - 200) / 200.0;
             double vignette = 1 - 0.35 * (vx * vx * vx * vx + vy * vy * vy * vy);
-            at(c, x, y) = vignette * line * (0.06 + 0.7 * snow + ghost + 0.45 * bar * (0.4 + 0.6 * snow));
+            double value = vignette * line * (0.7 * snow + ghost + 0.45 * bar * (0.4 + 0.6 * snow));
+            at(c, x, y) = 1.3 * value - 0.04;  // one scale for all frames: the darkest snow is black, the bar clips
         }
     }
-    stretch(c);
     return quantize(c);
 }

@@ -12,7 +12,7 @@ uint32_t rng_next(Rng& rng)
     return static_cast<uint32_t>((z ^ (z >> 31)) >> 32);
 }
 
-double rng_unit(Rng& rng)
+static double rng_unit(Rng& rng)
 {
     return rng_next(rng) / 4294967296.0;
 }

@@ -9,7 +9,6 @@ struct Rng {
 };
 
 uint32_t rng_next(Rng& rng);
-double rng_unit(Rng& rng);               // [0, 1)
 int rng_below(Rng& rng, int n);          // [0, n)
 double rng_range(Rng& rng, double lo, double hi);
 

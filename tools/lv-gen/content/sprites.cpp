@@ -3,7 +3,6 @@
 
 #include "tools/lv-gen/content/det_math.h"
 #include "tools/lv-gen/content/families.h"
-#include "tools/lv-gen/content/prng.h"
 
 // The vessel's outline, radius against row: Catmull-Rom through these points.
 static const double VESSEL_PROFILE[][2] = {
@@ -31,26 +30,21 @@ static double vessel_radius(double y)
 }
 
 // int1: a turned vessel lit from the upper left, banded and patterned, with light rising from its mouth.
-static double vessel(double px, double py)
+static double vessel_light(double dx, double py)
 {
-    double dx = px - 128;
     double glow = 0.22 * det_exp(-((dx * dx) / (2 * 40.0 * 40.0) + (py - 140) * (py - 140) / (2 * 90.0 * 90.0)));
-    double beam = 0.9 * det_exp(-dx * dx / (2 * (20 + 0.5 * (VESSEL_TOP - py)) * (20 + 0.5 * (VESSEL_TOP - py)))) *
-                  smoothstep(-10, VESSEL_TOP, py) * (py < VESSEL_TOP + 4);
-    double background = glow + beam;
-    if (py < VESSEL_TOP || py > VESSEL_BOTTOM) {
-        return background;
-    }
-    double r = vessel_radius(py);
-    double slope = (vessel_radius(py + 0.5) - vessel_radius(py - 0.5));
-    if (std::fabs(dx) >= r + 0.5) {
-        return background;
-    }
+    double spread = 20 + 0.5 * (VESSEL_TOP - py);  // the beam widens as it rises
+    double beam = py < VESSEL_TOP + 4 ? 0.9 * det_exp(-dx * dx / (2 * spread * spread)) * smoothstep(-10, VESSEL_TOP, py) : 0;
+    return glow + beam;
+}
+
+// The body of revolution at one pixel: r is its radius on this row, slope the radius' change per row.
+static double vessel_body(double dx, double py, double r, double slope)
+{
     double sx = clamp01(std::fabs(dx) / r) * (dx < 0 ? -1 : 1);
     double z = std::sqrt(std::fmax(0, 1 - sx * sx));
-    double nx = sx, ny = -slope, nz = z;
-    double len = std::sqrt(nx * nx + ny * ny + nz * nz);
-    nx /= len, ny /= len, nz /= len;
+    double len = std::sqrt(sx * sx + slope * slope + z * z);
+    double nx = sx / len, ny = -slope / len, nz = z / len;
     double diffuse = std::fmax(0, -0.55 * nx - 0.35 * ny + 0.76 * nz);
     double spec = pow_int(std::fmax(0, -0.3 * nx - 0.2 * ny + 0.93 * nz), 40);
     double rim = 0.35 * pow_int(1 - nz, 3) * (dx > 0);
@@ -58,19 +52,29 @@ static double vessel(double px, double py)
     double band = (std::fabs(py - 100) < 3 || std::fabs(py - 186) < 3 || std::fabs(py - 120) < 1.5) ? 0.35 : 1.0;
     double wave_band = std::fabs(py - 150 - 9 * det_sin(around * 9)) < 5 ? 0.45 : 1.0;
     double albedo = 0.78 * band * wave_band;
-    double shade = albedo * (0.08 + 0.85 * diffuse) + 0.6 * spec + rim;
     double mouth = std::fabs(py - VESSEL_TOP) < 4 ? 0.4 * (1 - std::fabs(py - VESSEL_TOP) / 4) : 0;
-    return mix(background, shade + mouth, clamp01(r - std::fabs(dx) + 0.5));
+    return albedo * (0.08 + 0.85 * diffuse) + 0.6 * spec + rim + mouth;
+}
+
+static double vessel(double px, double py)
+{
+    double dx = px - 128;
+    double light = vessel_light(dx, py);
+    if (py < VESSEL_TOP || py > VESSEL_BOTTOM) {
+        return light;
+    }
+    double r = vessel_radius(py);
+    if (std::fabs(dx) >= r + 0.5) {
+        return light;
+    }
+    double slope = vessel_radius(py + 0.5) - vessel_radius(py - 0.5);
+    return mix(light, vessel_body(dx, py, r, slope), clamp01(r - std::fabs(dx) + 0.5));
 }
 
 GrayPicture make_int1()
 {
     Canvas c = make_canvas(256, 256);
-    for (int y = 0; y < c.height; y++) {
-        for (int x = 0; x < c.width; x++) {
-            at(c, x, y) = supersample(x, y, 2, vessel);
-        }
-    }
+    fill_with(c, 2, vessel);
     stretch(c);
     return quantize(c);
 }
@@ -81,23 +85,19 @@ GrayPicture make_int1_()
 {
     static const double HALF_WIDTH[] = {62, 88, 74, 48};
     Canvas c = make_canvas(256, 256);
-    for (int y = 0; y < c.height; y++) {
-        for (int x = 0; x < c.width; x++) {
-            at(c, x, y) = supersample(x, y, 3, [](double px, double py) {
-                int k = static_cast<int>(py / 64);
-                double a = HALF_WIDTH[k];
-                double b = a * 0.28;
-                double dx = px - 128;
-                double dy = py - (64 * k + 32);
-                double f = (dx * dx) / (a * a) + (dy * dy) / (b * b) - 1;
-                double g = 2 * std::sqrt(dx * dx / (a * a * a * a) + dy * dy / (b * b * b * b)) + 1e-9;
-                double line = clamp01(1.6 - std::fabs(f / g));
-                double front = dy > 0 ? 1.0 : 0.45;
-                double halo = 0.25 * det_exp(-std::fabs(f / g) / 5);
-                return line * front + halo * front;
-            });
-        }
-    }
+    fill_with(c, 3, [](double px, double py) {
+        int k = static_cast<int>(py / 64);
+        double a = HALF_WIDTH[k];
+        double b = a * 0.28;
+        double dx = px - 128;
+        double dy = py - (64 * k + 32);
+        double f = (dx * dx) / (a * a) + (dy * dy) / (b * b) - 1;
+        double g = 2 * std::sqrt(dx * dx / (a * a * a * a) + dy * dy / (b * b * b * b)) + 1e-9;
+        double line = clamp01(1.6 - std::fabs(f / g));
+        double front = dy > 0 ? 1.0 : 0.45;
+        double halo = 0.25 * det_exp(-std::fabs(f / g) / 5);
+        return line * front + halo * front;
+    });
     stretch(c);
     return quantize(c);
 }
@@ -175,12 +175,8 @@ GrayPicture make_to_frame(int frame)
     Turn tilt{det_cos(RING_TILT), det_sin(RING_TILT)};
     Turn turn{det_cos(spin), det_sin(spin)};
     Canvas c = make_canvas(290, 150);
-    for (int y = 0; y < c.height; y++) {
-        for (int x = 0; x < c.width; x++) {
-            at(c, x, y) = supersample(x, y, 2, [&](double px, double py) { return ring_pixel(px, py, tilt, turn); });
-        }
-    }
-    stretch(c);
+    fill_with(c, 2, [&](double px, double py) { return ring_pixel(px, py, tilt, turn); });
+    // No stretch: the frames keep one scale, so the animation doesn't flicker; highlights clip to white.
     return quantize(c);
 }
 
@@ -210,27 +206,34 @@ static char alien_cell(int col, int row)
     return ALIEN_CELLS[row][col];
 }
 
-static double alien_pixel(int col, int row, int i, int j)
+static double alien_body(int col, int row, int i, int j)
 {
-    char cell = alien_cell(col, row);
-    if (cell == '.') {
+    if (alien_cell(col, row) == '.') {
         return 1.0;
     }
-    if (cell == 'o') {
-        double d = std::sqrt((i - 3.5) * (i - 3.5) + (j - 3.5) * (j - 3.5));
-        return d < 1.8 ? 0.0 : (d < 3.6 ? 0.95 : 0.3);
-    }
-    double value = 0.2 + 0.1 * (1 - j / (CELL - 1.0));
     if (j < 2 && alien_cell(col, row - 1) == '.') {
-        value = 0.55;
-    } else if (i < 2 && alien_cell(col - 1, row) == '.') {
-        value = 0.42;
-    } else if (j >= CELL - 2 && alien_cell(col, row + 1) == '.') {
-        value = 0.0;
-    } else if (i >= CELL - 2 && alien_cell(col + 1, row) == '.') {
-        value = 0.06;
+        return 0.55;  // lit from above
     }
-    return value;
+    if (i < 2 && alien_cell(col - 1, row) == '.') {
+        return 0.42;
+    }
+    if (j >= CELL - 2 && alien_cell(col, row + 1) == '.') {
+        return 0.0;
+    }
+    if (i >= CELL - 2 && alien_cell(col + 1, row) == '.') {
+        return 0.06;
+    }
+    return 0.2 + 0.1 * (1 - j / (CELL - 1.0));
+}
+
+// Eyes are round and larger than their cells: a white ball, a black pupil, a glint.
+static double alien_eye(double px, double py, double cx, double cy, double under)
+{
+    double d = std::sqrt((px - cx) * (px - cx) + (py - cy) * (py - cy));
+    double glint = std::sqrt((px - cx + 1.2) * (px - cx + 1.2) + (py - cy + 1.2) * (py - cy + 1.2));
+    double eye = mix(0.95, 0.0, clamp01(3.2 - d));
+    eye = mix(eye, 1.0, clamp01(1.4 - glint));
+    return mix(under, eye, clamp01(6.5 - d));
 }
 
 GrayPicture make_alien()
@@ -240,7 +243,15 @@ GrayPicture make_alien()
         for (int x = ALIEN_MARGIN; x < c.width - ALIEN_MARGIN; x++) {
             int gx = x - ALIEN_MARGIN;
             int gy = y - ALIEN_MARGIN;
-            at(c, x, y) = alien_pixel(gx / CELL, gy / CELL, gx % CELL, gy % CELL);
+            double value = alien_body(gx / CELL, gy / CELL, gx % CELL, gy % CELL);
+            for (int row = 0; row < ALIEN_ROWS; row++) {
+                for (int col = 0; col < ALIEN_COLUMNS; col++) {
+                    if (alien_cell(col, row) == 'o') {
+                        value = alien_eye(gx + 0.5, gy + 0.5, col * CELL + CELL / 2.0, row * CELL + CELL / 2.0, value);
+                    }
+                }
+            }
+            at(c, x, y) = value;
         }
     }
     return quantize(c);

@@ -7,14 +7,14 @@
 #include "tools/lv-gen/content/families.h"
 #include "tools/lv-gen/content/font.h"
 
-// Ink over paper through a coverage mask.
-static void ink(Canvas& c, const Canvas& mask, double paper_to_ink(double x, double y))
+// Lays ink of the level ink_level(x, y) over the canvas, as far as the mask covers each pixel.
+static void ink(Canvas& c, const Canvas& mask, double ink_level(double x, double y))
 {
     for (int y = 0; y < c.height; y++) {
         for (int x = 0; x < c.width; x++) {
             double m = at(mask, x, y);
             if (m > 0) {
-                at(c, x, y) = mix(at(c, x, y), paper_to_ink(x, y), m);
+                at(c, x, y) = mix(at(c, x, y), ink_level(x, y), m);
             }
         }
     }
@@ -43,17 +43,25 @@ GrayPicture make_lv0()
     stamp_text(mask, 100, 42, {FontFace::SANS_BOLD, 19}, "lumen");
     stamp_text(mask, 100, 66, {FontFace::SANS_BOLD, 19}, "vessel");
     ink(c, mask, [](double, double y) { return 1.0 - 0.35 * (y / 96); });
+    stretch(c);
     return quantize(c);
 }
 
-// lv1: the name as a label, dark on white with a thin frame; the finale inverts it onto black.
+// Black text centred on a white label, for the pictures the finale inverts onto its black square.
+static Canvas dark_on_white(int width, int height, int baseline, const TextStyle& style, const std::string& text)
+{
+    Canvas c = make_canvas(width, height, 1.0);
+    Canvas mask = make_canvas(width, height);
+    stamp_text_centred(mask, width / 2, baseline, style, text);
+    ink(c, mask, [](double, double) { return 0.0; });
+    return c;
+}
+
+// lv1: the name as a label with a thin frame.
 GrayPicture make_lv1()
 {
-    Canvas c = make_canvas(176, 40, 1.0);
+    Canvas c = dark_on_white(176, 40, 27, {FontFace::SERIF_BOLD, 21}, "lumen vessel");
     frame_rect(c, 2, 0.0);
-    Canvas mask = make_canvas(c.width, c.height);
-    stamp_text_centred(mask, c.width / 2, 27, {FontFace::SERIF_BOLD, 21}, "lumen vessel");
-    ink(c, mask, [](double, double) { return 0.0; });
     return quantize(c);
 }
 
@@ -69,25 +77,17 @@ GrayPicture make_lv2()
     return quantize(c);
 }
 
-// vostra: the group's name, dark on white; the finale inverts it under the vessel.
+// vostra: the group's name, under the vessel in the finale.
 GrayPicture make_vostra()
 {
-    Canvas c = make_canvas(56, 20, 1.0);
-    Canvas mask = make_canvas(c.width, c.height);
-    stamp_text_centred(mask, c.width / 2, 15, {FontFace::SANS_BOLD, 14}, "vostra");
-    ink(c, mask, [](double, double) { return 0.0; });
-    return quantize(c);
+    return quantize(dark_on_white(56, 20, 15, {FontFace::SANS_BOLD, 14}, "vostra"));
 }
 
-// titles: the closing credit line, dark on white. The finale copies it and then an inverted copy
-// six rows lower: a white rule over a black strip with the line in white.
+// titles: the closing credit line. The finale copies it and then an inverted copy six rows lower:
+// a white rule over a black strip with the line in white.
 GrayPicture make_titles()
 {
-    Canvas c = make_canvas(318, 24, 1.0);
-    Canvas mask = make_canvas(c.width, c.height);
-    stamp_text_centred(mask, c.width / 2, 18, {FontFace::SANS, 11}, "pictures, colours and music made by vostra");
-    ink(c, mask, [](double, double) { return 0.0; });
-    return quantize(c);
+    return quantize(dark_on_white(318, 24, 18, {FontFace::SANS, 11}, "pictures, colours and music made by vostra"));
 }
 
 // ascii: a type specimen of the printable characters, growing line by line from 11 to 30 pixels,

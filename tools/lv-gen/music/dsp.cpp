@@ -84,7 +84,7 @@ int32_t Noise::next()
     return static_cast<int32_t>(state >> 16) - 32768;
 }
 
-// (1 - ln 2 / h) to the power h is close to 1/2 for the half-lives used here (hundreds of frames).
+// (1 - ln 2 / h) to the power h is within 3% of 1/2 for h >= 8 and closer the longer h is.
 Decay::Decay(uint32_t half_life) : level(int64_t{1} << 30), factor((int64_t{1} << 30) - LN2_Q30 / half_life) {}
 
 int32_t Decay::next_q16()

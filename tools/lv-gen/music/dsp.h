@@ -27,7 +27,7 @@ struct Noise {
     int32_t next();
 };
 
-// Exponential decay from 1 (Q30), halving every half_life frames.
+// Exponential decay from 1 (Q30), halving about every half_life steps (at least 8).
 struct Decay {
     int64_t level;
     int64_t factor;

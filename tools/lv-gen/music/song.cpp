@@ -77,7 +77,7 @@ const OrderScore SONG[SONG_ORDERS] = {
     {   // 7: its answer, climbing back to the theme through the dominant seventh
         "Bb C A A", MAIN_ACCENTS, "0", "", HATS_FULL, BASS_DRIVE,
         {30, 40, 32, 18, 38, 0},
-        "D5 . F5 . . . A5 . | G5 . . . E5 . C5 . | C#5 . . . E5 . . . | A5 . . . G5 . E5 C#5",
+        "D5 . F5 . . . Bb5 . | G5 . . . E5 . C5 . | C#5 . . . E5 . . . | A5 . . . G5 . E5 C#5",
         "",
         -1,
     },

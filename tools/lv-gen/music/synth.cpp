@@ -203,7 +203,8 @@ XmSample synth_tom()
 // keeps the body once the filter has closed.
 XmSample synth_bass() { return closing_saw(8, 64, 60, 26, 3, 8, ONE_Q16 / 3); }
 
-XmSample synth_pluck() { return closing_saw(6, 160, 28, 28, 2, 12, 0); }
+// 16 harmonics keep the highest arpeggio notes clear of the output rate.
+XmSample synth_pluck() { return closing_saw(6, 160, 16, 16, 2, 12, 0); }
 
 // 96 cycles of 128 frames, with oscillators at 95, 96 and 97 cycles: about 18 cents apart.
 XmSample synth_pad()

@@ -1,0 +1,114 @@
+// The pictures and the table the engine reads as data: colour table, wave table, fade and dissolve masks.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "built_data.h"
+
+namespace {
+
+int coltab_at(int row, int column)
+{
+    return built_entries().at(0).bytes.at(static_cast<size_t>(row) * 256 + column);
+}
+
+TEST(ColourTable, RowsRunFromBlackThroughTheIdentityToWhite)
+{
+    ASSERT_EQ(built_entries().at(0).name, "COLTAB.DAT");
+    ASSERT_EQ(built_entries().at(0).bytes.size(), 65536u);
+    for (int b = 0; b < 256; b++) {
+        EXPECT_EQ(coltab_at(128, b), b) << "the neutral row is the identity";
+        EXPECT_EQ(coltab_at(255, b), 255) << "the strongest flash is white";
+        EXPECT_EQ(coltab_at(0, b), 0) << "the darkest shade is black";
+        EXPECT_LE(std::abs(coltab_at(127, b) - b), 2) << "the lightest shade leaves the picture as it is";
+    }
+}
+
+TEST(ColourTable, BrighterRowsAndBrighterInputsNeverGiveDarkerOutput)
+{
+    for (int row = 0; row < 256; row++) {
+        for (int b = 0; b < 256; b++) {
+            if (b > 0) {
+                ASSERT_GE(coltab_at(row, b), coltab_at(row, b - 1)) << "row " << row << " column " << b;
+            }
+            if (row > 0) {
+                ASSERT_GE(coltab_at(row, b), coltab_at(row - 1, b)) << "row " << row << " column " << b;
+            }
+        }
+        if (row > 128) {
+            EXPECT_GT(coltab_at(row, 0), coltab_at(row - 1, 0)) << "every flash row brightens";
+        }
+    }
+}
+
+// wave() steps through the table one entry at a time and wraps at 65,536; one scene reads the first
+// 256 entries on their own and wraps at 256.
+TEST(WaveTable, IsASmoothCurveOverTheWholeRange)
+{
+    const std::vector<uint8_t>& t = built_picture("MAPPER.TGA").gray;
+    ASSERT_GE(t.size(), 65536u);
+    int largest_step = 0;
+    for (size_t k = 0; k < 65536; k++) {
+        largest_step = std::max(largest_step, std::abs(t[(k + 1) % 65536] - t[k]));
+    }
+    EXPECT_LE(largest_step, 8);
+    EXPECT_LE(std::abs(t[255] - t[0]), 8);
+    EXPECT_EQ(*std::min_element(t.begin(), t.begin() + 65536), 0);
+    EXPECT_EQ(*std::max_element(t.begin(), t.begin() + 65536), 255);
+}
+
+// A wipe uncovers the pixels in the order of their mask values: every level should uncover about the
+// same area, beginning at the centre and ending at the corners.
+TEST(FadeMask, UncoversEvenlyFromTheCentreToTheCorners)
+{
+    const BuiltPicture& fade = built_picture("FADE.TGA");
+    std::vector<int> count(256);
+    for (uint8_t g : fade.gray) {
+        count[g]++;
+    }
+    for (int level = 1; level < 255; level++) {
+        EXPECT_NEAR(count[level], 1000, 100) << "level " << level;
+    }
+    auto mask = [&](int x, int y) { return fade.gray[static_cast<size_t>(y) * 640 + x]; };
+    EXPECT_LE(mask(320, 200), 4);
+    for (auto [x, y] : {std::pair{0, 0}, {639, 0}, {0, 399}, {639, 399}}) {
+        EXPECT_GE(mask(x, y), 250) << x << ", " << y;
+    }
+}
+
+// Sweeps read bytes start + column of the flat mask, start 0 to 255: one rising ramp over those 896
+// bytes moves one straight edge across the screen. Dissolves read rows of 640 from the top.
+TEST(DissolveMask, SweepRampThenADissolveFromTheCentreLine)
+{
+    const std::vector<uint8_t>& m = built_picture("MIXER.TGA").gray;
+    EXPECT_EQ(m[0], 0);
+    EXPECT_EQ(m[895], 255);
+    for (size_t i = 1; i < 896; i++) {
+        ASSERT_GE(m[i], m[i - 1]) << "sweep byte " << i;
+    }
+    double centre = 0;
+    double edges = 0;
+    int centre_count = 0;
+    int edge_count = 0;
+    std::vector<int> count(256);
+    for (int y = 2; y < 800; y++) {
+        for (int x = 0; x < 640; x++) {
+            uint8_t v = m[static_cast<size_t>(y) * 640 + x];
+            count[v]++;
+            if (x >= 288 && x < 352) {
+                centre += v;
+                centre_count++;
+            } else if (x < 64 || x >= 576) {
+                edges += v;
+                edge_count++;
+            }
+        }
+    }
+    EXPECT_LT(centre / centre_count + 100, edges / edge_count) << "the dissolve should open from the centre line";
+    for (int level = 0; level < 256; level++) {
+        EXPECT_GT(count[level], 0) << "level " << level;
+    }
+}
+
+}  // namespace
