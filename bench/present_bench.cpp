@@ -1,5 +1,5 @@
 // Frame presentation: the palette conversion against SDL's own 8-bit to ARGB blit, and the upload and present.
-// Run it where SDL can open a window (a desktop, or xvfb-run) for the upload and present.
+// The upload and present use whatever display SDL finds (a desktop, xvfb-run, or its offscreen driver).
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
@@ -8,12 +8,14 @@
 #include <chrono>
 #include <cstdio>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "common/geometry.h"
 #include "common/state.h"
 #include "platform/platform.h"
 #include "platform/sdl/palette_convert.h"
+#include "platform/sdl/sdl_internal.h"
 
 namespace {
 
@@ -169,6 +171,9 @@ void BM_upload_and_present(benchmark::State& state)
     for (int i = 0; i < PALETTE_SIZE; ++i) {
         palette_entries[i] = {static_cast<uint8_t>(i), static_cast<uint8_t>(i), static_cast<uint8_t>(i), 0};
     }
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(SDL_GetRenderer(sdl_window), &info);
+    state.SetLabel(std::string(SDL_GetCurrentVideoDriver()) + " video, " + info.name + " renderer");
     run_against_sdl_blit(state, [] {
         display_flip(primary);
         display_set_entries(palette, palette_entries);

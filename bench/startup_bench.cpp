@@ -1,9 +1,11 @@
 // The demo's own start-up work, with no graphics stack: the real shell on the headless backend, run in a data
 // folder from its entry to its first frame (loading the archive and the module included), beside the time it
 // takes only to read the same files. One run per process: the shell's globals start at zero once.
+// Usage: startup_bench [DATA_FOLDER]   (by default the data folder the build leaves beside bin/)
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <vector>
 
@@ -30,13 +32,21 @@ size_t read_whole(const char* path)
 
 }  // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    const std::filesystem::path folder = argc > 1 ? std::filesystem::path(argv[1])
+                                                  : std::filesystem::canonical("/proc/self/exe").parent_path() / "../data";
+    std::error_code error;
+    std::filesystem::current_path(folder, error);
+    if (error) {
+        std::fprintf(stderr, "startup_bench: %s: %s\n", folder.c_str(), error.message().c_str());
+        return 1;
+    }
     const Clock::time_point reading = Clock::now();
     const size_t bytes = read_whole("lv.dat") + read_whole("lv.xm");
     const double read_ms = ms_since(reading);
     if (bytes == 0) {
-        std::fprintf(stderr, "startup_bench: run it in a folder with lv.dat and lv.xm\n");
+        std::fprintf(stderr, "startup_bench: no lv.dat and lv.xm in %s\n", folder.c_str());
         return 1;
     }
 

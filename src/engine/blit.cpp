@@ -108,6 +108,8 @@ void blend_row(uint8_t* __restrict d, const uint8_t* __restrict s, int32_t w)
 #if defined(__SSE2__)
     // Four lanes per step: one lane per step leaves the loop bound by its own overhead.
     for (; i + 64 <= w; i += 64) {
+        prefetch_ahead(d + i);
+        prefetch_ahead(s + i);
         for (int32_t k = i; k < i + 64; k += 16) {
             store16(d + k, Rule::lanes(load16(d + k), load16(s + k)));
         }
@@ -135,12 +137,17 @@ void shade_row(uint8_t* __restrict d, const uint8_t* __restrict s, int32_t w)
     // Sixteen table offsets ((s >> 1) << 8) + d from a few lane operations; only the lookups stay scalar.
     alignas(16) uint16_t offsets[16];
     for (; i + 16 <= w; i += 16) {
+        prefetch_ahead(d + i);
+        prefetch_ahead(s + i);
         const __m128i rows = _mm_and_si128(_mm_srli_epi16(load16(s + i), 1), _mm_set1_epi8(0x7F));
         const __m128i cols = load16(d + i);
         _mm_store_si128(reinterpret_cast<__m128i*>(offsets), _mm_unpacklo_epi8(cols, rows));
         _mm_store_si128(reinterpret_cast<__m128i*>(offsets + 8), _mm_unpackhi_epi8(cols, rows));
-        for (int32_t k = 0; k < 16; k++) {
-            d[i + k] = table[offsets[k]];
+        // Two results per store: the stores, not the lookups, bound this loop. SSE2 targets are little-endian,
+        // so the low byte lands at the lower address.
+        for (int32_t k = 0; k < 16; k += 2) {
+            const auto pair = static_cast<uint16_t>(table[offsets[k]] | table[offsets[k + 1]] << 8);
+            std::memcpy(d + i + k, &pair, sizeof pair);
         }
     }
 #endif

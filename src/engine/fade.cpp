@@ -35,11 +35,14 @@ using WipeRowFn = void (*)(uint8_t* __restrict band_row, const uint8_t* __restri
 #if defined(__SSE2__)
 static_assert(BAND_WIDTH % 64 == 0, "the wipe rows step by 64 pixels");
 
-// SSE2 compares only signed bytes; an unsigned m <= l holds exactly where max(m, l) equals l.
+// SSE2 compares only signed bytes; unsigned m <= l holds exactly where max(m, l) equals l, and m >= l where
+// min(m, l) equals l.
 void wipe_row_above(uint8_t* __restrict band_row, const uint8_t* __restrict mask_row, uint8_t level)
 {
     const __m128i l = _mm_set1_epi8(static_cast<char>(level));
     for (int32_t c = 0; c < BAND_WIDTH; c += 64) {
+        prefetch_ahead(band_row + c);
+        prefetch_ahead(mask_row + c);
         for (int32_t k = c; k < c + 64; k += 16) {
             const __m128i m = load16(mask_row + k);
             const __m128i kept = _mm_cmpeq_epi8(_mm_max_epu8(m, l), l);  // m <= level
@@ -52,9 +55,11 @@ void wipe_row_at_or_above(uint8_t* __restrict band_row, const uint8_t* __restric
 {
     const __m128i l = _mm_set1_epi8(static_cast<char>(level));
     for (int32_t c = 0; c < BAND_WIDTH; c += 64) {
+        prefetch_ahead(band_row + c);
+        prefetch_ahead(mask_row + c);
         for (int32_t k = c; k < c + 64; k += 16) {
             const __m128i m = load16(mask_row + k);
-            const __m128i cleared = _mm_cmpeq_epi8(_mm_max_epu8(m, l), m);  // m >= level
+            const __m128i cleared = _mm_cmpeq_epi8(_mm_min_epu8(m, l), l);  // m >= level
             store16(band_row + k, _mm_andnot_si128(cleared, load16(band_row + k)));
         }
     }

@@ -36,6 +36,11 @@ finish_demo() {
     fi
 }
 
+# On a loaded machine the window can take a while: keys sent before it exists would be lost.
+wait_for_window() {
+    timeout 30 xdotool search --sync --name "lumen_vessel / vostra" >/dev/null || fail "no window after 30 s"
+}
+
 still_running() {
     kill -0 "$pid" 2>/dev/null || fail "ended by itself after $(($(date +%s) - started)) s"
 }
@@ -56,7 +61,8 @@ inside_display() {
         ;;
     escape | signal)
         start_demo
-        sleep 3
+        wait_for_window
+        sleep 2
         still_running
         # SIGTERM: a background job of a script has SIGINT ignored, which SDL then leaves alone.
         if [ "$mode" = escape ]; then
@@ -68,6 +74,7 @@ inside_display() {
         ;;
     screenshot)
         start_demo
+        wait_for_window
         sleep 6
         still_running
         import -window root "$shot"
