@@ -2,6 +2,7 @@
 #include "tools/common/png_writer.h"
 
 #include <png.h>
+#include <zlib.h>
 
 #include <cerrno>
 #include <csetjmp>
@@ -9,7 +10,7 @@
 #include <cstring>
 
 bool write_png_paletted(const std::string& path, int width, int height, const uint8_t* pixels, int pitch,
-                        const uint8_t palette[768], std::string* error)
+                        const uint8_t palette[768], std::string* error, PngCompression compression)
 {
     FILE* f = std::fopen(path.c_str(), "wb");
     if (f == nullptr) {
@@ -25,6 +26,9 @@ bool write_png_paletted(const std::string& path, int width, int height, const ui
         return false;
     }
     png_init_io(png, f);
+    if (compression == PngCompression::FAST) {
+        png_set_compression_level(png, Z_BEST_SPEED);
+    }
     png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
                  PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_color colours[256];

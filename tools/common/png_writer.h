@@ -4,9 +4,13 @@
 #include <cstdint>
 #include <string>
 
+// zlib's default level, or its fastest: about twice as fast, for files some tenth larger.
+enum class PngCompression { SMALL, FAST };
+
 // pixels: height rows of width indices, pitch bytes apart; palette: 256 red, green, blue triples.
 bool write_png_paletted(const std::string& path, int width, int height, const uint8_t* pixels, int pitch,
-                        const uint8_t palette[768], std::string* error);
+                        const uint8_t palette[768], std::string* error,
+                        PngCompression compression = PngCompression::SMALL);
 
 // The same, with the gray ramp as palette (index i shows as gray i), as the demo shows a picture.
 bool write_png_gray_ramp(const std::string& path, int width, int height, const uint8_t* pixels, int pitch,

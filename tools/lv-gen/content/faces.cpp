@@ -132,8 +132,8 @@ static double face_shade(double u, double v, double pixel_u, Expression ex)
     const double lx = -0.48, ly = -0.56, lz = 0.67;
     double diffuse = std::fmax(0, nx * lx + ny * ly + nz * lz);
     const double hx_l = lx / 1.83, hy_l = ly / 1.83, hz_l = (lz + 1) / 1.83;  // half vector towards the viewer
-    double spec = pow_int(std::fmax(0, nx * hx_l + ny * hy_l + nz * hz_l), 30);
-    double shade = face_albedo(u, v, ex) * (0.1 + 0.9 * diffuse) + 0.3 * spec;
+    double specular = pow_int(std::fmax(0, nx * hx_l + ny * hy_l + nz * hz_l), 30);
+    double shade = face_albedo(u, v, ex) * (0.1 + 0.9 * diffuse) + 0.3 * specular;
     double edge = clamp01((1 - std::sqrt(e)) / pixel_u + 0.5);  // anti-aliased silhouette
     return mix(background, shade, edge);
 }

@@ -46,14 +46,14 @@ static double vessel_body(double dx, double py, double r, double slope)
     double len = std::sqrt(sx * sx + slope * slope + z * z);
     double nx = sx / len, ny = -slope / len, nz = z / len;
     double diffuse = std::fmax(0, -0.55 * nx - 0.35 * ny + 0.76 * nz);
-    double spec = pow_int(std::fmax(0, -0.3 * nx - 0.2 * ny + 0.93 * nz), 40);
+    double specular = pow_int(std::fmax(0, -0.3 * nx - 0.2 * ny + 0.93 * nz), 40);
     double rim = 0.35 * pow_int(1 - nz, 3) * (dx > 0);
     double around = det_atan2(sx, z);  // angle on the body, -PI/2..PI/2 on the visible half
     double band = (std::fabs(py - 100) < 3 || std::fabs(py - 186) < 3 || std::fabs(py - 120) < 1.5) ? 0.35 : 1.0;
     double wave_band = std::fabs(py - 150 - 9 * det_sin(around * 9)) < 5 ? 0.45 : 1.0;
     double albedo = 0.78 * band * wave_band;
     double mouth = std::fabs(py - VESSEL_TOP) < 4 ? 0.4 * (1 - std::fabs(py - VESSEL_TOP) / 4) : 0;
-    return albedo * (0.08 + 0.85 * diffuse) + 0.6 * spec + rim + mouth;
+    return albedo * (0.08 + 0.85 * diffuse) + 0.6 * specular + rim + mouth;
 }
 
 static double vessel(double px, double py)
@@ -147,11 +147,11 @@ static double ring_surface(Vec3 local, Turn tilt, Turn spin)
            (local.z - local.z / ring * RING_RADIUS) / TUBE_RADIUS};
     n = turn_x(turn_y(n, spin), tilt);
     double diffuse = std::fmax(0, -0.45 * n.x + 0.6 * n.y + 0.66 * n.z);
-    double spec = pow_int(std::fmax(0, -0.22 * n.x + 0.3 * n.y + 0.93 * n.z), 30);
+    double specular = pow_int(std::fmax(0, -0.22 * n.x + 0.3 * n.y + 0.93 * n.z), 30);
     double segment = (det_atan2(local.z, local.x) / (2 * PI) + 0.5) * RING_SEGMENTS;
     double groove = std::fabs(segment - std::floor(segment + 0.5)) < 0.04 ? 0.3 : 1.0;
     double albedo = (static_cast<int>(std::floor(segment)) % 2 == 0 ? 0.9 : 0.5) * groove;
-    return albedo * (0.1 + 0.8 * diffuse) + 0.55 * spec;
+    return albedo * (0.1 + 0.8 * diffuse) + 0.55 * specular;
 }
 
 // Marches one orthographic ray towards the ring; black where it misses.

@@ -1,0 +1,63 @@
+// Module playback through libopenmpt's C interface.
+#include "platform/module_player.h"
+
+#include <libopenmpt/libopenmpt.h>
+
+#include <cstring>
+#include <fstream>
+#include <vector>
+
+openmpt_module* module_open(const char* path)
+{
+    // Loading from memory is several times faster than through a seekable stream, and the bytes may go afterwards.
+    std::ifstream file(path, std::ios::binary | std::ios::ate);
+    if (!file) {
+        return nullptr;
+    }
+    std::vector<char> bytes(static_cast<size_t>(file.tellg()));
+    file.seekg(0);
+    if (!file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()))) {
+        return nullptr;
+    }
+    openmpt_module* module = openmpt_module_create_from_memory2(bytes.data(), bytes.size(), openmpt_log_func_silent,
+                                                                nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+    if (module != nullptr) {
+        openmpt_module_set_repeat_count(module, -1);
+        // The 16-bit output is dithered from a randomly seeded generator by default: without it the same
+        // module renders the same samples on every run.
+        openmpt_module_ctl_set_integer(module, "dither", 0);
+    }
+    return module;
+}
+
+void module_close(openmpt_module* module)
+{
+    if (module != nullptr) {
+        openmpt_module_destroy(module);
+    }
+}
+
+void module_rewind(openmpt_module* module)
+{
+    openmpt_module_set_position_order_row(module, 0, 0);
+}
+
+void module_render(openmpt_module* module, int32_t frequency, size_t frames, int16_t* stereo)
+{
+    size_t done = 0;
+    while (done < frames) {
+        const size_t got = openmpt_module_read_interleaved_stereo(module, frequency, frames - done, stereo + 2 * done);
+        if (got == 0) {
+            break;
+        }
+        done += got;
+    }
+    std::memset(stereo + 2 * done, 0, (frames - done) * 2 * sizeof(int16_t));
+}
+
+uint32_t module_position(openmpt_module* module)
+{
+    const auto order = static_cast<uint32_t>(openmpt_module_get_current_order(module));
+    const auto row = static_cast<uint32_t>(openmpt_module_get_current_row(module));
+    return (order & 0xFFFFu) | (row << 16);
+}

@@ -1,0 +1,16 @@
+// The module, through libopenmpt: loaded from a file to loop for ever, rendered as 16-bit stereo.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+struct openmpt_module;
+
+// Null when the file is missing or not a module.
+openmpt_module* module_open(const char* path);
+void module_close(openmpt_module* module);
+void module_rewind(openmpt_module* module);  // to order 0, row 0
+// Fills frames interleaved stereo frames; whatever the module does not give is silence.
+void module_render(openmpt_module* module, int32_t frequency, size_t frames, int16_t* stereo);
+// Order in the low 16 bits, row in the high 16 bits, of the tick that holds the last rendered frame.
+uint32_t module_position(openmpt_module* module);

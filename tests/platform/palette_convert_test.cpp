@@ -1,0 +1,58 @@
+// The palette conversion: through the table, and the table-free widening of the gray ramp, on rows with a gap.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "platform/sdl/palette_convert.h"
+
+namespace {
+
+// 37 columns: two 16-pixel steps and a tail; a source pitch with a gap that must not be read as pixels.
+constexpr int WIDTH = 37;
+constexpr int HEIGHT = 3;
+constexpr int SOURCE_PITCH = 40;
+constexpr int TARGET_PITCH = WIDTH * 4 + 12;
+
+std::vector<uint8_t> source()
+{
+    std::vector<uint8_t> pixels(SOURCE_PITCH * HEIGHT, 0xEE);
+    for (int y = 0; y < HEIGHT; ++y) {
+        for (int x = 0; x < WIDTH; ++x) {
+            pixels[y * SOURCE_PITCH + x] = static_cast<uint8_t>(x * 7 + y * 91);
+        }
+    }
+    return pixels;
+}
+
+uint32_t pixel(const std::vector<uint8_t>& target, int x, int y)
+{
+    uint32_t argb = 0;
+    std::memcpy(&argb, target.data() + y * TARGET_PITCH + x * 4, 4);
+    return argb;
+}
+
+TEST(PaletteConvert, TableAndGrayRampAgreeWithTheirDefinitions)
+{
+    uint32_t table[256];
+    for (uint32_t i = 0; i < 256; ++i) {
+        table[i] = 0x80000000u | (i << 16) | ((255 - i) << 8) | (i ^ 0x5A);
+    }
+    const std::vector<uint8_t> in = source();
+    std::vector<uint8_t> through_table(TARGET_PITCH * HEIGHT, 0xCC);
+    std::vector<uint8_t> widened(TARGET_PITCH * HEIGHT, 0xCC);
+    convert_through_palette(in.data(), SOURCE_PITCH, through_table.data(), TARGET_PITCH, WIDTH, HEIGHT, table);
+    widen_gray_ramp(in.data(), SOURCE_PITCH, widened.data(), TARGET_PITCH, WIDTH, HEIGHT);
+    for (int y = 0; y < HEIGHT; ++y) {
+        for (int x = 0; x < WIDTH; ++x) {
+            const uint32_t index = in[y * SOURCE_PITCH + x];
+            ASSERT_EQ(pixel(through_table, x, y), table[index]) << x << ", " << y;
+            ASSERT_EQ(pixel(widened, x, y), 0xFF000000u | index * 0x010101u) << x << ", " << y;
+        }
+        // The bytes past each row's pixels are left alone.
+        EXPECT_EQ(through_table[y * TARGET_PITCH + WIDTH * 4], 0xCC);
+        EXPECT_EQ(widened[y * TARGET_PITCH + WIDTH * 4], 0xCC);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,133 @@
+// A data folder built in code for runs of the real shell on the headless backend, and readers of its log.
+#include "tests/shell/demo_fixture.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+
+#include "assets/archive.h"
+#include "assets/asset_set.h"
+#include "platform/headless/headless.h"
+#include "tools/common/archive_writer.h"
+#include "tools/common/tga_writer.h"
+#include "tools/lv-gen/music/music.h"
+
+namespace {
+
+std::vector<uint8_t> pattern(int width, int height, int step)
+{
+    std::vector<uint8_t> gray(static_cast<size_t>(width) * height);
+    for (size_t i = 0; i < gray.size(); ++i) {
+        gray[i] = static_cast<uint8_t>(i * step);
+    }
+    return gray;
+}
+
+// Minimum extents for the pictures whose readers need them, 8 x 8 for those the blitter clips.
+std::vector<uint8_t> picture_for(const AssetEntry& asset)
+{
+    const std::string file = asset.file;
+    if (file == "mapper.tga") {
+        return encode_tga_gray(256, 256, pattern(256, 256, 1));
+    }
+    if (file == "fade.tga") {
+        return encode_tga_gray(640, 400, pattern(640, 400, 3));
+    }
+    if (file == "mixer.tga") {
+        return encode_tga_gray(640, 800, pattern(640, 800, 7));
+    }
+    return encode_tga_gray(8, 8, pattern(8, 8, 5));
+}
+
+// Row 128 is the identity; rows above brighten, rows below darken, so every level gives another palette.
+std::vector<uint8_t> colour_table()
+{
+    std::vector<uint8_t> table(COLTAB_BYTES);
+    for (int level = 0; level < 256; ++level) {
+        for (int i = 0; i < 256; ++i) {
+            table[level * 256 + i] = static_cast<uint8_t>(std::clamp(i + level - 128, 0, 255));
+        }
+    }
+    return table;
+}
+
+void write_or_fail(const char* path, const std::vector<uint8_t>& bytes)
+{
+    std::string error;
+    ASSERT_TRUE(write_file(path, bytes, &error)) << error;
+}
+
+void keep_palette(void* context, const uint8_t* /*surface*/, int32_t /*pitch*/, const PaletteEntry* palette)
+{
+    static_cast<Presented*>(context)->palettes.emplace_back(palette, palette + PALETTE_SIZE);
+}
+
+bool process_used;
+
+}  // namespace
+
+void DemoTest::enter_data_folder(bool with_archive, bool with_module)
+{
+    std::string name = (std::filesystem::temp_directory_path() / "lv-shell-XXXXXX").string();
+    ASSERT_NE(mkdtemp(name.data()), nullptr);
+    folder = name;
+    std::filesystem::current_path(folder);
+    if (with_archive) {
+        std::vector<ArchiveFile> files = {{"COLTAB.DAT", colour_table()}};
+        for (const AssetEntry& asset : asset_table) {
+            files.push_back({archive_key(asset.file), picture_for(asset)});
+        }
+        write_or_fail(ARCHIVE_PATH, build_archive(files));
+    }
+    if (with_module) {
+        write_or_fail("lv.xm", compose_module(ModuleTempo::FAST_TEST));
+    }
+}
+
+std::vector<std::vector<std::string>> per_message_log()
+{
+    std::vector<std::vector<std::string>> cut;
+    for (const std::string& line : headless_log) {
+        if (line == "position") {
+            cut.emplace_back();
+        } else if (!cut.empty()) {
+            cut.back().push_back(line);
+        }
+    }
+    return cut;
+}
+
+bool log_has_in_order(const std::vector<std::string>& lines)
+{
+    auto at = headless_log.begin();
+    for (const std::string& line : lines) {
+        at = std::find(at, headless_log.end(), line);
+        if (at == headless_log.end()) {
+            return false;
+        }
+        ++at;
+    }
+    return true;
+}
+
+void record_presented(Presented* presented)
+{
+    headless_script.present = keep_palette;
+    headless_script.present_context = presented;
+}
+
+void DemoTest::SetUp()
+{
+    if (process_used) {
+        GTEST_SKIP() << "runs the shell, which needs a process of its own (ctest gives each test one)";
+    }
+    process_used = true;
+}
+
+void DemoTest::TearDown()
+{
+    if (!folder.empty()) {
+        std::filesystem::current_path(std::filesystem::temp_directory_path());
+        std::filesystem::remove_all(folder);
+    }
+}

@@ -1,0 +1,39 @@
+// A data folder built in code for runs of the real shell on the headless backend, and readers of its log.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "common/state.h"
+
+// The log cut at each position reading: element k holds what dispatching the k-th message did.
+std::vector<std::vector<std::string>> per_message_log();
+
+// Whether the log holds these lines in this order (other lines may come between them).
+bool log_has_in_order(const std::vector<std::string>& lines);
+
+inline bool operator==(const PaletteEntry& a, const PaletteEntry& b)
+{
+    return a.red == b.red && a.green == b.green && a.blue == b.blue && a.flags == b.flags;
+}
+
+// The palettes of every picture that reached the screen, in order.
+struct Presented {
+    std::vector<std::vector<PaletteEntry>> palettes;
+};
+void record_presented(Presented* presented);
+
+// The shell's globals are the process's: each test that runs the shell needs a process of its own, as ctest
+// gives it. Run by hand, every such test after the first one skips.
+struct DemoTest : ::testing::Test {
+    std::string folder;
+
+    void SetUp() override;
+    void TearDown() override;
+
+    // Writes "lv.dat" (the colour table and all 41 pictures, the tables at their minimum sizes) and, when
+    // asked, the fast test module as "lv.xm", into a fresh folder that becomes the current directory.
+    void enter_data_folder(bool with_archive, bool with_module);
+};

@@ -1,0 +1,362 @@
+// lv-capture end to end: replayed moments of the schedule, the end at order 11, the WAV, the PNGs, the video.
+#include <gtest/gtest.h>
+#include <png.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+#include "common/geometry.h"
+#include "common/state.h"
+#include "engine/clock.h"
+#include "engine/frame.h"
+#include "engine/timeline.h"
+#include "platform/module_player.h"
+#include "scenes/scene_schedule.h"
+#include "shell/startup.h"
+#include "tests/tools/lv-capture/capture_fixture.h"
+
+namespace {
+
+constexpr int SAMPLE_RATE = 44100;
+
+bool exists(const std::string& path)
+{
+    return std::filesystem::exists(path);
+}
+
+std::vector<uint8_t> ramp_palette()
+{
+    std::vector<uint8_t> ramp;
+    for (int i = 0; i < 256; ++i) {
+        ramp.insert(ramp.end(), {static_cast<uint8_t>(i), static_cast<uint8_t>(i), static_cast<uint8_t>(i)});
+    }
+    return ramp;
+}
+
+std::vector<uint8_t> coltab_palette(int level)
+{
+    std::vector<uint8_t> palette;
+    for (int i = 0; i < 256; ++i) {
+        const uint8_t c = fixture_coltab(level, i);
+        palette.insert(palette.end(), {c, c, c});
+    }
+    return palette;
+}
+
+bool band_is_black(const Png& png)
+{
+    const auto band = png.pixels.begin() + BAND_TOP * SURFACE_WIDTH;
+    return std::all_of(band, band + BAND_WIDTH * BAND_HEIGHT, [](uint8_t pixel) { return pixel == 0; });
+}
+
+// ---- Replay -------------------------------------------------------------------------------
+
+struct LogLine {
+    uint32_t ms;
+    int32_t order;
+    int32_t row;
+};
+
+// Walks the fade schedule's first records: each line ends the record before it.
+const LogLine MOMENTS[] = {
+    {0, 0, 0},     // 0: record 1's wipe at level 0 covers the whole band
+    {20, 0, 56},   // 1: record 2, the wipe from 254
+    {40, 1, 0},    // 2: record 3 and the second sweep
+    {60, 2, 0},    // 3: record 4, the palette from row 192, and the first dissolve's first frame
+    {90, 3, 44},   // 4: record 5, an S flash
+    {130, 3, 46},  // 5: record 6, an L flash from row 255
+};
+
+// The engine itself, in this process, drawing the replay into two surfaces that take turns as the capture's
+// flip chain does, with the same data.
+std::vector<std::vector<uint8_t>> engine_frames(const std::string& data, const std::vector<LogLine>& lines,
+                                                std::vector<std::vector<uint8_t>>* palettes)
+{
+    static uint32_t now;
+    read_milliseconds = [] { return now; };
+    timeline_schedule = scene_schedule;
+    EXPECT_EQ(chdir(data.c_str()), 0);
+    EXPECT_EQ(load_assets(SURFACE_WIDTH), 1);
+    std::vector<uint8_t> surfaces[2] = {std::vector<uint8_t>(SURFACE_WIDTH * SURFACE_HEIGHT),
+                                        std::vector<uint8_t>(SURFACE_WIDTH * SURFACE_HEIGHT)};
+    std::vector<std::vector<uint8_t>> frames;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        now = clock_base + lines[i].ms;
+        music_order = lines[i].order;
+        music_row = lines[i].row;
+        frame_tick(surfaces[i % 2].data(), palette_entries);
+        frames.push_back(surfaces[i % 2]);
+        std::vector<uint8_t>& palette = palettes->emplace_back();
+        for (const PaletteEntry& entry : palette_entries) {
+            palette.insert(palette.end(), {entry.red, entry.green, entry.blue});
+        }
+    }
+    return frames;
+}
+
+TEST(LvCaptureReplay, DrawsEachLoggedMomentAsTheEngineDoesWithItsPalette)
+{
+    const std::string data = make_data_folder();
+    const std::string out = make_folder();
+    std::string log = "\n";
+    for (const LogLine& line : MOMENTS) {
+        log += std::to_string(line.ms) + " " + std::to_string(line.order) + "\t" + std::to_string(line.row) + "\r\n";
+    }
+    write_text(out + "/log.txt", log + "   \n");
+
+    const ToolRun run = run_lv_capture({"--data", data, "--positions", out + "/log.txt", "--png", out + "/frames"});
+    ASSERT_EQ(run.status, 0) << run.errors;
+
+    const size_t count = std::size(MOMENTS);
+    EXPECT_FALSE(exists(frame_path(out + "/frames", count))) << "one frame per line, no more";
+    std::vector<Png> pngs;
+    for (uint32_t i = 0; i < count; ++i) {
+        pngs.push_back(read_png(frame_path(out + "/frames", i)));
+        const Png& png = pngs.back();
+        ASSERT_EQ(png.width, 640u);
+        ASSERT_EQ(png.height, 480u);
+        EXPECT_EQ(png.colour_type, PNG_COLOR_TYPE_PALETTE);
+        EXPECT_EQ(png.bit_depth, 8);
+        ASSERT_EQ(png.palette.size(), 768u);
+    }
+    EXPECT_TRUE(band_is_black(pngs[0]));
+    EXPECT_EQ(pngs[0].palette, ramp_palette());
+    EXPECT_FALSE(band_is_black(pngs[3]));
+    EXPECT_EQ(pngs[3].palette, coltab_palette(192));
+    EXPECT_EQ(pngs[4].palette, coltab_palette(192));
+    EXPECT_EQ(pngs[5].palette, coltab_palette(255));
+
+    std::vector<std::vector<uint8_t>> palettes;
+    const auto frames = engine_frames(data, {std::begin(MOMENTS), std::end(MOMENTS)}, &palettes);
+    for (size_t i = 0; i < count; ++i) {
+        EXPECT_EQ(pngs[i].pixels, frames[i]) << "frame " << i;
+        EXPECT_EQ(pngs[i].palette, palettes[i]) << "frame " << i;
+    }
+}
+
+struct MalformedLog {
+    const char* line;
+    const char* says;
+};
+
+const MalformedLog MALFORMED_LOGS[] = {
+    {"20 1", "found 2"},
+    {"20 1 2 3", "found 4"},
+    {"x 1 2", "ms 'x'"},
+    {"-5 1 2", "ms '-5'"},
+    {"4294967296 1 2", "ms '4294967296'"},
+    {"20 65536 2", "order '65536'"},
+    {"20 1 2.5", "row '2.5'"},
+    {"20 1 +2", "row '+2'"},
+};
+
+TEST(LvCaptureReplay, RefusesAMalformedLineNamingIt)
+{
+    const std::string data = make_data_folder();
+    const std::string out = make_folder();
+    for (const MalformedLog& bad : MALFORMED_LOGS) {
+        write_text(out + "/log.txt", "0 0 0\n\n" + std::string(bad.line) + "\n40 0 2\n");
+        const ToolRun run = run_lv_capture({"--data", data, "--positions", out + "/log.txt", "--png", out});
+        EXPECT_EQ(run.status, 1) << bad.line;
+        EXPECT_NE(run.errors.find(out + "/log.txt:3: "), std::string::npos) << run.errors;
+        EXPECT_NE(run.errors.find(bad.says), std::string::npos) << run.errors;
+        EXPECT_FALSE(exists(frame_path(out, 0))) << "nothing is drawn";
+    }
+}
+
+// ---- The module ---------------------------------------------------------------------------
+
+struct WavData {
+    uint32_t rate;
+    uint32_t channels;
+    uint32_t bits;
+    std::vector<int16_t> samples;
+};
+
+WavData read_wav(const std::string& path)
+{
+    const std::vector<uint8_t> bytes = read_bytes(path);
+    EXPECT_GE(bytes.size(), 44u);
+    if (bytes.size() < 44) {
+        return {};
+    }
+    auto get32 = [&](size_t at) { return bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | uint32_t{bytes[at + 3]} << 24; };
+    EXPECT_EQ(std::memcmp(bytes.data(), "RIFF", 4), 0);
+    EXPECT_EQ(get32(4), bytes.size() - 8);
+    EXPECT_EQ(std::memcmp(bytes.data() + 8, "WAVEfmt ", 8), 0);
+    EXPECT_EQ(std::memcmp(bytes.data() + 36, "data", 4), 0);
+    EXPECT_EQ(get32(40), bytes.size() - 44);
+    WavData wav{get32(24), bytes[22] | 0u, bytes[34] | 0u, std::vector<int16_t>((bytes.size() - 44) / 2)};
+    for (size_t i = 0; i < wav.samples.size(); ++i) {
+        wav.samples[i] = static_cast<int16_t>(bytes[44 + 2 * i] | bytes[45 + 2 * i] << 8);
+    }
+    return wav;
+}
+
+// The module rendered here in the same lock-step: frame i reads the position once the audio has reached
+// clock_base + floor(i * 1000 / fps). Returns the frames up to the first that reads order 11.
+uint32_t frames_to_order_eleven(const std::string& module_path, uint32_t fps, std::vector<int16_t>* heard)
+{
+    openmpt_module* module = module_open(module_path.c_str());
+    EXPECT_NE(module, nullptr);
+    for (uint32_t i = 0;; ++i) {
+        const uint64_t due = uint64_t{i} * 1000 / fps * SAMPLE_RATE / 1000;
+        const size_t have = heard->size() / 2;
+        if (due > have) {
+            heard->resize(2 * due);
+            module_render(module, SAMPLE_RATE, due - have, heard->data() + 2 * have);
+        }
+        if ((module_position(module) & 0xFFFF) == END_ORDER) {
+            module_close(module);
+            return i + 1;
+        }
+    }
+}
+
+TEST(LvCaptureModule, LastFrameIsTheFirstToSeeOrderElevenAndTheWavSpansTheFrames)
+{
+    const std::string data = make_data_folder();
+    const std::string out = make_folder();
+    constexpr uint32_t FPS = 30;  // 1000 / 30 is not whole: the clock is floored frame by frame
+
+    const ToolRun run = run_lv_capture({"--data", data, "--fps", std::to_string(FPS), "--png", out + "/frames",
+                                        "--wav", out + "/music.wav"});
+    ASSERT_EQ(run.status, 0) << run.errors;
+
+    std::vector<int16_t> heard;
+    const uint32_t frames = frames_to_order_eleven(data + "/lv.xm", FPS, &heard);
+    EXPECT_TRUE(exists(frame_path(out + "/frames", frames - 1)));
+    EXPECT_FALSE(exists(frame_path(out + "/frames", frames)));
+
+    const WavData wav = read_wav(out + "/music.wav");
+    EXPECT_EQ(wav.rate, 44100u);
+    EXPECT_EQ(wav.channels, 2u);
+    EXPECT_EQ(wav.bits, 16u);
+    ASSERT_EQ(wav.samples.size(), 2 * (uint64_t{frames} * SAMPLE_RATE / FPS));
+    // The music as the last frame's reading left it, then silence: the demo stops it there. libopenmpt rounds
+    // the last bit differently with other block boundaries, so the samples rendered here may differ by 1.
+    ASSERT_LT(heard.size(), wav.samples.size());
+    size_t far_off = 0;
+    for (size_t i = 0; i < heard.size(); ++i) {
+        far_off += std::abs(heard[i] - wav.samples[i]) > 1 ? 1 : 0;
+    }
+    EXPECT_EQ(far_off, 0u);
+    EXPECT_TRUE(std::all_of(wav.samples.begin() + static_cast<ptrdiff_t>(heard.size()), wav.samples.end(),
+                            [](int16_t sample) { return sample == 0; }));
+    EXPECT_TRUE(std::any_of(heard.begin(), heard.end(), [](int16_t sample) { return sample != 0; }));
+}
+
+TEST(LvCaptureModule, StopsEarlyOnRequestAndRepeatsItselfByteForByte)
+{
+    const std::string data = make_data_folder();
+    const std::string out = make_folder();
+    constexpr uint32_t FRAMES = 40;
+    for (const char* run_name : {"/a", "/b"}) {
+        const std::string dir = out + run_name;
+        const ToolRun run = run_lv_capture({"--data", data, "--frames", std::to_string(FRAMES), "--png", dir,
+                                            "--wav", dir + "/music.wav"});
+        ASSERT_EQ(run.status, 0) << run.errors;
+    }
+    EXPECT_TRUE(exists(frame_path(out + "/a", FRAMES - 1)));
+    EXPECT_FALSE(exists(frame_path(out + "/a", FRAMES)));
+    EXPECT_EQ(read_wav(out + "/a/music.wav").samples.size(), 2u * FRAMES * 882);
+    EXPECT_EQ(read_bytes(out + "/a/music.wav"), read_bytes(out + "/b/music.wav"));
+    for (uint32_t i = 0; i < FRAMES; ++i) {
+        EXPECT_EQ(read_bytes(frame_path(out + "/a", i)), read_bytes(frame_path(out + "/b", i))) << "frame " << i;
+    }
+    EXPECT_NE(read_png(frame_path(out + "/a", FRAMES - 1)).pixels, read_png(frame_path(out + "/a", 0)).pixels);
+}
+
+// ---- Video --------------------------------------------------------------------------------
+
+// "stream_type,width,height,frames" for each stream, as ffprobe counts them.
+std::string probe(const std::string& path)
+{
+    const ToolRun run = run_program({"ffprobe", "-v", "error", "-count_frames", "-show_entries",
+                                     "stream=codec_type,width,height,nb_read_frames", "-of", "csv=p=0", "file:" + path});
+    EXPECT_EQ(run.status, 0) << run.errors;
+    return run.output;
+}
+
+TEST(LvCaptureVideo, EncodesTheFramesScaledWithSoundUnderAnyFileName)
+{
+    const std::string data = make_data_folder();
+    const std::string out = make_folder();
+    const std::string video = out + "/-y name with 'quotes'; $(rm -rf x) |.mp4";
+    const ToolRun run = run_lv_capture({"--data", data, "--frames", "12", "--scale", "2", "--video", video});
+    ASSERT_EQ(run.status, 0) << run.errors;
+    const std::string streams = probe(video);
+    EXPECT_NE(streams.find("video,1280,960,12"), std::string::npos) << streams;
+    EXPECT_NE(streams.find("audio"), std::string::npos) << streams;
+}
+
+TEST(LvCaptureVideo, ReplayMakesAVideoWithoutSound)
+{
+    const std::string data = make_data_folder();
+    const std::string out = make_folder();
+    write_text(out + "/log.txt", "0 0 0\n20 0 1\n40 0 2\n");
+    const ToolRun run = run_lv_capture({"--data", data, "--positions", out + "/log.txt", "--video", out + "/v.mkv"});
+    ASSERT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(probe(out + "/v.mkv"), "video,640,480,3\n");
+}
+
+TEST(LvCaptureVideo, SaysSoWhenFfmpegIsMissing)
+{
+    const std::string data = make_data_folder();
+    const std::string out = make_folder();
+    const ToolRun run = run_lv_capture({"--data", data, "--video", out + "/v.mp4"}, out.c_str());
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.errors.find("needs ffmpeg"), std::string::npos) << run.errors;
+    EXPECT_FALSE(exists(out + "/v.mp4"));
+}
+
+// ---- Command line and data --------------------------------------------------------------
+
+struct BadCommand {
+    std::vector<std::string> args;
+    const char* says;
+};
+
+TEST(LvCaptureCommandLine, RefusesBadOptionsWithStatusTwo)
+{
+    const BadCommand commands[] = {
+        {{"--fps", "0"}, "--fps takes a whole number from 1 to 1000"},
+        {{"--fps=25x"}, "'25x'"},
+        {{"--frames", "-3"}, "--frames"},
+        {{"--scale", "9", "--video", "v.mp4"}, "--scale takes"},
+        {{"--scale", "2"}, "--scale applies to --video only"},
+        {{"--positions", "log", "--wav", "w.wav"}, "--wav needs the music"},
+        {{"--loud"}, "'--loud'"},
+        {{"--fps"}, "'--fps'"},
+        {{"stray"}, "unexpected argument 'stray'"},
+    };
+    for (const BadCommand& command : commands) {
+        const ToolRun run = run_lv_capture(command.args);
+        EXPECT_EQ(run.status, 2) << command.args[0];
+        EXPECT_NE(run.errors.find(command.says), std::string::npos) << run.errors;
+    }
+    const ToolRun help = run_lv_capture({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_TRUE(help.output.starts_with("Usage: lv-capture")) << help.output;
+    EXPECT_EQ(help.errors, "");
+}
+
+TEST(LvCaptureData, MissingDataIsAFailure)
+{
+    const std::string empty = make_folder();
+    const ToolRun no_module = run_lv_capture({"--data", empty});
+    EXPECT_EQ(no_module.status, 1);
+    EXPECT_NE(no_module.errors.find(empty + "/lv.xm: missing or not a module"), std::string::npos) << no_module.errors;
+
+    write_text(empty + "/log.txt", "0 0 0\n");
+    const ToolRun no_archive = run_lv_capture({"--data", empty, "--positions", empty + "/log.txt", "--png", empty});
+    EXPECT_EQ(no_archive.status, 1);
+    EXPECT_NE(no_archive.errors.find("cannot load the demo from " + empty + "/lv.dat"), std::string::npos) << no_archive.errors;
+    EXPECT_NE(no_archive.output.find("COLTAB.DAT"), std::string::npos) << "the shell names what is missing";
+    EXPECT_FALSE(exists(frame_path(empty, 0)));
+}
+
+}  // namespace

@@ -1,0 +1,131 @@
+// Parses lv-capture's options with getopt_long, so "--fps 25" and "--fps=25" both work.
+#include "tools/lv-capture/options.h"
+
+#include <getopt.h>
+
+#include <cerrno>
+#include <cstdlib>
+
+const char* const USAGE =
+    "Usage: lv-capture [OPTION]...\n"
+    "Renders the demo frame by frame on a virtual clock, with the music in lock-step, and writes\n"
+    "what it shows. With no output option it renders and writes nothing (a speed check).\n"
+    "\n"
+    "  --data DIR        folder holding lv.dat and lv.xm (default: the current folder)\n"
+    "  --fps N           frames per second, 1 to 1000 (default 50)\n"
+    "  --frames N        stop after N frames at most\n"
+    "  --png DIR         one 8-bit paletted PNG per frame: DIR/frame-000000.png and up\n"
+    "  --wav FILE        the music as rendered for the capture: 44100 Hz, stereo, 16-bit\n"
+    "  --video FILE      a finished video with sound, encoded by ffmpeg (the container\n"
+    "                    follows FILE's extension, e.g. demo.mp4)\n"
+    "  --scale K         scale the video K times, nearest neighbour, 1 to 8 (default 1)\n"
+    "  --positions FILE  replay a position log instead of the module: each non-empty line\n"
+    "                    \"ms order row\" is one frame, drawn with the clock at ms; no audio\n"
+    "  --help            show this help and exit\n"
+    "\n"
+    "The capture ends like the demo: the frame that first sees order 11 is the last one.\n"
+    "Exit status: 0 on success, 1 when the capture fails, 2 for a bad command line.\n";
+
+namespace {
+
+enum OptionId { OPT_DATA = 1, OPT_FPS, OPT_FRAMES, OPT_PNG, OPT_WAV, OPT_VIDEO, OPT_SCALE, OPT_POSITIONS, OPT_HELP };
+
+const option LONG_OPTIONS[] = {
+    {"data", required_argument, nullptr, OPT_DATA},
+    {"fps", required_argument, nullptr, OPT_FPS},
+    {"frames", required_argument, nullptr, OPT_FRAMES},
+    {"png", required_argument, nullptr, OPT_PNG},
+    {"wav", required_argument, nullptr, OPT_WAV},
+    {"video", required_argument, nullptr, OPT_VIDEO},
+    {"scale", required_argument, nullptr, OPT_SCALE},
+    {"positions", required_argument, nullptr, OPT_POSITIONS},
+    {"help", no_argument, nullptr, OPT_HELP},
+    {nullptr, 0, nullptr, 0},
+};
+
+// A whole decimal number from low to high; nothing else (no sign, no spaces, no trailing characters).
+bool parse_count(const char* name, const char* text, uint32_t low, uint32_t high, uint32_t* value,
+                 std::string* error)
+{
+    char* end = nullptr;
+    errno = 0;
+    const unsigned long long parsed = std::strtoull(text, &end, 10);
+    const bool digits_only = *text >= '0' && *text <= '9' && *end == '\0';
+    if (!digits_only || errno != 0 || parsed < low || parsed > high) {
+        *error = std::string("--") + name + " takes a whole number from " + std::to_string(low) + " to " +
+                 std::to_string(high) + ", not '" + text + "'";
+        return false;
+    }
+    *value = static_cast<uint32_t>(parsed);
+    return true;
+}
+
+bool take_option(int id, const char* arg, CaptureOptions* options, std::string* error)
+{
+    switch (id) {
+    case OPT_DATA:
+        options->data_dir = arg;
+        return true;
+    case OPT_FPS:
+        return parse_count("fps", arg, 1, 1000, &options->fps, error);
+    case OPT_FRAMES:
+        return parse_count("frames", arg, 1, UINT32_MAX - 1, &options->frames, error);
+    case OPT_PNG:
+        options->png_dir = arg;
+        return true;
+    case OPT_WAV:
+        options->wav_path = arg;
+        return true;
+    case OPT_VIDEO:
+        options->video_path = arg;
+        return true;
+    case OPT_SCALE:
+        return parse_count("scale", arg, 1, 8, &options->scale, error);
+    case OPT_POSITIONS:
+        options->positions_path = arg;
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool check_combination(const CaptureOptions& options, bool scale_given, std::string* error)
+{
+    if (!options.positions_path.empty() && !options.wav_path.empty()) {
+        *error = "--wav needs the music, and a --positions replay has none";
+        return false;
+    }
+    if (scale_given && options.video_path.empty()) {
+        *error = "--scale applies to --video only";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+ParseResult parse_options(int argc, char** argv, CaptureOptions* options, std::string* error)
+{
+    opterr = 0;  // the messages are ours
+    optind = 1;
+    bool scale_given = false;
+    int id = 0;
+    while ((id = getopt_long(argc, argv, "", LONG_OPTIONS, nullptr)) != -1) {
+        if (id == OPT_HELP) {
+            return ParseResult::HELP;
+        }
+        if (id == '?' || id == ':') {
+            *error = std::string("unknown option or missing value: '") + argv[optind - 1] + "'";
+            return ParseResult::FAILED;
+        }
+        if (!take_option(id, optarg, options, error)) {
+            return ParseResult::FAILED;
+        }
+        scale_given = scale_given || id == OPT_SCALE;
+    }
+    if (optind < argc) {
+        *error = std::string("unexpected argument '") + argv[optind] + "'";
+        return ParseResult::FAILED;
+    }
+    return check_combination(*options, scale_given, error) ? ParseResult::RUN : ParseResult::FAILED;
+}

@@ -1,0 +1,23 @@
+// The command line of lv-capture.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+struct CaptureOptions {
+    std::string data_dir = ".";
+    uint32_t fps = 50;
+    uint32_t frames = 0;  // 0: until the demo ends by itself
+    std::string png_dir;
+    std::string wav_path;
+    std::string video_path;
+    uint32_t scale = 1;
+    std::string positions_path;  // replay instead of the module
+};
+
+enum class ParseResult { RUN, HELP, FAILED };
+
+// On FAILED, *error says what is wrong with the command line.
+ParseResult parse_options(int argc, char** argv, CaptureOptions* options, std::string* error);
+
+extern const char* const USAGE;

@@ -1,0 +1,191 @@
+// Runs ffmpeg through posix_spawnp with an argument vector. The frames go first into a video of their own and
+// the sound is joined afterwards, so ffmpeg never waits for audio that the capture has not yet rendered while
+// the capture waits for ffmpeg to take a frame.
+#include "tools/lv-capture/video_pipe.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstddef>
+#include <cstring>
+
+#include "common/geometry.h"
+
+extern char** environ;
+
+namespace {
+
+// The "file:" protocol keeps a name such as "-x", "pipe:1" or "http://..." a plain file name.
+std::string as_file(const std::string& path)
+{
+    return "file:" + path;
+}
+
+std::vector<std::string> ffmpeg_command()
+{
+    return {"ffmpeg", "-hide_banner", "-nostdin", "-loglevel", "error", "-y"};
+}
+
+// stdin_fd < 0: ffmpeg reads nothing on stdin. We ignore SIGPIPE to see write errors; ffmpeg gets the default back.
+bool spawn_ffmpeg(const std::vector<std::string>& args, int stdin_fd, pid_t* pid, std::string* error)
+{
+    std::vector<char*> argv;
+    for (const std::string& arg : args) {
+        argv.push_back(const_cast<char*>(arg.c_str()));
+    }
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (stdin_fd >= 0) {
+        posix_spawn_file_actions_adddup2(&actions, stdin_fd, STDIN_FILENO);
+    } else {
+        posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    }
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGPIPE);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+    const int result = posix_spawnp(pid, "ffmpeg", &actions, &attributes, argv.data(), environ);
+    posix_spawnattr_destroy(&attributes);
+    posix_spawn_file_actions_destroy(&actions);
+    if (result != 0) {
+        *pid = -1;
+        *error = result == ENOENT ? "--video needs ffmpeg, which is not installed or not on the PATH "
+                                    "(on Debian: apt-get install ffmpeg)"
+                                  : std::string("cannot start ffmpeg: ") + std::strerror(result);
+        return false;
+    }
+    return true;
+}
+
+bool wait_ffmpeg(pid_t pid, std::string* error)
+{
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0) {
+        if (errno != EINTR) {
+            *error = std::string("waiting for ffmpeg: ") + std::strerror(errno);
+            return false;
+        }
+    }
+    if (WIFSIGNALED(status)) {
+        *error = "ffmpeg was ended by signal " + std::to_string(WTERMSIG(status));
+        return false;
+    }
+    if (WEXITSTATUS(status) != 0) {
+        *error = "ffmpeg failed with exit status " + std::to_string(WEXITSTATUS(status)) + " (its messages are above)";
+        return false;
+    }
+    return true;
+}
+
+void close_fd(int* fd)
+{
+    if (*fd >= 0) {
+        close(*fd);
+        *fd = -1;
+    }
+}
+
+void convert_frame(VideoPipe* video, const uint8_t* surface, int32_t pitch, const PaletteEntry* palette)
+{
+    const size_t scale = video->scale;
+    const size_t row_bytes = SURFACE_WIDTH * scale * 3;
+    uint8_t* out = video->frame.data();
+    for (int32_t y = 0; y < SURFACE_HEIGHT; ++y) {
+        const uint8_t* in = surface + static_cast<ptrdiff_t>(y) * pitch;
+        uint8_t* row = out;
+        for (int32_t x = 0; x < SURFACE_WIDTH; ++x) {
+            const PaletteEntry& colour = palette[in[x]];
+            for (size_t k = 0; k < scale; ++k) {
+                *row++ = colour.red;
+                *row++ = colour.green;
+                *row++ = colour.blue;
+            }
+        }
+        for (size_t k = 1; k < scale; ++k) {
+            std::memcpy(out + k * row_bytes, out, row_bytes);
+        }
+        out += scale * row_bytes;
+    }
+}
+
+}  // namespace
+
+bool video_start(VideoPipe* video, const std::string& path, uint32_t fps, uint32_t scale, std::string* error)
+{
+    video->scale = scale;
+    video->frame.resize(size_t{SURFACE_WIDTH} * SURFACE_HEIGHT * 3 * scale * scale);
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0) {
+        *error = std::string("pipe: ") + std::strerror(errno);
+        return false;
+    }
+    const std::string size = std::to_string(SURFACE_WIDTH * scale) + "x" + std::to_string(SURFACE_HEIGHT * scale);
+    std::vector<std::string> args = ffmpeg_command();
+    // yuv420p plays everywhere, and the demo's gray pictures lose nothing to its halved chroma.
+    args.insert(args.end(), {"-f", "rawvideo", "-pix_fmt", "rgb24", "-video_size", size, "-framerate",
+                             std::to_string(fps), "-i", "pipe:0", "-pix_fmt", "yuv420p", as_file(path)});
+    const bool started = spawn_ffmpeg(args, fds[0], &video->pid, error);
+    close(fds[0]);
+    video->fd = fds[1];
+    if (!started) {
+        close_fd(&video->fd);
+    }
+    return started;
+}
+
+bool video_frame(VideoPipe* video, const uint8_t* surface, int32_t pitch, const PaletteEntry* palette,
+                 std::string* error)
+{
+    convert_frame(video, surface, pitch, palette);
+    const uint8_t* bytes = video->frame.data();
+    size_t left = video->frame.size();
+    while (left > 0) {
+        const ssize_t written = write(video->fd, bytes, left);
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written < 0) {
+            *error = errno == EPIPE ? "ffmpeg stopped reading the frames" : std::string("ffmpeg: ") + std::strerror(errno);
+            return false;
+        }
+        bytes += written;
+        left -= static_cast<size_t>(written);
+    }
+    return true;
+}
+
+bool video_finish(VideoPipe* video, std::string* error)
+{
+    close_fd(&video->fd);
+    const pid_t pid = video->pid;
+    video->pid = -1;
+    return wait_ffmpeg(pid, error);
+}
+
+void video_abandon(VideoPipe* video)
+{
+    close_fd(&video->fd);
+    if (video->pid > 0) {
+        kill(video->pid, SIGTERM);
+        while (waitpid(video->pid, nullptr, 0) < 0 && errno == EINTR) {
+        }
+        video->pid = -1;
+    }
+}
+
+bool video_add_sound(const std::string& video, const std::string& wav, const std::string& path, std::string* error)
+{
+    std::vector<std::string> args = ffmpeg_command();
+    args.insert(args.end(), {"-i", as_file(video), "-i", as_file(wav), "-map", "0:v", "-map", "1:a", "-c:v", "copy",
+                             as_file(path)});
+    pid_t pid = -1;
+    return spawn_ffmpeg(args, -1, &pid, error) && wait_ffmpeg(pid, error);
+}
