@@ -49,8 +49,9 @@ static void begin_transition(int32_t phase, int32_t delta, int32_t flags, int32_
     render_target = band;
 }
 
-// In both lane widths: the scenes benchmark shows the 32-byte copy taking a tenth (dissolves) to a third (sweep) less
-// time. Restrict-qualified parameters tell the compiler that the band, the layers and the mask never overlap.
+// In both lane widths: the scenes benchmark shows the 32-byte copy taking up to a sixth (dissolves) and two fifths
+// (sweep) less time. Restrict-qualified parameters tell the compiler that the band, the layers and the mask never
+// overlap.
 WIDE_LANES static void merge(uint8_t* __restrict out, const uint8_t* __restrict from_a,
                              const uint8_t* __restrict from_b, const uint8_t* __restrict mask,
                              int32_t mask_row_step, uint8_t limit)
