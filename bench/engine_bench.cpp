@@ -2,7 +2,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstring>
-#include <random>
 #include <vector>
 
 #include "common/geometry.h"
@@ -11,21 +10,12 @@
 #include "engine/blit.h"
 #include "engine/fade.h"
 #include "bench/fastest_in_turns.h"
+#include "bench/random_bytes.h"
 
 namespace {
 
 constexpr size_t BAND_BYTES = size_t{BAND_WIDTH} * BAND_HEIGHT;
 constexpr int32_t WIDE_PITCH = 704;  // rows apart, as in a surface wider than the band
-
-std::vector<uint8_t> random_bytes(size_t size, unsigned seed)
-{
-    std::mt19937 random(seed);
-    std::vector<uint8_t> bytes(size);
-    for (uint8_t& b : bytes) {
-        b = static_cast<uint8_t>(random());
-    }
-    return bytes;
-}
 
 // The band, a full-area source picture, the colour table and the fade mask, all with random content.
 std::vector<uint8_t> band = random_bytes(size_t{WIDE_PITCH} * BAND_HEIGHT, 1);

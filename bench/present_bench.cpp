@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -16,20 +15,11 @@
 #include "platform/platform.h"
 #include "platform/sdl/palette_convert.h"
 #include "platform/sdl/sdl_internal.h"
+#include "bench/random_bytes.h"
 
 namespace {
 
 constexpr int32_t ARGB_PITCH = SURFACE_WIDTH * 4;
-
-std::vector<uint8_t> random_bytes(size_t size, unsigned seed)
-{
-    std::mt19937 random(seed);
-    std::vector<uint8_t> bytes(size);
-    for (uint8_t& b : bytes) {
-        b = static_cast<uint8_t>(random());
-    }
-    return bytes;
-}
 
 struct Frames {
     std::vector<uint8_t> indices = random_bytes(size_t{SURFACE_WIDTH} * SURFACE_HEIGHT, 1);
