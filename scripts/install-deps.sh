@@ -28,6 +28,6 @@ else
     exit 1
 fi
 export DEBIAN_FRONTEND=noninteractive
-$sudo apt-get update -q
+$sudo apt-get update -q -o DPkg::Lock::Timeout=600
 # shellcheck disable=SC2086
-$sudo apt-get install -y -q --no-install-recommends $missing
+$sudo apt-get install -y -q --no-install-recommends -o DPkg::Lock::Timeout=600 $missing
