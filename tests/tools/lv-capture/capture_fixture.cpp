@@ -129,9 +129,9 @@ uint8_t fixture_coltab(int level, int index)
 
 std::string make_folder()
 {
-    char folder[] = "/tmp/lv-capture-test-XXXXXX";
-    EXPECT_NE(mkdtemp(folder), nullptr);
-    made_folders.paths.emplace_back(folder);
+    std::string folder = (std::filesystem::temp_directory_path() / "lv-capture-test-XXXXXX").string();
+    EXPECT_NE(mkdtemp(folder.data()), nullptr);
+    made_folders.paths.push_back(folder);
     return folder;
 }
 
