@@ -6,7 +6,7 @@ BUILD_WEB  ?= build-web
 FUZZ_SECONDS ?= 60
 JOBS       ?= $(shell nproc)
 
-.PHONY: all deps deps-web build web run test test-sanitize fuzz clean
+.PHONY: all deps deps-web build web run test test-sanitize fuzz clean pin-frames
 
 all: build
 
@@ -33,6 +33,11 @@ run: build
 test: build web
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 	ctest --test-dir $(BUILD_WEB) --output-on-failure -j $(JOBS)
+
+# Writes the digests of the pinned frames again, after a change of the pictures, colour table or scenes made on
+# purpose; commit tests/tools/lv-capture/pinned_frames.txt with the change.
+pin-frames: build
+	LV_PIN_FRAMES=write $(BUILD)/bin/lv_capture_tests --gtest_filter='PinnedFrames.*'
 
 test-sanitize: deps
 	cmake -S . -B $(BUILD_SAN) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLV_SANITIZE=ON

@@ -14,12 +14,6 @@ namespace {
 
 constexpr int32_t LAST_RECORD = FADE_SCHEDULE_LENGTH - 1;
 
-// Two separate tests, not one comparison of (order, row) as a position in the song.
-bool has_ended(const FadeEvent& record)
-{
-    return record.end_order <= music_order && record.end_row <= music_row;
-}
-
 void remap_palette(uint8_t level)
 {
     const uint8_t* row = coltab + level * 256;
@@ -95,7 +89,7 @@ int32_t fade_level_at(const FadeEvent& record, int32_t elapsed)
 void fade_step()
 {
     // Nothing lies behind the last record: it is never left, whatever position arrives.
-    while (fade_index < LAST_RECORD && has_ended(fade_schedule[fade_index])) {
+    while (fade_index < LAST_RECORD && fade_record_ended(fade_schedule[fade_index], music_order, music_row)) {
         fade_index++;
         fade_start_tick = tick;
     }
