@@ -88,7 +88,7 @@ std::vector<std::vector<std::string>> per_message_log()
 {
     std::vector<std::vector<std::string>> cut;
     for (const std::string& line : headless_log) {
-        if (line == "position") {
+        if (line == "music_position") {
             cut.emplace_back();
         } else if (!cut.empty()) {
             cut.back().push_back(line);
@@ -122,6 +122,7 @@ void DemoTest::SetUp()
         GTEST_SKIP() << "runs the shell, which needs a process of its own (ctest gives each test one)";
     }
     process_used = true;
+    headless_reset();
 }
 
 void DemoTest::TearDown()
