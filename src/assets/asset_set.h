@@ -22,5 +22,6 @@ void load_image(const char* name, Image* slot);
 // load_image for every row of asset_table, in order, refusing a picture smaller than its minimum.
 void load_images();
 
-// Decodes the picture at offset of path into slot and judges its size; empty when it may be drawn, else why not.
-std::string image_problem(const char* path, int32_t offset, Image* slot, uint32_t min_pixels);
+// Decodes the picture of entry_bytes bytes at offset of path into slot (decode_tga) and judges its size; empty when
+// it may be drawn, else why not.
+std::string image_problem(const char* path, int32_t offset, uint32_t entry_bytes, Image* slot, uint32_t min_pixels);
