@@ -137,6 +137,26 @@ TEST(LvCaptureReplay, DrawsEachLoggedMomentAsTheEngineDoesWithItsPalette)
     }
 }
 
+// Times that go down are a clock stepped back: the frame is drawn with a step of 0, never a negative one.
+TEST(LvCaptureReplay, ALogWhoseTimesGoDownIsDrawnWithAStepOfZero)
+{
+    const std::string data = make_data_folder();
+    const std::string out = make_folder();
+    const std::vector<LogLine> lines = {{100000, 0, 0}, {100000, 1, 0}, {600, 1, 0}, {600, 1, 1}};
+    write_text(out + "/log.txt", "100000 0 0\n100000 1 0\n600 1 0\n600 1 1\n");
+
+    const ToolRun run = run_lv_capture({"--data", data, "--positions", out + "/log.txt", "--png", out});
+    ASSERT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(run.errors, "");
+    std::vector<std::vector<uint8_t>> palettes;
+    const auto frames = engine_frames(data, lines, &palettes);
+    for (uint32_t i = 0; i < lines.size(); ++i) {
+        const Png png = read_png(frame_path(out, i));
+        EXPECT_EQ(png.pixels, frames[i]) << "frame " << i;
+        EXPECT_EQ(png.palette, palettes[i]) << "frame " << i;
+    }
+}
+
 struct MalformedLog {
     const char* line;
     const char* says;
