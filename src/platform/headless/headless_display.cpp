@@ -10,7 +10,7 @@ const char* const STEP_NAMES[DISPLAY_STEP_COUNT] = {
     "device", "full_screen", "mode", "palette", "surfaces", "back_buffer", "pitch", "show",
 };
 
-bool open;
+bool display_is_up;
 FlipChain chain;
 size_t next_back_buffer;
 size_t next_present;
@@ -28,7 +28,7 @@ bool step_succeeds(DisplayStep step, DisplayStep* failed_step, HostReason* reaso
 void headless_display_reset()
 {
     flip_chain_release(&chain);
-    open = false;
+    display_is_up = false;
     next_back_buffer = 0;
     next_present = 0;
 }
@@ -36,7 +36,7 @@ void headless_display_reset()
 bool display_open(DisplayStep* failed_step, HostReason* reason)
 {
     headless_note("display_open");
-    open = true;
+    display_is_up = true;
     for (int step = 0; step < DISPLAY_STEP_COUNT; ++step) {
         if (!step_succeeds(static_cast<DisplayStep>(step), failed_step, reason)) {
             return false;
@@ -86,10 +86,10 @@ bool display_restore()
 
 void display_close()
 {
-    if (!open) {
+    if (!display_is_up) {
         return;
     }
     headless_note("display_close");
     flip_chain_release(&chain);
-    open = false;
+    display_is_up = false;
 }
