@@ -65,9 +65,7 @@ ArchiveStatus read_archive_directory_from(const char* path, std::string* why)
 void read_archive_directory()
 {
     std::string why;
-    if (read_archive_directory_from(ARCHIVE_PATH, &why) == ARCHIVE_UNREADABLE) {
-        std::fprintf(stderr, "%s: %s\n", ARCHIVE_PATH, why.c_str());
-    }
+    read_archive_directory_from(ARCHIVE_PATH, &why);
 }
 
 std::string archive_key(const char* name)
@@ -196,7 +194,9 @@ void load_coltab()
 {
     uint32_t size = load_entry(COLTAB_NAME, &coltab);
     std::string problem = coltab_size_problem(size);
-    if (coltab != nullptr && !problem.empty()) {
+    // A missing table has already been named on stdout: its size of 0 says nothing more.
+    bool present = archive_lookup(archive_key(COLTAB_NAME).c_str()).index >= 0;
+    if (coltab != nullptr && present && !problem.empty()) {
         std::fprintf(stderr, "%s: %s: %s\n", ARCHIVE_PATH, archive_key(COLTAB_NAME).c_str(), problem.c_str());
         load_failed = 1;
     }

@@ -29,8 +29,8 @@ enum ArchiveStatus {
     ARCHIVE_TOO_SHORT,   // the file can't hold the directory its count byte announces: no entries
 };
 
-// Start-up's directory read of "lv.dat", which tells on stderr why the archive is unreadable; the tools read
-// other archives with the second form, which leaves the telling to them.
+// The directory read of "lv.dat", silent; start-up and the tools take the second form, which says in *why why
+// an archive is unreadable, and tell it themselves.
 void read_archive_directory();
 ArchiveStatus read_archive_directory_from(const char* path, std::string* why);
 

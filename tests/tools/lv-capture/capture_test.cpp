@@ -221,8 +221,9 @@ WavData read_wav(const std::string& path)
 // clock_base + floor(i * 1000 / fps). Returns the frames up to the first that reads order 11.
 uint32_t frames_to_order_eleven(const std::string& module_path, uint32_t fps, std::vector<int16_t>* heard)
 {
-    openmpt_module* module = module_open(module_path.c_str());
-    EXPECT_NE(module, nullptr);
+    std::string why;
+    openmpt_module* module = module_open(module_path.c_str(), &why);
+    EXPECT_NE(module, nullptr) << why;
     for (uint32_t i = 0;; ++i) {
         const uint64_t due = uint64_t{i} * 1000 / fps * SAMPLE_RATE / 1000;
         const size_t have = heard->size() / 2;
@@ -230,7 +231,7 @@ uint32_t frames_to_order_eleven(const std::string& module_path, uint32_t fps, st
             heard->resize(2 * due);
             module_render(module, SAMPLE_RATE, due - have, heard->data() + 2 * have);
         }
-        if ((module_position(module) & 0xFFFF) == END_ORDER) {
+        if (module_position(module).order == END_ORDER) {
             module_close(module);
             return i + 1;
         }
@@ -370,7 +371,7 @@ TEST(LvCaptureData, MissingDataIsAFailure)
     const std::string empty = make_folder();
     const ToolRun no_module = run_lv_capture({"--data", empty});
     EXPECT_EQ(no_module.status, 1);
-    EXPECT_NE(no_module.errors.find(empty + "/lv.xm: missing or not a module"), std::string::npos) << no_module.errors;
+    EXPECT_NE(no_module.errors.find(empty + "/lv.xm: No such file or directory"), std::string::npos) << no_module.errors;
 
     write_text(empty + "/log.txt", "0 0 0\n");
     const ToolRun no_archive = run_lv_capture({"--data", empty, "--positions", empty + "/log.txt", "--png", empty});
@@ -389,8 +390,8 @@ TEST(LvCaptureData, ADataFileThatIsNotARegularFileIsAPromptFailure)
         const char* kind;
         const char* says;
     } cases[] = {
-        {"lv.dat", "directory", "lv.dat: not a regular file but a directory"},
-        {"lv.dat", "FIFO", "lv.dat: not a regular file but a FIFO"},
+        {"lv.dat", "directory", "lv.dat\" in "},
+        {"lv.dat", "FIFO", "lv.dat\" in "},
         {"lv.xm", "directory", "/lv.xm: "},
         {"lv.xm", "FIFO", "/lv.xm: "},
     };
@@ -403,6 +404,7 @@ TEST(LvCaptureData, ADataFileThatIsNotARegularFileIsAPromptFailure)
         const ToolRun run = run_program({"timeout", "20", LV_CAPTURE_PATH, "--data", data, "--frames", "3"});
         EXPECT_EQ(run.status, 1);
         EXPECT_NE(run.errors.find(c.says), std::string::npos) << run.errors;
+        EXPECT_NE(run.errors.find(std::string("not a regular file but a ") + c.kind), std::string::npos) << run.errors;
     }
 }
 
