@@ -1,15 +1,36 @@
 #!/bin/sh
-# Installs the Debian packages the build, the demo and the tests need; does nothing when all are there.
+# Installs the Debian packages of one set of needs, and of the sets it builds on; does nothing when all are there.
+# Usage: install-deps.sh run|test|dev
+#   run   build the programs, generate the data and play the demo (make, make run)
+#   test  run, and what the tests and the shipping targets add (make test, make package, make video)
+#   dev   test, and what only developers use: clang for fuzzing, valgrind, heaptrack, benchmarks
 set -eu
 
-packages="
-build-essential cmake ninja-build pkg-config git
+run_packages="
+build-essential cmake ninja-build pkg-config
 libsdl2-dev libopenmpt-dev libpng-dev libfreetype-dev fonts-dejavu-core
-libgtest-dev libgmock-dev libbenchmark-dev
-clang libclang-rt-14-dev
-openmpt123 xmp sox ffmpeg imagemagick
-xvfb xauth xdotool heaptrack valgrind
 "
+test_packages="
+libgtest-dev libgmock-dev
+openmpt123 xmp sox ffmpeg imagemagick
+xvfb xauth xdotool
+lintian desktop-file-utils
+"
+dev_packages="
+clang libclang-rt-14-dev
+valgrind heaptrack
+libbenchmark-dev
+"
+
+case ${1:-} in
+run) packages=$run_packages ;;
+test) packages="$run_packages $test_packages" ;;
+dev) packages="$run_packages $test_packages $dev_packages" ;;
+*)
+    echo "usage: install-deps.sh run|test|dev" >&2
+    exit 2
+    ;;
+esac
 
 missing=""
 for p in $packages; do
