@@ -2,6 +2,7 @@
 BUILD      ?= build
 BUILD_SAN  ?= build-sanitize
 BUILD_FUZZ ?= build-fuzz
+BUILD_WEB  ?= build-web
 FUZZ_SECONDS ?= 60
 JOBS       ?= $(shell nproc)
 PREFIX     ?= /usr/local
@@ -12,7 +13,7 @@ VIDEO_SCALE ?= 2
 DEPS = run
 CONFIG =
 
-.PHONY: all deps build run test test-sanitize fuzz bench install package video clean
+.PHONY: all deps build web run test test-sanitize fuzz bench install package video clean pin-frames
 
 all: build
 
@@ -23,13 +24,29 @@ build: deps
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release $(CONFIG)
 	cmake --build $(BUILD) -j $(JOBS)
 
+# The page in $(BUILD_WEB)/www/ and the wasm lv-capture, with the data of the native build. Emscripten's own
+# JavaScript tools find Debian's acorn through NODE_PATH whichever Node.js runs them.
+web: DEPS = web
+web: build
+	NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(BUILD_WEB) -G Ninja -DCMAKE_BUILD_TYPE=Release \
+		-DLV_NATIVE_BUILD=$(abspath $(BUILD))
+	NODE_PATH=/usr/share/nodejs cmake --build $(BUILD_WEB) -j $(JOBS)
+
 run: build
 	cd $(BUILD)/data && ../bin/lumen_vessel
 
 test: DEPS = test
 test: CONFIG = -DLV_TESTS=ON
-test: build
+test: build web
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	ctest --test-dir $(BUILD_WEB) --output-on-failure -j $(JOBS)
+
+# Writes the digests of the pinned frames again, after a change of the pictures, colour table or scenes made on
+# purpose; commit tests/tools/lv-capture/pinned_frames.txt with the change.
+pin-frames: DEPS = test
+pin-frames: CONFIG = -DLV_TESTS=ON
+pin-frames: build
+	LV_PIN_FRAMES=write $(BUILD)/bin/lv_capture_tests --gtest_filter='PinnedFrames.*'
 
 test-sanitize: DEPS = test
 test-sanitize: deps
@@ -66,4 +83,4 @@ video: build
 	$(BUILD)/bin/lv-capture --data $(BUILD)/data --video $(BUILD)/lumen_vessel.mp4 --scale $(VIDEO_SCALE)
 
 clean:
-	rm -rf $(BUILD) $(BUILD_SAN) $(BUILD_FUZZ)
+	rm -rf $(BUILD) $(BUILD_SAN) $(BUILD_FUZZ) $(BUILD_WEB)
