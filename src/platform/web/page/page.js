@@ -31,6 +31,8 @@ function fail(text) {
   showPanel('end');
 }
 
+const megabytes = (bytes) => (bytes / 1048576).toFixed(1);
+
 // Both files, counting their bytes into one bar.
 async function fetchAll(urls) {
   const bar = document.getElementById('progress');
@@ -50,7 +52,7 @@ async function fetchAll(urls) {
       chunks.push(value);
       done += value.length;
       if (total > 0) bar.style.width = `${Math.min(100, (100 * done) / total)}%`;
-      label.textContent = `${(done / 1048576).toFixed(1)} MB`;
+      label.textContent = total > 0 ? `${megabytes(done)} of ${megabytes(total)} MB` : `${megabytes(done)} MB`;
     }
     const bytes = new Uint8Array(chunks.reduce((sum, c) => sum + c.length, 0));
     let at = 0;
@@ -155,7 +157,11 @@ function pageSide(run) {
       context2d.putImageData(image, 0, 0);
       if (presented) hook.frames += 1;
     },
-    displayClose() {},
+    // The window's end takes the picture away, as on the desktop.
+    displayClose() {
+      context2d.fillStyle = '#000';
+      context2d.fillRect(0, 0, canvas.width, canvas.height);
+    },
     musicStart: music.start,
     musicPosition: music.position,
     musicStop: music.stop,
