@@ -1,34 +1,42 @@
 #!/bin/sh
-# The real demo under Xvfb with SDL's dummy audio: played to its end, ended by Escape or a signal, seen on screen.
-# Usage: demo_e2e.sh end|escape|signal|screenshot PROGRAM DATA_FOLDER [SCREENSHOT.png]
+# The real demo under Xvfb with SDL's dummy audio: played to its end, ended by Escape or a signal, seen on screen;
+# and the first failures a newcomer meets, each of which must end at once with status 0 and say why.
+# Usage: demo_e2e.sh MODE PROGRAM DATA_FOLDER [SCREENSHOT.png]
+#   MODE: end, escape, signal, screenshot, signal-loading (under Xvfb);
+#         no-archive, no-module (under Xvfb), no-display, unreachable-display (without one)
 set -eu
 
-usage="usage: demo_e2e.sh end|escape|signal|screenshot PROGRAM DATA_FOLDER [SCREENSHOT.png]"
+usage="usage: demo_e2e.sh end|escape|signal|screenshot|signal-loading|no-archive|no-module|no-display|unreachable-display PROGRAM DATA_FOLDER [SCREENSHOT.png]"
 fail() {
     echo "demo_e2e: $*" >&2
     exit 1
 }
 
-# Starts the demo in the background, in the data folder, with its output kept for the checks.
+# Starts the demo in the background, in the data folder (or in folder $1), with its output kept for the checks.
 start_demo() {
-    (cd "$data" && exec "$program" >"$work/stdout" 2>"$work/stderr") &
+    (cd "${1:-$data}" && exec "$program" >"$work/stdout" 2>"$work/stderr") &
     pid=$!
     started=$(date +%s)
 }
 
-# Waits at most $1 seconds for the demo to end; fails if it does not, else checks its status and output.
-finish_demo() {
+# Waits at most $1 seconds for the demo to end; fails if it does not, or if its status is not 0.
+end_with_status_zero() {
     deadline=$(($(date +%s) + $1))
     while kill -0 "$pid" 2>/dev/null; do
         if [ "$(date +%s)" -ge "$deadline" ]; then
             kill -KILL "$pid"
             fail "still running after $1 s"
         fi
-        sleep 0.2
+        sleep 0.1
     done
     status=0
     wait "$pid" || status=$?
     [ "$status" -eq 0 ] || fail "exit status $status"
+}
+
+# Waits for the demo's end as end_with_status_zero does, then checks that it wrote nothing.
+finish_demo() {
+    end_with_status_zero "$1"
     # A loading failure also exits 0, with the missing names on stdout: a clean run writes nothing.
     if [ -s "$work/stdout" ] || [ -s "$work/stderr" ]; then
         cat "$work/stdout" "$work/stderr" >&2
@@ -43,6 +51,13 @@ wait_for_window() {
 
 still_running() {
     kill -0 "$pid" 2>/dev/null || fail "ended by itself after $(($(date +%s) - started)) s"
+}
+
+# Runs the demo in folder $1, which must end it within 5 s with status 0 and the line $2 on stderr.
+fails_saying() {
+    start_demo "$1"
+    end_with_status_zero 5
+    grep -qF -- "$2" "$work/stderr" || fail "no '$2' on stderr: $(cat "$work/stderr")"
 }
 
 # Mean gray (0 to 255) and number of distinct grays of a region of the screenshot.
@@ -90,8 +105,46 @@ $(gray_stats 100x800+0+0)
 EOF
         [ "$mean" -eq 0 ] || fail "the letterbox bar is not black: mean gray $mean"
         ;;
+    signal-loading)
+        # A FIFO that no one writes to: opening it blocks, and loading with it, where no event is ever read.
+        mkdir "$work/fifo"
+        mkfifo "$work/fifo/lv.dat"
+        cp "$data/lv.xm" "$work/fifo/"
+        start_demo "$work/fifo"
+        wait_for_window
+        sleep 1
+        if kill -0 "$pid" 2>/dev/null; then
+            kill -TERM "$pid"
+        fi
+        end_with_status_zero 3
+        ;;
+    no-archive)
+        mkdir "$work/empty"
+        fails_saying "$work/empty" "can't open \"lv.dat\" in $work/empty: No such file or directory"
+        grep -qx "COLTAB.DAT" "$work/stdout" || fail "the missing names are not on stdout"
+        ;;
+    no-module)
+        mkdir "$work/no-module"
+        cp "$data/lv.dat" "$work/no-module/"
+        fails_saying "$work/no-module" "can't play \"lv.xm\": No such file or directory"
+        ;;
     *)
         fail "$usage"
+        ;;
+    esac
+}
+
+# The cases that need no display, or must have none.
+without_display() {
+    case $mode in
+    no-display)
+        (unset DISPLAY WAYLAND_DISPLAY SDL_VIDEODRIVER && fails_saying "$data" "there is no display")
+        ;;
+    unreachable-display)
+        # xvfb-run -a numbers its displays from 99 up.
+        [ ! -e /tmp/.X11-unix/X77 ] || fail "display :77 exists here"
+        (unset WAYLAND_DISPLAY SDL_VIDEODRIVER && export DISPLAY=:77 &&
+            fails_saying "$data" "there is no display: DISPLAY names \":77\", which SDL can't open")
         ;;
     esac
 }
@@ -109,7 +162,7 @@ if [ -n "${DEMO_E2E_INSIDE:-}" ]; then
 fi
 
 case $mode in
-end | escape | signal) ;;
+end | escape | signal | signal-loading | no-archive | no-module | no-display | unreachable-display) ;;
 screenshot) [ -n "$shot" ] || fail "$usage" ;;
 *) fail "$usage" ;;
 esac
@@ -120,5 +173,13 @@ if [ -n "$shot" ]; then
 fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-export SDL_AUDIODRIVER=dummy DEMO_E2E_INSIDE="$work"
-xvfb-run -a -s "-screen 0 1280x800x24" "$0" "$mode" "$program" "$data" "$shot"
+export SDL_AUDIODRIVER=dummy
+case $mode in
+no-display | unreachable-display)
+    without_display
+    ;;
+*)
+    export DEMO_E2E_INSIDE="$work"
+    xvfb-run -a -s "-screen 0 1280x800x24" "$0" "$mode" "$program" "$data" "$shot"
+    ;;
+esac
