@@ -1,12 +1,14 @@
 #!/bin/sh
 # The real demo under Xvfb with SDL's dummy audio: played to its end, ended by Escape or a signal, seen on screen;
 # and the first failures a newcomer meets, each of which must end at once with status 0 and say why.
-# Usage: demo_e2e.sh MODE PROGRAM DATA_FOLDER [SCREENSHOT.png]
+# Usage: demo_e2e.sh MODE PROGRAM FOLDER [SCREENSHOT.png]
 #   MODE: end, escape, signal, screenshot, signal-loading (under Xvfb);
 #         no-archive, no-module (under Xvfb), no-display, unreachable-display (without one)
+# The demo starts in FOLDER, which holds its data (or not, for the installed command); the failure cases and
+# signal-loading take the data from it and start the demo in folders of their own.
 set -eu
 
-usage="usage: demo_e2e.sh end|escape|signal|screenshot|signal-loading|no-archive|no-module|no-display|unreachable-display PROGRAM DATA_FOLDER [SCREENSHOT.png]"
+usage="usage: demo_e2e.sh end|escape|signal|screenshot|signal-loading|no-archive|no-module|no-display|unreachable-display PROGRAM FOLDER [SCREENSHOT.png]"
 fail() {
     echo "demo_e2e: $*" >&2
     exit 1
@@ -166,7 +168,8 @@ end | escape | signal | signal-loading | no-archive | no-module | no-display | u
 screenshot) [ -n "$shot" ] || fail "$usage" ;;
 *) fail "$usage" ;;
 esac
-[ -f "$data/lv.dat" ] && [ -f "$data/lv.xm" ] || fail "no lv.dat and lv.xm in $data"
+# Any folder: the installed command finds its data by itself; missing data shows as output, which fails the run.
+[ -d "$data" ] || fail "no folder $data"
 program=$(cd "$(dirname "$program")" && pwd)/$(basename "$program")
 if [ -n "$shot" ]; then
     shot=$(cd "$(dirname "$shot")" && pwd)/$(basename "$shot")

@@ -31,9 +31,10 @@ int usage_error(const std::string& message, const char* usage)
 
 bool read_directory_or_complain(const std::string& path)
 {
-    ArchiveStatus status = read_archive_directory_from(path.c_str());
+    std::string why;
+    ArchiveStatus status = read_archive_directory_from(path.c_str(), &why);
     if (status == ARCHIVE_UNREADABLE) {
-        complain(path + ": can't open: " + std::strerror(errno));
+        complain(path + ": can't open: " + why);
     } else if (status == ARCHIVE_TOO_SHORT) {
         std::error_code ignored;
         uintmax_t length = std::filesystem::file_size(path, ignored);
