@@ -2,13 +2,13 @@
 # The real demo under Xvfb with SDL's dummy audio: played to its end, ended by Escape or a signal, seen on screen;
 # and the first failures a newcomer meets, each of which must end at once with status 0 and say why.
 # Usage: demo_e2e.sh MODE PROGRAM FOLDER [SCREENSHOT.png]
-#   MODE: end, escape, signal, screenshot, signal-loading (under Xvfb);
-#         no-archive, no-module (under Xvfb), no-display, unreachable-display (without one)
-# The demo starts in FOLDER, which holds its data (or not, for the installed command); the failure cases and
-# signal-loading take the data from it and start the demo in folders of their own.
+#   MODE: end, escape, signal, screenshot, no-archive, no-module (under Xvfb);
+#         no-display, unreachable-display (without one), signal-start-up (on an X server that never answers)
+# The demo starts in FOLDER, which holds its data (or not, for the installed command); no-archive and no-module
+# take the data from it and start the demo in folders of their own.
 set -eu
 
-usage="usage: demo_e2e.sh end|escape|signal|screenshot|signal-loading|no-archive|no-module|no-display|unreachable-display PROGRAM FOLDER [SCREENSHOT.png]"
+usage="usage: demo_e2e.sh end|escape|signal|screenshot|no-archive|no-module|no-display|unreachable-display|signal-start-up PROGRAM FOLDER [SCREENSHOT.png]"
 fail() {
     echo "demo_e2e: $*" >&2
     exit 1
@@ -107,19 +107,6 @@ $(gray_stats 100x800+0+0)
 EOF
         [ "$mean" -eq 0 ] || fail "the letterbox bar is not black: mean gray $mean"
         ;;
-    signal-loading)
-        # A FIFO that no one writes to: opening it blocks, and loading with it, where no event is ever read.
-        mkdir "$work/fifo"
-        mkfifo "$work/fifo/lv.dat"
-        cp "$data/lv.xm" "$work/fifo/"
-        start_demo "$work/fifo"
-        wait_for_window
-        sleep 1
-        if kill -0 "$pid" 2>/dev/null; then
-            kill -TERM "$pid"
-        fi
-        end_with_status_zero 3
-        ;;
     no-archive)
         mkdir "$work/empty"
         fails_saying "$work/empty" "can't open \"lv.dat\" in $work/empty: No such file or directory"
@@ -136,9 +123,26 @@ EOF
     esac
 }
 
-# The cases that need no display, or must have none.
+# The cases that need no display, or must have none, or one of their own.
 without_display() {
     case $mode in
+    signal-start-up)
+        # An X server that has stopped: the kernel takes the connection, nothing ever answers, and start-up
+        # waits inside SDL's video start, where no event is ever read.
+        Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+        xvfb=$!
+        until [ -s "$work/display" ]; do
+            kill -0 "$xvfb" 2>/dev/null || fail "Xvfb did not start"
+            sleep 0.1
+        done
+        kill -STOP "$xvfb"
+        (export DISPLAY=":$(cat "$work/display")" && start_demo && sleep 1 && still_running &&
+            kill -TERM "$pid" && end_with_status_zero 3) || status=$?
+        kill -CONT "$xvfb"
+        kill -TERM "$xvfb"
+        wait "$xvfb" 2>/dev/null || true
+        [ "${status:-0}" -eq 0 ] || exit "$status"
+        ;;
     no-display)
         (unset DISPLAY WAYLAND_DISPLAY SDL_VIDEODRIVER && fails_saying "$data" "there is no display")
         ;;
@@ -164,7 +168,7 @@ if [ -n "${DEMO_E2E_INSIDE:-}" ]; then
 fi
 
 case $mode in
-end | escape | signal | signal-loading | no-archive | no-module | no-display | unreachable-display) ;;
+end | escape | signal | no-archive | no-module | no-display | unreachable-display | signal-start-up) ;;
 screenshot) [ -n "$shot" ] || fail "$usage" ;;
 *) fail "$usage" ;;
 esac
@@ -178,7 +182,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export SDL_AUDIODRIVER=dummy
 case $mode in
-no-display | unreachable-display)
+no-display | unreachable-display | signal-start-up)
     without_display
     ;;
 *)
