@@ -9,23 +9,19 @@
 #include <cstdio>
 #include <cstring>
 
-bool write_png_paletted(const std::string& path, int width, int height, const uint8_t* pixels, int pitch,
-                        const uint8_t palette[768], std::string* error, PngCompression compression)
+#include "tools/common/replace_file.h"
+
+// libpng reports an error by a long jump: nothing with a destructor lives in this function.
+static bool encode_png(std::FILE* file, int width, int height, const uint8_t* pixels, int pitch,
+                       const uint8_t palette[768], PngCompression compression)
 {
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (f == nullptr) {
-        *error = path + ": " + std::strerror(errno);
-        return false;
-    }
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
     if (info == nullptr || setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
-        std::fclose(f);
-        *error = path + ": PNG encoding failed";
         return false;
     }
-    png_init_io(png, f);
+    png_init_io(png, file);
     if (compression == PngCompression::FAST) {
         png_set_compression_level(png, Z_BEST_SPEED);
     }
@@ -42,11 +38,23 @@ bool write_png_paletted(const std::string& path, int width, int height, const ui
     }
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
-    if (std::fclose(f) != 0) {
-        *error = path + ": " + std::strerror(errno);
+    return std::ferror(file) == 0;
+}
+
+bool write_png_paletted(const std::string& path, int width, int height, const uint8_t* pixels, int pitch,
+                        const uint8_t palette[768], std::string* error, PngCompression compression)
+{
+    FileReplacement file;
+    if (!replacement_begin(&file, path, error)) {
         return false;
     }
-    return true;
+    errno = 0;
+    if (!encode_png(file.stream, width, height, pixels, pitch, palette, compression)) {
+        *error = errno != 0 ? replacement_write_error(file) : path + ": PNG encoding failed";
+        replacement_abandon(&file);
+        return false;
+    }
+    return replacement_commit(&file, error);
 }
 
 bool write_png_gray_ramp(const std::string& path, int width, int height, const uint8_t* pixels, int pitch,

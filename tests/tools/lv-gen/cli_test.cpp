@@ -49,7 +49,7 @@ TEST_F(LvGenCli, HelpGoesToStdoutAndSucceeds)
 {
     Outcome r = run("--help");
     EXPECT_EQ(r.status, 0);
-    EXPECT_NE(r.out.find("usage: lv-gen"), std::string::npos);
+    EXPECT_EQ(r.out.rfind("Usage: lv-gen", 0), 0u) << r.out;
     EXPECT_EQ(r.err, "");
 }
 
@@ -57,17 +57,18 @@ TEST_F(LvGenCli, UsageErrorsExitWithTwoAndSayWhyOnStderr)
 {
     const std::pair<const char*, const char*> cases[] = {
         {"", "no output folder"},
-        {"--colour a", "unknown option --colour"},
+        {"--colour a", "unknown option '--colour'"},
         {"a b", "more than one output folder"},
         {"--preview", "--preview needs a file name"},
         {"--preview x.png a", "--preview takes no output folder"},
         {"--fast-module --preview x.png", "--fast-module has no effect with --preview"},
+        {"--preview sheet.tga", "--preview writes a PNG: give a file name ending in .png, not 'sheet.tga'"},
+        {"--preview .png", "--preview writes a PNG: give a file name ending in .png, not '.png'"},
     };
     for (const auto& [args, message] : cases) {
         Outcome r = run(args);
         EXPECT_EQ(r.status, 2) << args;
-        EXPECT_NE(r.err.find(message), std::string::npos) << args << ": " << r.err;
-        EXPECT_NE(r.err.find("usage: lv-gen"), std::string::npos) << args;
+        EXPECT_EQ(r.err, "lv-gen: " + std::string(message) + "\nTry 'lv-gen --help'.\n") << args;
         EXPECT_EQ(r.out, "") << args;
     }
 }

@@ -174,17 +174,18 @@ TEST_F(LvPackTest, HelpAndUsageErrors)
     for (const char* args : {"--help", "create --help", "list --help", "extract --help", "check -h"}) {
         Result run = lv_pack(args);
         EXPECT_EQ(run.status, 0) << args;
-        EXPECT_EQ(run.out.rfind("usage: lv-pack", 0), 0u) << args;
+        EXPECT_EQ(run.out.rfind("Usage: lv-pack", 0), 0u) << args;
     }
     for (const char* args : {"", "frobnicate", "list", "check a b", "extract lv.dat", "extract lv.dat -C", "extract -x a -C d"}) {
         Result run = lv_pack(args);
         EXPECT_EQ(run.status, 2) << args;
         EXPECT_EQ(run.out, "") << args;
-        EXPECT_NE(run.err.find("usage:"), std::string::npos) << args;
+        EXPECT_EQ(lines(run.err), 2) << args << ": " << run.err;
+        EXPECT_NE(run.err.find("\nTry 'lv-pack"), std::string::npos) << args << ": " << run.err;
     }
     Result missing = lv_pack("list nothing.dat");
     EXPECT_EQ(missing.status, 1);
-    EXPECT_NE(missing.err.find("nothing.dat: can't open"), std::string::npos) << missing.err;
+    EXPECT_NE(missing.err.find("nothing.dat: can't open: No such file or directory"), std::string::npos) << missing.err;
 }
 
 }  // namespace
