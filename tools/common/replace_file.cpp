@@ -112,6 +112,14 @@ bool rename_over_target(FileReplacement* file, int error_number, std::string* er
 bool replacement_begin(FileReplacement* file, const std::string& target, std::string* error)
 {
     file->target = target;
+    // A folder can't be renamed over: refused before anything is written, so the rename can only fail where
+    // the system itself does.
+    struct stat existing = {};
+    file->replaces = stat(target.c_str(), &existing) == 0;
+    if (file->replaces && S_ISDIR(existing.st_mode)) {
+        *error = failed(*file, EISDIR);
+        return false;
+    }
     int fd = -1;
     std::string name;
     // O_EXCL and O_NOFOLLOW: nothing already there, a planted link included, is ever opened.
@@ -128,8 +136,6 @@ bool replacement_begin(FileReplacement* file, const std::string& target, std::st
     }
     arm(name);
     file->temporary = name;
-    struct stat existing = {};
-    file->replaces = stat(target.c_str(), &existing) == 0;
     if (file->replaces && S_ISREG(existing.st_mode)) {
         fchmod(fd, existing.st_mode & 07777);
     }

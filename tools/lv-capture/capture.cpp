@@ -67,7 +67,7 @@ std::string shown(const Capture& capture, std::string text)
 
 void show_as(Capture* capture, const std::string& name, const std::string& given)
 {
-    if (!name.empty() && name != given) {
+    if (!name.empty() && name != given && name != "file:") {
         capture->shown_as.emplace_back(name, given);
     }
 }

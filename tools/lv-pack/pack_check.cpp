@@ -47,6 +47,9 @@ int pack_check(const Args& args)
     if (print_help_if_asked(args, USAGE)) {
         return 0;
     }
+    if (std::string problem = unknown_option(args); !problem.empty()) {
+        return command_usage_error("check", problem);
+    }
     if (args.size() != 1) {
         return command_usage_error("check", "check needs exactly one archive");
     }

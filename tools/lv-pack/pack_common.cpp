@@ -22,6 +22,16 @@ void complain(const std::string& message)
     std::fprintf(stderr, "lv-pack: %s\n", message.c_str());
 }
 
+std::string unknown_option(const Args& args)
+{
+    for (const std::string& a : args) {
+        if (a.size() > 1 && a[0] == '-') {
+            return "unknown option '" + a + "'";
+        }
+    }
+    return "";
+}
+
 int command_usage_error(const char* command, const std::string& message)
 {
     return usage_error(std::string("lv-pack ") + command, message);

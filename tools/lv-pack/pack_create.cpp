@@ -60,6 +60,9 @@ int pack_create(const Args& args)
     if (print_help_if_asked(args, USAGE)) {
         return 0;
     }
+    if (std::string problem = unknown_option(args); !problem.empty()) {
+        return command_usage_error("create", problem);
+    }
     if (args.size() < 2) {
         return command_usage_error("create", "create needs an output and at least one file");
     }

@@ -14,6 +14,9 @@ int pack_list(const Args& args)
     if (print_help_if_asked(args, USAGE)) {
         return 0;
     }
+    if (std::string problem = unknown_option(args); !problem.empty()) {
+        return command_usage_error("list", problem);
+    }
     if (args.size() != 1) {
         return command_usage_error("list", "list needs exactly one archive");
     }
