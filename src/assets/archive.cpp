@@ -109,21 +109,29 @@ std::string archive_lookup_problem(const ArchiveLookup& found)
     if (found.offset < 0) {
         return "its offset lies outside the archive's data";
     }
+    if (found.size > archive_data_size - found.offset + ARCHIVE_OVERRUN_BYTES) {
+        return "its " + std::to_string(found.size) + " bytes run more than " + std::to_string(ARCHIVE_OVERRUN_BYTES) +
+               " bytes past the archive's data";
+    }
     return "";
 }
 
 bool archive_locate(const char* key, int32_t* offset, uint32_t* size)
 {
     ArchiveLookup found = archive_lookup(key);
-    *offset = found.offset < 0 ? 0 : static_cast<int32_t>(found.offset);
-    *size = found.offset < 0 ? 0 : found.size;
+    std::string problem = archive_lookup_problem(found);
+    if (problem.empty()) {
+        *offset = static_cast<int32_t>(found.offset);
+        *size = found.size;
+        return true;
+    }
+    *offset = found.index < 0 && found.offset >= 0 ? static_cast<int32_t>(found.offset) : 0;
+    *size = 0;
     if (found.index < 0) {
         std::printf("%s\n", key);
         std::fflush(stdout);
-    } else if (found.offset < 0) {
-        std::fprintf(stderr, "%s: %s: %s\n", ARCHIVE_PATH, key, archive_lookup_problem(found).c_str());
     } else {
-        return true;
+        std::fprintf(stderr, "%s: %s: %s\n", ARCHIVE_PATH, key, problem.c_str());
     }
     load_failed = 1;
     return false;
@@ -183,7 +191,9 @@ void load_coltab()
 {
     uint32_t size = load_entry(COLTAB_NAME, &coltab);
     std::string problem = coltab_size_problem(size);
-    if (coltab != nullptr && !problem.empty()) {
+    // A missing table has already been named on stdout: its size of 0 says nothing more.
+    bool present = archive_lookup(archive_key(COLTAB_NAME).c_str()).index >= 0;
+    if (coltab != nullptr && present && !problem.empty()) {
         std::fprintf(stderr, "%s: %s: %s\n", ARCHIVE_PATH, archive_key(COLTAB_NAME).c_str(), problem.c_str());
         load_failed = 1;
     }

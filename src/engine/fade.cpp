@@ -14,12 +14,6 @@ namespace {
 
 constexpr int32_t LAST_RECORD = FADE_SCHEDULE_LENGTH - 1;
 
-// Two separate tests, not one comparison of (order, row) as a position in the song.
-bool has_ended(const FadeEvent& record)
-{
-    return record.end_order <= music_order && record.end_row <= music_row;
-}
-
 void remap_palette(uint8_t level)
 {
     const uint8_t* row = coltab + level * 256;
@@ -85,8 +79,9 @@ void wipe_band(WipeRowFn wipe_row, uint8_t level)
 int32_t fade_level_at(const FadeEvent& record, int32_t elapsed)
 {
     // At elapsed == duration the interpolation gives to_level exactly, so taking it from there on changes
-    // nothing for a real record, and spares a record of duration 0 the division by zero.
-    if (elapsed >= record.duration) {
+    // nothing for a real record, and spares a record of duration 0 the division by zero. A negative elapsed is a
+    // record current for 2^31 ticks or more, long run out; interpolating it would overflow the product.
+    if (elapsed < 0 || elapsed >= record.duration) {
         return record.to_level;
     }
     return record.from_level + (record.to_level - record.from_level) * elapsed / record.duration;
@@ -95,7 +90,7 @@ int32_t fade_level_at(const FadeEvent& record, int32_t elapsed)
 void fade_step()
 {
     // Nothing lies behind the last record: it is never left, whatever position arrives.
-    while (fade_index < LAST_RECORD && has_ended(fade_schedule[fade_index])) {
+    while (fade_index < LAST_RECORD && fade_record_ended(fade_schedule[fade_index], music_order, music_row)) {
         fade_index++;
         fade_start_tick = tick;
     }

@@ -4,26 +4,7 @@
 #include <cstdint>
 
 #include "common/image.h"
-
-enum FadeMode : uint8_t {
-    FADE_PALETTE = 0,
-    FADE_WIPE_ABOVE = 1,
-    FADE_WIPE_AT_OR_ABOVE = 2,
-};
-
-constexpr uint8_t FADE_NEUTRAL_LEVEL = 128;
-
-struct FadeEvent {
-    int32_t from_level;
-    int32_t to_level;
-    int32_t duration;
-    int32_t mode;  // a FadeMode; only the low 8 bits count
-    int32_t end_order;
-    int32_t end_row;
-};
-
-constexpr int FADE_SCHEDULE_LENGTH = 134;
-extern const FadeEvent fade_schedule[FADE_SCHEDULE_LENGTH];
+#include "engine/fade_schedule.h"
 
 // The pixel bytes of img_fade, read as 400 rows of 640; start-up refuses a smaller mask.
 inline uint8_t* const& fade_mask = img_fade.pixels;

@@ -1,5 +1,5 @@
 // The fade schedule: wipes through the mask at the start, palette flashes on the beat, the closing wipe.
-#include "engine/fade.h"
+#include "engine/fade_schedule.h"
 
 #include "engine/timeline.h"
 

@@ -77,7 +77,7 @@ void stop_demo(Capture* capture)
 {
     if (!capture->stop_requested) {
         capture->stop_requested = true;
-        headless_script.inputs.push_back({0, {MSG_KEY_DOWN, KEY_ESCAPE}});
+        headless_script.events.push_back({0, EVENT_END_KEY});
     }
 }
 
@@ -135,13 +135,13 @@ void on_audio(void* context, const int16_t* stereo, uint32_t frames)
 }
 
 // Frame i of the replay: the clock at clock_base plus its ms, the audio reporting its position.
-void on_replay_timer(void* context, uint32_t index)
+void on_replay_frame(void* context, uint32_t index)
 {
     const auto* capture = static_cast<const Capture*>(context);
     if (index < capture->replay.size()) {
         const ReplayFrame& frame = capture->replay[index];
         headless_clock = clock_base + frame.ms;
-        headless_script.positions[0].position = frame.order | frame.row << 16;
+        headless_script.positions[0].position = {static_cast<int32_t>(frame.order), static_cast<int32_t>(frame.row)};
     }
 }
 
@@ -151,9 +151,10 @@ void on_replay_timer(void* context, uint32_t index)
 bool check_module(Capture* capture, uint32_t* frames_to_end, std::string* error)
 {
     const CaptureOptions& options = capture->options;
-    openmpt_module* module = module_open("lv.xm");
+    std::string why;
+    openmpt_module* module = module_open("lv.xm", &why);
     if (module == nullptr) {
-        *error = options.data_dir + "/lv.xm: missing or not a module";
+        *error = options.data_dir + "/lv.xm: " + why;
         return false;
     }
     capture->module_seconds = openmpt_module_get_duration_seconds(module);
@@ -215,8 +216,8 @@ bool prepare(Capture* capture, uint32_t* expected_frames, std::string* error)
 void script_backend(Capture* capture)
 {
     headless_script.keep_log = false;
-    headless_script.timer_rate = capture->options.fps;
-    headless_script.timer_limit = UINT32_MAX;
+    headless_script.frame_rate = capture->options.fps;
+    headless_script.frame_limit = UINT32_MAX;
     headless_script.present = on_present;
     headless_script.present_context = capture;
     if (capture->replay.empty()) {
@@ -224,9 +225,9 @@ void script_backend(Capture* capture)
         headless_script.audio = on_audio;
         headless_script.audio_context = capture;
     } else {
-        headless_script.positions = {{0, 0}};
-        headless_script.timer = on_replay_timer;
-        headless_script.timer_context = capture;
+        headless_script.positions = {{0, {0, 0}}};
+        headless_script.frame = on_replay_frame;
+        headless_script.frame_context = capture;
     }
 }
 
@@ -234,7 +235,7 @@ void script_backend(Capture* capture)
 // time is silence, so the sound lasts exactly as long as the frames.
 bool pad_audio(Capture* capture, std::string* error)
 {
-    const uint64_t total = uint64_t{capture->frames} * CAPTURE_AUDIO_RATE / capture->options.fps;
+    const uint64_t total = uint64_t{capture->frames} * MUSIC_RATE / capture->options.fps;
     static const int16_t silence[2 * 1024] = {};
     while (capture->audio_frames < total) {
         const auto frames = static_cast<uint32_t>(std::min<uint64_t>(total - capture->audio_frames, 1024));

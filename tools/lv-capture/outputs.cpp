@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "common/geometry.h"
+#include "platform/platform.h"
 #include "tools/common/png_writer.h"
 
 namespace fs = std::filesystem;
@@ -112,7 +113,7 @@ bool prepare_wav(CaptureOutputs* outputs, const CaptureOptions& options, std::st
     if (path.empty() && !outputs->temporary_folder.empty()) {
         path = outputs->temporary_folder + "/music.wav";
     }
-    return path.empty() || wav_open(&outputs->wav, path, CAPTURE_AUDIO_RATE, error);
+    return path.empty() || wav_open(&outputs->wav, path, MUSIC_RATE, error);
 }
 
 bool in_temporary_folder(const CaptureOutputs& outputs, const std::string& path)

@@ -11,8 +11,6 @@
 #include "tools/lv-capture/video_pipe.h"
 #include "tools/lv-capture/wav_file.h"
 
-constexpr uint32_t CAPTURE_AUDIO_RATE = 44100;  // the rate the shell opens the audio at
-
 struct FrameFolder {
     std::string path;                // empty without --png
     std::vector<std::string> made;   // the folders this capture created for it, outermost first

@@ -36,7 +36,8 @@ static bool check_picture(const std::string& path, const AssetEntry& asset)
     std::string problem = archive_lookup_problem(found);
     if (problem.empty()) {
         Image image = {};
-        problem = image_problem(path.c_str(), static_cast<int32_t>(found.offset), &image, asset.min_pixels);
+        problem = image_problem(path.c_str(), static_cast<int32_t>(found.offset), found.size, &image,
+                                asset.min_pixels);
         free_image(&image);
     }
     return report(key, problem);

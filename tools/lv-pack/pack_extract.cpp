@@ -135,7 +135,7 @@ static bool write_entry(const std::string& archive_path, FILE* archive, int64_t 
 }
 
 // The picture as the demo shows it. A true-colour picture gets none: the demo never draws one as a picture.
-static bool write_png(const std::string& archive, int64_t offset, const std::string& name,
+static bool write_png(const std::string& archive, int64_t offset, uint32_t size, const std::string& name,
                       const std::filesystem::path& png_path)
 {
     if (offset > INT32_MAX) {
@@ -144,7 +144,7 @@ static bool write_png(const std::string& archive, int64_t offset, const std::str
     }
     Image image = {};
     std::string problem;
-    bool ok = decode_tga(archive.c_str(), static_cast<int32_t>(offset), &image, &problem) == 0;
+    bool ok = decode_tga(archive.c_str(), static_cast<int32_t>(offset), size, &image, &problem) == 0;
     if (!ok) {
         complain(name + ": no PNG: " + problem);
     } else if (image.kind == IMAGE_RGB) {
@@ -171,7 +171,8 @@ static bool extract_entry(const ExtractRequest& request, FILE* archive, int inde
     std::filesystem::path dir(request.dir);
     bool ok = write_entry(request.archive, archive, offset, archive_sizes[index], name, dir / stored);
     if (request.png && stored.size() > 4 && stored.compare(stored.size() - 4, 4, ".TGA") == 0) {
-        ok = write_png(request.archive, offset, name, dir / (stored.substr(0, stored.size() - 4) + ".png")) && ok;
+        const std::filesystem::path png = dir / (stored.substr(0, stored.size() - 4) + ".png");
+        ok = write_png(request.archive, offset, archive_sizes[index], name, png) && ok;
     }
     return ok;
 }

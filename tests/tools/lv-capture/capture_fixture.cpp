@@ -25,18 +25,6 @@ extern char** environ;
 
 namespace {
 
-struct Extent {
-    const char* file;
-    int width;
-    int height;
-};
-
-// The pictures the scenes read beyond the common 640 x 560 (or that must be an exact size).
-const Extent EXTENTS[] = {
-    {"mapper.tga", 256, 256}, {"fade.tga", 640, 400},    {"mixer.tga", 640, 800},
-    {"circles.tga", 1240, 450}, {"lines2.tga", 740, 410},
-};
-
 std::vector<uint8_t> patterned(int width, int height, int seed)
 {
     std::vector<uint8_t> gray(static_cast<size_t>(width) * height);
@@ -48,16 +36,11 @@ std::vector<uint8_t> patterned(int width, int height, int seed)
     return gray;
 }
 
+// Each picture at the minimum extent of the asset table, 640 x 560 where it sets none.
 std::vector<uint8_t> picture(const AssetEntry& asset, int seed)
 {
-    int width = 640;
-    int height = 560;
-    for (const Extent& extent : EXTENTS) {
-        if (std::string_view(extent.file) == asset.file) {
-            width = extent.width;
-            height = extent.height;
-        }
-    }
+    int width = asset.min_width == 0 ? 640 : asset.min_width;
+    int height = asset.min_width == 0 ? 560 : asset.min_height;
     return encode_tga_gray(width, height, patterned(width, height, seed));
 }
 
@@ -123,9 +106,9 @@ uint8_t fixture_coltab(int level, int index)
 
 std::string make_folder()
 {
-    char folder[] = "/tmp/lv-capture-test-XXXXXX";
-    EXPECT_NE(mkdtemp(folder), nullptr);
-    made_folders.paths.emplace_back(folder);
+    std::string folder = (std::filesystem::temp_directory_path() / "lv-capture-test-XXXXXX").string();
+    EXPECT_NE(mkdtemp(folder.data()), nullptr);
+    made_folders.paths.push_back(folder);
     return folder;
 }
 

@@ -138,6 +138,27 @@ TEST(LvCaptureReplay, DrawsEachLoggedMomentAsTheEngineDoesWithItsPalette)
     }
 }
 
+// Times that go down are a clock stepped back: the frame is drawn with a step of 0, never a negative one.
+TEST(LvCaptureReplay, ALogWhoseTimesGoDownIsDrawnWithAStepOfZero)
+{
+    const std::string data = make_data_folder();
+    const std::string out = make_folder();
+    const std::vector<LogLine> lines = {{100000, 0, 0}, {100000, 1, 0}, {600, 1, 0}, {600, 1, 1}};
+    write_text(out + "/log.txt", "100000 0 0\n100000 1 0\n600 1 0\n600 1 1\n");
+
+    const ToolRun run = run_lv_capture({"--data", data, "--positions", out + "/log.txt", "--png", out});
+    ASSERT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(run.errors, "lv-capture: 4 frames, 0.08 s at 50 fps: " + out + "/frame-000000.png to frame-000003.png\n")
+        << "the summary alone";
+    std::vector<std::vector<uint8_t>> palettes;
+    const auto frames = engine_frames(data, lines, &palettes);
+    for (uint32_t i = 0; i < lines.size(); ++i) {
+        const Png png = read_png(frame_path(out, i));
+        EXPECT_EQ(png.pixels, frames[i]) << "frame " << i;
+        EXPECT_EQ(png.palette, palettes[i]) << "frame " << i;
+    }
+}
+
 struct MalformedLog {
     const char* line;
     const char* says;
@@ -201,8 +222,9 @@ WavData read_wav(const std::string& path)
 // clock_base + floor(i * 1000 / fps). Returns the frames up to the first that reads order 11.
 uint32_t frames_to_order_eleven(const std::string& module_path, uint32_t fps, std::vector<int16_t>* heard)
 {
-    openmpt_module* module = module_open(module_path.c_str());
-    EXPECT_NE(module, nullptr);
+    std::string why;
+    openmpt_module* module = module_open(module_path.c_str(), &why);
+    EXPECT_NE(module, nullptr) << why;
     for (uint32_t i = 0;; ++i) {
         const uint64_t due = uint64_t{i} * 1000 / fps * SAMPLE_RATE / 1000;
         const size_t have = heard->size() / 2;
@@ -210,7 +232,7 @@ uint32_t frames_to_order_eleven(const std::string& module_path, uint32_t fps, st
             heard->resize(2 * due);
             module_render(module, SAMPLE_RATE, due - have, heard->data() + 2 * have);
         }
-        if ((module_position(module) & 0xFFFF) == END_ORDER) {
+        if (module_position(module).order == END_ORDER) {
             module_close(module);
             return i + 1;
         }
@@ -365,7 +387,7 @@ TEST(LvCaptureData, MissingDataIsAFailure)
     const std::string empty = make_folder();
     const ToolRun no_module = run_lv_capture({"--data", empty});
     EXPECT_EQ(no_module.status, 1);
-    EXPECT_NE(no_module.errors.find(empty + "/lv.xm: missing or not a module"), std::string::npos) << no_module.errors;
+    EXPECT_NE(no_module.errors.find(empty + "/lv.xm: No such file or directory"), std::string::npos) << no_module.errors;
 
     write_text(empty + "/log.txt", "0 0 0\n");
     const ToolRun no_archive = run_lv_capture({"--data", empty, "--positions", empty + "/log.txt", "--png", empty});

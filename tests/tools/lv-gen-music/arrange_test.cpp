@@ -1,13 +1,62 @@
-// The arrangement refuses a score it would misread, rather than writing silence or reading past a bar.
+// The arrangement: drums wherever the schedule it is given flashes, and a refusal of scores it would misread.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <stdexcept>
 
 #include "tools/lv-gen/music/arrange.h"
 
 namespace {
+
+const FlashMap REAL_FLASHES = flash_starts(fade_schedule);
+
+bool struck(const std::vector<XmPattern>& patterns, int order, int row, int channel)
+{
+    const XmCell& c = patterns[static_cast<size_t>(order)].cells[static_cast<size_t>(row * CHANNEL_COUNT + channel)];
+    return c.note >= 1 && c.note < XM_KEY_OFF;
+}
+
+// In the real schedule records 14, 15 and 16 start, each where the one before it ends: at 4:4 (a heavy
+// flash), 4:6 and 4:10 (light ones). The changes are made to a copy.
+TEST(Arrange, DrumsFollowAChangedFlashRecord)
+{
+    struct Case {
+        const char* what;
+        int record;
+        std::function<void(FadeEvent&)> change;
+        int row_left;       // the order 4 row whose drum goes
+        int row_taken;      // the order 4 row that gets it, or -1
+        int channel_taken;  // and on which drum
+    };
+    const std::vector<Case> cases = {
+        {"a light record ending a row early", 15, [](FadeEvent& r) { r.end_row = 9; }, 10, 9, CH_KICK},
+        {"a light record ending a row late", 13, [](FadeEvent& r) { r.end_row = 5; }, 4, 5, CH_SNARE},
+        {"a light flash made white", 16, [](FadeEvent& r) { r.from_level = 255; }, 10, 10, CH_SNARE},
+        {"a heavy flash made light", 14, [](FadeEvent& r) { r.from_level = 192; }, 4, 4, CH_KICK},
+        {"a flash made a wipe", 16, [](FadeEvent& r) { r.mode = FADE_WIPE_ABOVE; }, 10, -1, 0},
+    };
+    const std::vector<XmPattern> real = arrange(SONG, REAL_FLASHES);
+    ASSERT_TRUE(struck(real, 4, 4, CH_SNARE));
+    ASSERT_TRUE(struck(real, 4, 10, CH_KICK));
+    for (const Case& c : cases) {
+        std::array<FadeEvent, FADE_SCHEDULE_LENGTH> schedule;
+        std::copy(std::begin(fade_schedule), std::end(fade_schedule), schedule.begin());
+        c.change(schedule[static_cast<size_t>(c.record)]);
+        const std::vector<XmPattern> moved = arrange(SONG, flash_starts(schedule));
+        const int kept = c.row_taken == c.row_left ? c.channel_taken : -1;
+        for (int ch : {CH_KICK, CH_SNARE, CH_TOM}) {
+            EXPECT_EQ(struck(moved, 4, c.row_left, ch), ch == kept) << c.what << ", channel " << ch;
+        }
+        if (c.row_taken >= 0) {
+            EXPECT_TRUE(struck(moved, 4, c.row_taken, c.channel_taken)) << c.what;
+        }
+        for (int order : {3, 5, 9}) {
+            EXPECT_EQ(moved[static_cast<size_t>(order)].cells, real[static_cast<size_t>(order)].cells) << c.what;
+        }
+    }
+}
 
 TEST(Arrange, RefusesScoresItCannotRead)
 {
@@ -22,19 +71,17 @@ TEST(Arrange, RefusesScoresItCannotRead)
          }},
         {"short hats bar", [](OrderScore& s) { s.hats = "c.C."; }},
         {"short bass bar", [](OrderScore& s) { s.bass = "R..."; }},
-        {"accent kind", [](OrderScore& s) { s.accents = "S0 X4"; }},
-        {"accent row 64", [](OrderScore& s) { s.accents = "S64"; }},
-        {"accent without row", [](OrderScore& s) { s.accents = "S"; }},
-        {"crash row", [](OrderScore& s) { s.crashes = "1a"; }},
+        {"crashes from row 65", [](OrderScore& s) { s.drums.crash_heavy_from = 65; }},
+        {"toms from row -1", [](OrderScore& s) { s.drums.toms_from = -1; }},
         {"release row", [](OrderScore& s) { s.release_row = 64; }},
     };
     for (const auto& [what, change] : cases) {
         OrderScore song[SONG_ORDERS];
         std::copy(std::begin(SONG), std::end(SONG), std::begin(song));
         change(song[4]);
-        EXPECT_THROW(arrange(song), std::invalid_argument) << what;
+        EXPECT_THROW(arrange(song, REAL_FLASHES), std::invalid_argument) << what;
     }
-    EXPECT_EQ(arrange(SONG).size(), static_cast<size_t>(SONG_ORDERS));
+    EXPECT_EQ(arrange(SONG, REAL_FLASHES).size(), static_cast<size_t>(SONG_ORDERS));
 }
 
 }  // namespace

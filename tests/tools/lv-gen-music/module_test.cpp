@@ -3,9 +3,9 @@
 
 #include <libopenmpt/libopenmpt.hpp>
 #include <set>
-#include <sstream>
 #include <string>
 
+#include "tools/lv-gen/music/flashes.h"
 #include "tools/lv-gen/music/music.h"
 
 namespace {
@@ -13,36 +13,21 @@ namespace {
 constexpr int ORDERS = 12;
 constexpr int ROWS = 64;
 
-// Where the picture's palette flashes start, order by order (each flash starts where the record before
-// it in the fade schedule ends): S a light one, L a heavy one. Order 2's single slow flash is light.
-constexpr const char* MAIN = "S0 L4 S6 S10 S11 L12 S16 L20 S22 S28 S32 L36 S38 S44 S48 L52 S54 S60 L61";
-constexpr const char* FLASHES[ORDERS] = {
-    "",
-    "",
-    "S0",
-    "S44 L46 S48 L52 S54 S61 L63",
-    MAIN,
-    MAIN,
-    MAIN,
-    MAIN,
-    MAIN,
-    "S0 L4 S6 S10 S11 L12 S16 L20 S22 S28 S32 L36 S38 S44 L48 L50 L52 L54 S57 S58 S59 S60 S61 S62 S63",
-    "",
-    "",
-};
-
 struct Accents {
     std::set<int> light;
     std::set<int> heavy;
 };
 
+// Where the engine's own fade schedule starts a flash.
 Accents expected_accents(int order)
 {
+    static const FlashMap flashes = flash_starts(fade_schedule);
     Accents a;
-    std::istringstream in(FLASHES[order]);
-    std::string token;
-    while (in >> token) {
-        (token[0] == 'L' ? a.heavy : a.light).insert(std::stoi(token.substr(1)));
+    for (int row = 0; row < ROWS; row++) {
+        Flash f = flashes[static_cast<size_t>(order)][static_cast<size_t>(row)];
+        if (f != Flash::NONE) {
+            (f == Flash::HEAVY ? a.heavy : a.light).insert(row);
+        }
     }
     return a;
 }

@@ -1,6 +1,8 @@
 // The module in the two independent players: both load it, agree on its length, and never clip.
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -59,9 +61,10 @@ class Players : public testing::Test {
 protected:
     void SetUp() override
     {
-        dir = fs::path(testing::TempDir()) /
-              ("lv-gen-music-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::create_directories(dir);
+        // A fresh folder: two test runs on one machine must never share the players' output.
+        std::string name = (fs::temp_directory_path() / "lv-gen-music-XXXXXX").string();
+        ASSERT_NE(mkdtemp(name.data()), nullptr);
+        dir = name;
         module = dir / "lv.xm";
         std::vector<uint8_t> bytes = compose_module(ModuleTempo::DEMO);
         std::ofstream(module, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),

@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -25,8 +24,9 @@ class LvGenCli : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        dir = fs::temp_directory_path() / ("lv-gen-cli-" + std::to_string(getpid()));
-        fs::create_directories(dir);
+        std::string name = (fs::temp_directory_path() / "lv-gen-cli-XXXXXX").string();
+        ASSERT_NE(mkdtemp(name.data()), nullptr);
+        dir = name;
     }
     void TearDown() override { fs::remove_all(dir); }
 

@@ -147,6 +147,14 @@ void check_bar(const char* bar, int level, const char* problem)
     }
 }
 
+// A row bound of the score: a row of the order, or ROWS_PER_ORDER for none.
+void check_row_bound(int row, const char* problem)
+{
+    if (row < 0 || row > ROWS_PER_ORDER) {
+        bad_score(std::to_string(row), problem);
+    }
+}
+
 // An eighth-note line: at most 32 steps.
 std::vector<std::string_view> line_of(const char* text)
 {
@@ -155,20 +163,6 @@ std::vector<std::string_view> line_of(const char* text)
         bad_score(text, "is a line longer than an order");
     }
     return line;
-}
-
-int row_named(std::string_view text)
-{
-    int row = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9' || (row = row * 10 + (c - '0')) >= ROWS_PER_ORDER) {
-            bad_score(text, "is not a row of an order");
-        }
-    }
-    if (text.empty()) {
-        bad_score(text, "has no row number");
-    }
-    return row;
 }
 
 Order read_order(const OrderScore (&song)[SONG_ORDERS], int order)
@@ -181,6 +175,8 @@ Order read_order(const OrderScore (&song)[SONG_ORDERS], int order)
     if (s.release_row >= ROWS_PER_ORDER) {
         bad_score(std::to_string(s.release_row), "is a release row outside the order");
     }
+    check_row_bound(s.drums.crash_heavy_from, "is not a row to start the crashes from");
+    check_row_bound(s.drums.toms_from, "is not a row to start the toms from");
     check_bar(s.hats, s.levels.hats, "is a hats bar that is not 16 rows");
     check_bar(s.bass, s.levels.bass, "is a bass bar that is not 16 rows");
     Order o{order * ROWS_PER_ORDER, s, {}, s.release_row >= 0 ? s.release_row : ROWS_PER_ORDER};
@@ -209,38 +205,30 @@ void key_off(Grid& g, int song_row, int channel)
     }
 }
 
-std::vector<int> row_list(const char* text)
-{
-    std::vector<int> rows;
-    for (std::string_view t : tokens(text)) {
-        rows.push_back(row_named(t));
-    }
-    return rows;
-}
-
-bool contains(const std::vector<int>& rows, int row) { return std::find(rows.begin(), rows.end(), row) != rows.end(); }
-
-// Light accents on the kick (or the toms, falling two semitones a step), heavy ones on the snare.
-void place_drums(Grid& g, const Order& o)
+// Each flash on the drum the score gives its kind: the tom run falls two semitones a step.
+void place_drums(Grid& g, const Order& o, const std::array<Flash, ROWS_PER_ORDER>& flashes)
 {
     constexpr int TOM_FIRST_NOTE = 61;  // C-5
-    std::vector<int> toms = row_list(o.score.toms);
+    const FlashDrums& d = o.score.drums;
     int tom_note = TOM_FIRST_NOTE;
-    for (std::string_view a : tokens(o.score.accents)) {
-        int row = row_named(a.substr(1));
-        if (a[0] == 'L') {
-            place(g, o.base + row, CH_SNARE, 49, INS_SNARE, 56);
-        } else if (a[0] != 'S') {
-            bad_score(a, "is an accent neither S nor L");
-        } else if (contains(toms, row)) {
+    bool first = true;
+    for (int row = 0; row < ROWS_PER_ORDER; row++) {
+        Flash f = flashes[static_cast<size_t>(row)];
+        if (f == Flash::NONE) {
+            continue;
+        }
+        if (f == Flash::HEAVY) {
+            place(g, o.base + row, CH_SNARE, 49, d.heavy, 56);
+        } else if (row >= d.toms_from) {
             place(g, o.base + row, CH_TOM, tom_note, INS_TOM, 56);
             tom_note -= 2;
         } else {
-            place(g, o.base + row, CH_KICK, 49, INS_KICK, 64);
+            place(g, o.base + row, CH_KICK, 49, d.light, 64);
         }
-    }
-    for (int row : row_list(o.score.crashes)) {
-        place(g, o.base + row, CH_CRASH, 49, INS_CRASH, 34);
+        if ((first && d.crash_first) || (f == Flash::HEAVY && row >= d.crash_heavy_from)) {
+            place(g, o.base + row, CH_CRASH, 49, INS_CRASH, 34);
+        }
+        first = false;
     }
 }
 
@@ -401,13 +389,13 @@ XmPattern cut_pattern(const Grid& g, int order)
 
 }  // namespace
 
-std::vector<XmPattern> arrange(const OrderScore (&song)[SONG_ORDERS])
+std::vector<XmPattern> arrange(const OrderScore (&song)[SONG_ORDERS], const FlashMap& flashes)
 {
     Grid g;
     Voices v;
     for (int order = 0; order < SONG_ORDERS; order++) {
         Order o = read_order(song, order);
-        place_drums(g, o);
+        place_drums(g, o, flashes[static_cast<size_t>(order)]);
         place_hats(g, o);
         place_bass(g, o, v);
         place_pads(g, o, v);

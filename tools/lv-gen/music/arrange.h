@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "tools/lv-gen/music/flashes.h"
 #include "tools/lv-gen/music/song.h"
 #include "tools/lv-gen/music/xm_writer.h"
 
@@ -24,5 +25,5 @@ enum Channel {
 };
 
 // Throws std::invalid_argument for a score it cannot read (a bad note or chord name, a line longer
-// than an order, a bar pattern that is not 16 rows).
-std::vector<XmPattern> arrange(const OrderScore (&song)[SONG_ORDERS]);
+// than an order, a bar pattern that is not 16 rows, a drum row bound outside the order).
+std::vector<XmPattern> arrange(const OrderScore (&song)[SONG_ORDERS], const FlashMap& flashes);

@@ -2,6 +2,7 @@
 #include "tools/lv-gen/music/music.h"
 
 #include "tools/lv-gen/music/arrange.h"
+#include "tools/lv-gen/music/flashes.h"
 #include "tools/lv-gen/music/instruments.h"
 
 std::vector<uint8_t> compose_module(ModuleTempo tempo)
@@ -21,7 +22,7 @@ std::vector<uint8_t> compose_module(ModuleTempo tempo)
     for (int order = 0; order < SONG_ORDERS; order++) {
         m.orders.push_back(static_cast<uint8_t>(order));
     }
-    m.patterns = arrange(SONG);
+    m.patterns = arrange(SONG, flash_starts(fade_schedule));
     m.instruments = make_instruments();
     return write_xm(m);
 }

@@ -1,14 +1,18 @@
 // The score of "lv.xm", order by order: D minor, 125 BPM, four bars of 4/4 per order.
 #include "tools/lv-gen/music/song.h"
 
+#include "tools/lv-gen/music/instruments.h"
+
 namespace {
 
-// The flash starts of orders 4 to 8 (the same in each): light ones on the kick, heavy ones on the snare.
-// Read as a beat, they are a broken breakbeat: kicks on the downbeats and pushes, snares on 2 and 4.
-constexpr const char* MAIN_ACCENTS = "S0 L4 S6 S10 S11 L12 S16 L20 S22 S28 S32 L36 S38 S44 S48 L52 S54 S60 L61";
-// Order 9 ends in the climax: four heavy hits on the eighths, then a tom run on every row.
-constexpr const char* ROLL_ACCENTS =
-    "S0 L4 S6 S10 S11 L12 S16 L20 S22 S28 S32 L36 S38 S44 L48 L50 L52 L54 S57 S58 S59 S60 S61 S62 S63";
+// Light flashes on the kick, heavy ones on the snare. In orders 4 to 8 they read as a broken
+// breakbeat: kicks on the downbeats and pushes, snares on 2 and 4.
+constexpr FlashDrums DRUMS = {INS_KICK, INS_SNARE, false, ROWS_PER_ORDER, ROWS_PER_ORDER};
+constexpr FlashDrums DRUMS_CRASH = {INS_KICK, INS_SNARE, true, ROWS_PER_ORDER, ROWS_PER_ORDER};
+// Order 3's last light flash falls on a tom.
+constexpr FlashDrums DRUMS_BUILD = {INS_KICK, INS_SNARE, false, ROWS_PER_ORDER, 61};
+// Order 9 ends in the climax: heavy hits with crashes on the eighths, then a tom run on every row.
+constexpr FlashDrums DRUMS_CLIMAX = {INS_KICK, INS_SNARE, true, 48, 57};
 
 constexpr const char* HATS_LIGHT = "..C...C...C...C.";
 constexpr const char* HATS_BUILD = "c.C.c.C.c.C.c.Cc";
@@ -28,81 +32,81 @@ const char ARPEGGIO[ROWS_PER_BAR + 1] = "0123212301243212";
 // clang-format off
 const OrderScore SONG[SONG_ORDERS] = {
     {   // 0: the picture sweeps in: a pad swells, a bell answers
-        "Dm Dm Bb Bb", "", "", "", "", "",
+        "Dm Dm Bb Bb", DRUMS, "", "",
         {0, 0, 32, 0, 0, 40},
         "",
         "D5 . . . . . . . | A4 . . . . . E5 . | F5 . . . . . . . | D5 . . . . . . .",
         -1,
     },
     {   // 1: swept in again; the bass enters as a drone
-        "Gm Gm A A", "", "", "", "", BASS_DRONE,
+        "Gm Gm A A", DRUMS, "", BASS_DRONE,
         {0, 30, 34, 0, 0, 40},
         "",
         "G4 . . . . . D5 . | Bb4 . . . . . . . | C#5 . . . . . E5 . | A4 . . . . . . .",
         -1,
     },
     {   // 2: one slow flash on the first row; pulse bass, hats and a quiet arpeggio build
-        "Dm Bb F C", "S0", "0", "", HATS_LIGHT, BASS_PULSE,
+        "Dm Bb F C", DRUMS_CRASH, HATS_LIGHT, BASS_PULSE,
         {20, 34, 34, 14, 0, 32},
         "",
         "D5 . . . . . . . | F5 . . . . . . . | C5 . . . . . . . | E5 . . . . . . .",
         -1,
     },
     {   // 3: the build; the drums come in where the flashes begin
-        "Dm Bb Gm A", "S44 L46 S48 L52 S54 S61 L63", "", "61", HATS_BUILD, BASS_EIGHTHS,
+        "Dm Bb Gm A", DRUMS_BUILD, HATS_BUILD, BASS_EIGHTHS,
         {26, 38, 34, 22, 0, 0},
         "", "",
         -1,
     },
     {   // 4: the main part: the theme
-        "Dm Bb F C", MAIN_ACCENTS, "0", "", HATS_FULL, BASS_DRIVE,
+        "Dm Bb F C", DRUMS_CRASH, HATS_FULL, BASS_DRIVE,
         {30, 40, 30, 20, 36, 0},
         THEME, "",
         -1,
     },
     {   // 5: the theme's answer, ending on the dominant
-        "Dm Bb Gm A", MAIN_ACCENTS, "0", "", HATS_FULL, BASS_DRIVE,
+        "Dm Bb Gm A", DRUMS_CRASH, HATS_FULL, BASS_DRIVE,
         {30, 40, 30, 20, 36, 0},
         "D5 . . . A4 . D5 E5 | F5 . . . G5 . F5 . | G5 . . . F5 . D5 . | E5 . . . C#5 . A4 .",
         "",
         -1,
     },
     {   // 6: the second theme, higher
-        "Gm Dm Bb A", MAIN_ACCENTS, "0", "", HATS_FULL, BASS_DRIVE,
+        "Gm Dm Bb A", DRUMS_CRASH, HATS_FULL, BASS_DRIVE,
         {30, 40, 32, 18, 38, 0},
         "D5 . G5 . . . F5 . | A5 . . . F5 . D5 . | F5 . Bb5 . . . A5 . | A5 . . . . . - .",
         "",
         -1,
     },
     {   // 7: its answer, climbing back to the theme through the dominant seventh
-        "Bb C A A", MAIN_ACCENTS, "0", "", HATS_FULL, BASS_DRIVE,
+        "Bb C A A", DRUMS_CRASH, HATS_FULL, BASS_DRIVE,
         {30, 40, 32, 18, 38, 0},
         "D5 . F5 . . . Bb5 . | G5 . . . E5 . C5 . | C#5 . . . E5 . . . | A5 . . . G5 . E5 C#5",
         "",
         -1,
     },
     {   // 8: the theme again, fuller
-        "Dm Bb F C", MAIN_ACCENTS, "0", "", HATS_FULL, BASS_DRIVE,
+        "Dm Bb F C", DRUMS_CRASH, HATS_FULL, BASS_DRIVE,
         {32, 40, 30, 22, 36, 0},
         THEME, "",
         -1,
     },
     {   // 9: the climax: the line climbs while the drums roll
-        "Dm Bb Gm A", ROLL_ACCENTS, "0 48 50 52 54", "57 58 59 60 61 62 63", HATS_FULL, BASS_DRIVE,
+        "Dm Bb Gm A", DRUMS_CLIMAX, HATS_FULL, BASS_DRIVE,
         {34, 42, 32, 24, 40, 0},
         "D5 . . . A4 . D5 E5 | F5 . . . G5 . F5 . | G5 . . . A5 . Bb5 . | A5 . . . . . . .",
         "",
         -1,
     },
     {   // 10: calm; everything lets go where the picture starts to fade, and a last bell rings on
-        "Dm Bb Gm Dm", "", "", "", "", BASS_DRONE,
+        "Dm Bb Gm Dm", DRUMS, "", BASS_DRONE,
         {0, 30, 34, 0, 0, 40},
         "",
         "D5 . . . A4 . . . | F4 . . . D5 . . . | Bb4 . . . G4 . . . | D5 . . . . . . .",
         45,
     },
     {   // 11: the demo ends as this order begins
-        "Dm Dm Dm Dm", "", "", "", "", "",
+        "Dm Dm Dm Dm", DRUMS, "", "",
         {0, 0, 0, 0, 0, 0},
         "", "",
         0,

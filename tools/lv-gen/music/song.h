@@ -1,5 +1,7 @@
-// The composition as data: one score record per order, to be read against the picture's flash table.
+// The composition as data: one score record per order; the drum rows come from the picture's flashes.
 #pragma once
+
+#include <cstdint>
 
 constexpr int SONG_ORDERS = 12;
 constexpr int ROWS_PER_ORDER = 64;
@@ -16,11 +18,18 @@ struct PartLevels {
     int bell;
 };
 
+// Which drum plays each kind of flash; where the flashes fall is the fade schedule's business.
+struct FlashDrums {
+    uint8_t light;          // the instrument of a light flash
+    uint8_t heavy;          // of a flash from white
+    bool crash_first;       // the order's first flash also gets a crash cymbal
+    int crash_heavy_from;   // heavy flashes from this row on get one too (ROWS_PER_ORDER: none)
+    int toms_from;          // light flashes from this row on are a falling run of toms instead
+};
+
 struct OrderScore {
     const char* chords;     // one per bar: "Dm", "Bb", "C#m", "A"
-    const char* accents;    // where the picture flashes: S row (light: kick), L row (heavy: snare)
-    const char* crashes;    // accent rows that also get a crash cymbal
-    const char* toms;       // light accent rows played as a falling run of toms instead of the kick
+    FlashDrums drums;
     const char* hats;       // one bar, repeated: c closed, C closed and louder, o open, . nothing
     const char* bass;       // one bar, repeated: R root, O root an octave up, - key off, . hold
     PartLevels levels;

@@ -14,6 +14,8 @@ struct XmCell {
     uint8_t volume = 0;      // volume column: 0x10 + v sets volume v (0 to 64)
     uint8_t effect = 0;
     uint8_t param = 0;
+
+    bool operator==(const XmCell&) const = default;
 };
 
 struct XmPattern {
