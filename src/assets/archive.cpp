@@ -7,6 +7,7 @@
 #include "assets/file_read.h"
 #include "common/alloc.h"
 #include "common/image.h"
+#include "common/regular_file.h"
 
 uint8_t archive_count;
 char archive_names[ARCHIVE_SLOTS][ARCHIVE_NAME_BYTES];
@@ -44,14 +45,14 @@ static ArchiveStatus read_directory(FILE* file)
     return ARCHIVE_READ;
 }
 
-ArchiveStatus read_archive_directory_from(const char* path)
+ArchiveStatus read_archive_directory_from(const char* path, std::string* why)
 {
     // Start-up reads once into empty tables; clearing makes a second read (tools, tests) start alike.
     archive_count = 0;
     std::memset(archive_names, 0, sizeof archive_names);
     std::memset(archive_sizes, 0, sizeof archive_sizes);
     archive_data_size = 0;
-    FILE* file = std::fopen(path, "rb");
+    FILE* file = open_regular_file(path, why);
     if (file == nullptr) {
         load_failed = 1;
         return ARCHIVE_UNREADABLE;
@@ -63,7 +64,8 @@ ArchiveStatus read_archive_directory_from(const char* path)
 
 void read_archive_directory()
 {
-    read_archive_directory_from(ARCHIVE_PATH);
+    std::string why;
+    read_archive_directory_from(ARCHIVE_PATH, &why);
 }
 
 std::string archive_key(const char* name)
@@ -157,7 +159,8 @@ uint32_t archive_size_of(const char* key)
 static uint32_t load_entry(const char* name, uint8_t** slot)
 {
     std::string key = archive_key(name);
-    FILE* file = std::fopen(ARCHIVE_PATH, "rb");
+    std::string unreadable;  // already told by the directory read
+    FILE* file = open_regular_file(ARCHIVE_PATH, &unreadable);
     if (file == nullptr) {
         load_failed = 1;  // go on: the buffer is still allocated and stays zero
     }

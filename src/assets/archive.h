@@ -25,13 +25,14 @@ extern int64_t archive_data_size;
 
 enum ArchiveStatus {
     ARCHIVE_READ,
-    ARCHIVE_UNREADABLE,  // can't be opened: load_failed is set
+    ARCHIVE_UNREADABLE,  // can't be opened or is not a regular file: load_failed is set
     ARCHIVE_TOO_SHORT,   // the file can't hold the directory its count byte announces: no entries
 };
 
-// Start-up's directory read of "lv.dat"; the tools read other archives with the second form.
+// The directory read of "lv.dat", silent; start-up and the tools take the second form, which says in *why why
+// an archive is unreadable, and tell it themselves.
 void read_archive_directory();
-ArchiveStatus read_archive_directory_from(const char* path);
+ArchiveStatus read_archive_directory_from(const char* path, std::string* why);
 
 // The key a name is looked up by: ASCII a to z upper-cased, every other byte as it is.
 std::string archive_key(const char* name);

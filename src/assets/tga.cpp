@@ -2,13 +2,12 @@
 #include "assets/tga.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 #include "assets/file_read.h"
 #include "common/alloc.h"
+#include "common/regular_file.h"
 
 // Sizes come here already bounded by TGA_MAX_PIXELS x 3, under 2^32. A zero-byte buffer still gets a real address.
 static uint8_t* allocate(uint64_t size)
@@ -136,10 +135,10 @@ static bool decode_type(FILE* file, int64_t at, uint32_t entry_bytes, const uint
 int decode_tga(const char* path, int32_t offset, uint32_t entry_bytes, Image* image, std::string* why)
 {
     std::string reason;
-    FILE* file = std::fopen(path, "rb");
+    FILE* file = open_regular_file(path, &reason);
     bool decoded = false;
     if (file == nullptr) {
-        reason = std::string("can't open ") + path + ": " + std::strerror(errno);
+        reason = std::string("can't open ") + path + ": " + reason;
     } else {
         uint8_t header[TGA_HEADER_BYTES];
         read_at(file, offset, header, sizeof header);

@@ -2,24 +2,41 @@
 #include "platform/module_player.h"
 
 #include <libopenmpt/libopenmpt.h>
+#include <sys/stat.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
-#include <fstream>
+#include <string>
 #include <vector>
+
+#include "common/regular_file.h"
+
+// The whole file, read as far as its real size goes: only a regular file has one.
+static bool read_module_file(const char* path, std::vector<char>* bytes, std::string* why)
+{
+    FILE* file = open_regular_file(path, why);
+    if (file == nullptr) {
+        return false;
+    }
+    struct stat status {};
+    bool read = fstat(fileno(file), &status) == 0;
+    if (read) {
+        bytes->resize(static_cast<size_t>(status.st_size));
+        read = std::fread(bytes->data(), 1, bytes->size(), file) == bytes->size();
+    }
+    if (!read) {
+        *why = std::ferror(file) != 0 ? std::strerror(errno) : "shorter than its size";
+    }
+    std::fclose(file);
+    return read;
+}
 
 openmpt_module* module_open(const char* path, std::string* why)
 {
     // Loading from memory is several times faster than through a seekable stream, and the bytes may go afterwards.
-    std::ifstream file(path, std::ios::binary | std::ios::ate);
-    if (!file) {
-        *why = std::strerror(errno);
-        return nullptr;
-    }
-    std::vector<char> bytes(static_cast<size_t>(file.tellg()));
-    file.seekg(0);
-    if (!file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()))) {
-        *why = std::strerror(errno);
+    std::vector<char> bytes;
+    if (!read_module_file(path, &bytes, why)) {
         return nullptr;
     }
     openmpt_module* module = openmpt_module_create_from_memory2(bytes.data(), bytes.size(), openmpt_log_func_silent,

@@ -17,13 +17,14 @@
 
 namespace {
 
-// Every entry is then reported missing on stdout; this says why, and what to do.
-void report_unreadable_archive(int error)
+// Every entry is then reported missing on stdout; this says why, and, for a missing archive, what to do.
+void report_unreadable_archive(const std::string& why)
 {
     char folder[PATH_MAX];
     const char* where = getcwd(folder, sizeof folder) != nullptr ? folder : "the current folder";
-    report(std::string("can't open \"") + ARCHIVE_PATH + "\" in " + where + ": " + std::strerror(error) +
-           "; run the demo in its data folder (make run does)");
+    const bool missing = why == std::strerror(ENOENT);
+    report(std::string("can't open \"") + ARCHIVE_PATH + "\" in " + where + ": " + why +
+           (missing ? "; run the demo in its data folder (make run does)" : ""));
 }
 
 }  // namespace
@@ -33,8 +34,9 @@ int32_t load_assets(int32_t pitch)
     load_failed = 0;
     target_pitch = pitch;
     alloc_layers();
-    if (read_archive_directory_from(ARCHIVE_PATH) == ARCHIVE_UNREADABLE) {
-        report_unreadable_archive(errno);
+    std::string why;
+    if (read_archive_directory_from(ARCHIVE_PATH, &why) == ARCHIVE_UNREADABLE) {
+        report_unreadable_archive(why);
     }
     load_coltab();
     load_images();

@@ -1,5 +1,7 @@
 // The shell from start to exit on the headless backend: set-up failures, loading, music, keys, order 11.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -92,6 +94,29 @@ TEST_F(DemoTest, MissingArchivePrintsEveryNameInLoadOrderSaysWhyAndExitsZero)
     EXPECT_FALSE(logged_starting("music_start"));
     EXPECT_FALSE(logged_starting("message_box"));
 }
+
+// An archive that is not a regular file is a loading failure with its reason; a FIFO must not block the open.
+struct ArchiveIsNotAFile : DemoTest, ::testing::WithParamInterface<const char*> {};
+
+TEST_P(ArchiveIsNotAFile, IsALoadingFailureWithItsReasonAndExitsZeroPromptly)
+{
+    enter_data_folder(false, false);
+    const std::string kind = GetParam();
+    ASSERT_EQ(kind == "FIFO" ? mkfifo(ARCHIVE_PATH, 0600) : mkdir(ARCHIVE_PATH, 0700), 0);
+    alarm(20);  // an open blocked on the FIFO ends the test program instead of hanging it
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(demo_main(), 0);
+    const std::string errors = ::testing::internal::GetCapturedStderr();
+    ::testing::internal::GetCapturedStdout();
+    alarm(0);
+    EXPECT_NE(errors.find(std::string("\"") + ARCHIVE_PATH + "\" in "), std::string::npos) << errors;
+    EXPECT_NE(errors.find(": not a regular file but a " + kind + "\n"), std::string::npos) << errors;
+    EXPECT_FALSE(logged("audio_init 44100"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Shell, ArchiveIsNotAFile, ::testing::Values("directory", "FIFO"),
+                         [](const auto& info) { return std::string(info.param); });
 
 TEST_F(DemoTest, AudioDeviceFailureEndsTheProcessWithStatusZero)
 {

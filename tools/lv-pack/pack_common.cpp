@@ -39,9 +39,10 @@ int command_usage_error(const char* command, const std::string& message)
 
 bool read_directory_or_complain(const std::string& path)
 {
-    ArchiveStatus status = read_archive_directory_from(path.c_str());
+    std::string why;
+    ArchiveStatus status = read_archive_directory_from(path.c_str(), &why);
     if (status == ARCHIVE_UNREADABLE) {
-        complain(path + ": can't open: " + std::strerror(errno));
+        complain(path + ": can't open: " + why);
     } else if (status == ARCHIVE_TOO_SHORT) {
         std::error_code ignored;
         uintmax_t length = std::filesystem::file_size(path, ignored);

@@ -1,6 +1,7 @@
 // lv-capture end to end: replayed moments of the schedule, the end at order 11, the WAV, the PNGs, the video.
 #include <gtest/gtest.h>
 #include <png.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -395,6 +396,33 @@ TEST(LvCaptureData, MissingDataIsAFailure)
     EXPECT_NE(no_archive.errors.find("cannot load the demo from " + empty + "/lv.dat"), std::string::npos) << no_archive.errors;
     EXPECT_NE(no_archive.output.find("COLTAB.DAT"), std::string::npos) << "the shell names what is missing";
     EXPECT_FALSE(exists(frame_path(empty, 0)));
+}
+
+// Neither data file may be anything but a regular file; a FIFO must not block the open. timeout(1) turns a capture
+// that hangs into a failure here.
+TEST(LvCaptureData, ADataFileThatIsNotARegularFileIsAPromptFailure)
+{
+    const struct {
+        const char* file;
+        const char* kind;
+        const char* says;
+    } cases[] = {
+        {"lv.dat", "directory", "lv.dat\" in "},
+        {"lv.dat", "FIFO", "lv.dat\" in "},
+        {"lv.xm", "directory", "/lv.xm: "},
+        {"lv.xm", "FIFO", "/lv.xm: "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " as a " + c.kind);
+        const std::string data = make_data_folder();
+        const std::string path = data + "/" + c.file;
+        ASSERT_TRUE(std::filesystem::remove(path));
+        ASSERT_EQ(std::string(c.kind) == "FIFO" ? mkfifo(path.c_str(), 0600) : mkdir(path.c_str(), 0700), 0);
+        const ToolRun run = run_program({"timeout", "20", LV_CAPTURE_PATH, "--data", data, "--frames", "3"});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.errors.find(c.says), std::string::npos) << run.errors;
+        EXPECT_NE(run.errors.find(std::string("not a regular file but a ") + c.kind), std::string::npos) << run.errors;
+    }
 }
 
 }  // namespace
