@@ -1,48 +1,88 @@
-# Thin wrapper: every target installs what is missing, then drives CMake.
+# Thin wrapper: every target installs the Debian packages it needs that are missing, then drives CMake.
 BUILD      ?= build
 BUILD_SAN  ?= build-sanitize
 BUILD_FUZZ ?= build-fuzz
+BUILD_WEB  ?= build-web
 FUZZ_SECONDS ?= 60
 JOBS       ?= $(shell nproc)
+PREFIX     ?= /usr/local
+VIDEO_SCALE ?= 2
 
-.PHONY: all deps build run test test-sanitize fuzz clean pin-frames
+# Which set of scripts/install-deps.sh a target needs, and what it adds to the configuration of $(BUILD).
+# Target-specific values reach the prerequisites too, so "make test" builds with the test set and the tests.
+DEPS = run
+CONFIG =
+
+.PHONY: all deps build web run test test-sanitize fuzz bench install package video clean pin-frames
 
 all: build
 
 deps:
-	@./scripts/install-deps.sh
+	@./scripts/install-deps.sh $(DEPS)
 
 build: deps
-	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release $(CONFIG)
 	cmake --build $(BUILD) -j $(JOBS)
+
+# The page in $(BUILD_WEB)/www/ and the wasm lv-capture, with the data of the native build. Emscripten's own
+# JavaScript tools find Debian's acorn through NODE_PATH whichever Node.js runs them.
+web: DEPS = web
+web: build
+	NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(BUILD_WEB) -G Ninja -DCMAKE_BUILD_TYPE=Release \
+		-DLV_NATIVE_BUILD=$(abspath $(BUILD))
+	NODE_PATH=/usr/share/nodejs cmake --build $(BUILD_WEB) -j $(JOBS)
 
 run: build
 	cd $(BUILD)/data && ../bin/lumen_vessel
 
-test: build
+test: DEPS = test
+test: CONFIG = -DLV_TESTS=ON
+test: build web
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	ctest --test-dir $(BUILD_WEB) --output-on-failure -j $(JOBS)
 
 # Writes the digests of the pinned frames again, after a change of the pictures, colour table or scenes made on
 # purpose; commit tests/tools/lv-capture/pinned_frames.txt with the change.
+pin-frames: DEPS = test
+pin-frames: CONFIG = -DLV_TESTS=ON
 pin-frames: build
 	LV_PIN_FRAMES=write $(BUILD)/bin/lv_capture_tests --gtest_filter='PinnedFrames.*'
 
+# Every test under ASan and UBSan, the demo's own runs under Xvfb included; the packaging tests (label slow)
+# only in make test.
+test-sanitize: DEPS = test
 test-sanitize: deps
-	cmake -S . -B $(BUILD_SAN) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLV_SANITIZE=ON
+	cmake -S . -B $(BUILD_SAN) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLV_SANITIZE=ON -DLV_TESTS=ON
 	cmake --build $(BUILD_SAN) -j $(JOBS)
 	ctest --test-dir $(BUILD_SAN) --output-on-failure -j $(JOBS) -LE slow
 
 # Every benchmark program of the Release build; figures and how to read them in bench/README.md.
-.PHONY: bench
+bench: DEPS = dev
+bench: CONFIG = -DLV_TESTS=ON -DLV_BENCH=ON
 bench: build
 	for b in $(BUILD)/bin/*_bench; do $$b || exit 1; done
 
 # The libFuzzer targets (clang, ASan, UBSan), each run for FUZZ_SECONDS.
+fuzz: DEPS = dev
 fuzz: deps
 	cmake -S . -B $(BUILD_FUZZ) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLV_FUZZ=ON \
 		-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 	cmake --build $(BUILD_FUZZ) -j $(JOBS) --target fuzzers
 	./scripts/run-fuzzers.sh $(BUILD_FUZZ) $(FUZZ_SECONDS)
 
+# The programs, the data, the manual pages, the menu entry and the icon under $(DESTDIR)$(PREFIX).
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+# The Debian package, $(BUILD)/lumen-vessel_VERSION_ARCH.deb.
+package: DEPS = test
+package: build
+	cmake --build $(BUILD) --target package
+
+# The release video: the whole demo with its music, 640 x 480 scaled VIDEO_SCALE times, H.264 and AAC.
+video: DEPS = test
+video: build
+	$(BUILD)/bin/lv-capture --data $(BUILD)/data --video $(BUILD)/lumen_vessel.mp4 --scale $(VIDEO_SCALE)
+
 clean:
-	rm -rf $(BUILD) $(BUILD_SAN) $(BUILD_FUZZ)
+	rm -rf $(BUILD) $(BUILD_SAN) $(BUILD_FUZZ) $(BUILD_WEB)

@@ -15,28 +15,15 @@
 
 namespace {
 
-// The minimum extents the pictures are designed to; those without one are taken as full backgrounds.
-const struct {
-    const char* prefix;
-    int width;
-    int height;
-} extents[] = {
-    {"pic", 640, 400},     {"wavnoize", 640, 500}, {"myface", 640, 400}, {"tvjunk", 640, 400},
-    {"junkn", 640, 250},   {"ascii", 640, 560},    {"circles", 1240, 450}, {"lines1", 50, 400},
-    {"lines2", 740, 410},  {"lines3", 450, 410},   {"lines4", 400, 130}, {"to", 290, 150},
-    {"int1.", 256, 256},   {"32lines", 256, 264},  {"mapper", 256, 256}, {"fade", 640, 400},
-    {"mixer", 640, 800},
-};
-
-// Every third picture colour-mapped, so the per-row reads of type 1 are part of the figure.
+// Every picture at the minimum extent of the asset table, 640 x 400 where it sets none; every third one
+// colour-mapped, so the per-row reads of type 1 are part of the figure.
 PictureShape full_size(int position, const AssetEntry& asset)
 {
-    for (const auto& e : extents) {
-        if (std::strncmp(asset.file, e.prefix, std::strlen(e.prefix)) == 0) {
-            return {e.width, e.height, position % 3 == 0};
-        }
+    bool mapped = position % 3 == 0;
+    if (asset.min_width == 0) {
+        return {640, 400, mapped};
     }
-    return {640, 400, position % 3 == 0};
+    return {asset.min_width, asset.min_height, mapped};
 }
 
 size_t archive_bytes;

@@ -1,10 +1,15 @@
 // Times a piece of work and its memcpy baseline in turns, each by its fastest batch of calls.
 #pragma once
 
-#include <benchmark/benchmark.h>
-
 #include <algorithm>
 #include <chrono>
+
+// Keeps the compiler from moving the work's stores past the clock reading (Google Benchmark's ClobberMemory,
+// also for the WebAssembly build, which has no Google Benchmark).
+inline void clobber_memory()
+{
+    asm volatile("" : : : "memory");
+}
 
 template <typename Work>
 double fastest_ns_per_call(Work work, int calls_per_batch)
@@ -15,7 +20,7 @@ double fastest_ns_per_call(Work work, int calls_per_batch)
         for (int i = 0; i < calls_per_batch; i++) {
             work();
         }
-        benchmark::ClobberMemory();
+        clobber_memory();
         const std::chrono::duration<double, std::nano> took = std::chrono::steady_clock::now() - start;
         best = std::min(best, took.count() / calls_per_batch);
     }

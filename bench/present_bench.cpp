@@ -1,5 +1,5 @@
 // Frame presentation: the palette conversion against SDL's own 8-bit to ARGB blit, and the upload and present.
-// The upload and present use whatever display SDL finds (a desktop, xvfb-run, or its offscreen driver).
+// The upload and present use the display SDL finds (a desktop, xvfb-run, or SDL_VIDEODRIVER=offscreen).
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
@@ -114,48 +114,30 @@ void BM_gray_ramp_widening(benchmark::State& state)
 }
 BENCHMARK(BM_gray_ramp_widening);
 
-int32_t ignore(PlatformWindow* window, const Message& message)
+// The display as the shell opens it, with the frame in its back buffer; false when SDL can open no window here.
+bool open_full_screen()
 {
-    return window_default_proc(window, message);
-}
-
-// The display as the shell opens it; null when SDL can open no window here.
-DisplaySurface* open_full_screen(DisplayPalette** palette)
-{
-    PlatformWindow* window = window_create("present bench", ignore);
-    DisplayDevice* device = nullptr;
-    DisplaySurface* primary = nullptr;
-    DisplaySurface* back = nullptr;
-    int32_t pitch = 0;
-    const bool open = window != nullptr && display_create(&device) == DISPLAY_OK &&
-                      display_set_exclusive(device, window) == DISPLAY_OK &&
-                      display_set_mode(device, SURFACE_WIDTH, SURFACE_HEIGHT, 8) == DISPLAY_OK &&
-                      display_create_palette(device, palette_entries, palette) == DISPLAY_OK &&
-                      display_create_flip_chain(device, &primary) == DISPLAY_OK &&
-                      display_get_back_buffer(primary, &back) == DISPLAY_OK &&
-                      display_get_pitch(back, &pitch) == DISPLAY_OK &&
-                      display_attach_palette(primary, *palette) == DISPLAY_OK;
-    if (!open) {
-        std::fprintf(stderr, "present_bench: no display: %s\n", SDL_GetError());
-        return nullptr;
+    HostReason reason{};
+    DisplayStep failed_step{};
+    if (!window_open("present bench", &reason) || !display_open(&failed_step, &reason)) {
+        std::fprintf(stderr, "present_bench: no display: %s\n", reason.text);
+        return false;
     }
-    uint8_t* pixels = nullptr;
-    display_lock(back, &pixels);
+    uint8_t* const pixels = display_back_buffer();
+    const int32_t pitch = display_pitch();
     for (int y = 0; y < SURFACE_HEIGHT; ++y) {
         std::copy_n(frames().indices.data() + y * SURFACE_WIDTH, SURFACE_WIDTH, pixels + y * pitch);
     }
-    display_unlock(back);
-    return primary;
+    return true;
 }
 
-// What an accepted flip costs: the swap, then the upload, which converts, writes the texture and presents.
+// What a present costs: the swap, the conversion through the palette, the texture's upload and the present.
 void BM_upload_and_present(benchmark::State& state)
 {
     // Opened once: the benchmark runs this function several times, and there is one window per process.
-    static DisplayPalette* palette = nullptr;
-    static DisplaySurface* primary = open_full_screen(&palette);
-    if (primary == nullptr) {
-        state.SkipWithError(SDL_GetError());
+    static const bool open = open_full_screen();
+    if (!open) {
+        state.SkipWithError("no display");
         return;
     }
     for (int i = 0; i < PALETTE_SIZE; ++i) {
@@ -164,10 +146,7 @@ void BM_upload_and_present(benchmark::State& state)
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(SDL_GetRenderer(sdl_window), &info);
     state.SetLabel(std::string(SDL_GetCurrentVideoDriver()) + " video, " + info.name + " renderer");
-    run_against_sdl_blit(state, [] {
-        display_flip(primary);
-        display_set_entries(palette, palette_entries);
-    }, 30);
+    run_against_sdl_blit(state, [] { display_present(palette_entries); }, 30);
 }
 BENCHMARK(BM_upload_and_present)->Unit(benchmark::kMillisecond);
 

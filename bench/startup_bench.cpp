@@ -50,9 +50,9 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    // The module really loaded, as on the SDL backend; the demo ends at the first message after one frame.
+    // The module really loaded, as on the SDL backend; the demo ends at the first event after one frame.
     headless_script.module_positions = true;
-    headless_script.inputs = {{1, {MSG_KEY_DOWN, KEY_ESCAPE}}};
+    headless_script.events = {{1, EVENT_END_KEY}};
     int frames = 0;
     headless_script.present_context = &frames;
     headless_script.present = [](void* count, const uint8_t*, int32_t, const PaletteEntry*) {

@@ -1,21 +1,53 @@
 #!/bin/sh
-# Installs the Debian packages the build, the demo and the tests need; does nothing when all are there.
+# Installs the Debian packages of one set of needs, and of the sets it builds on; does nothing when all are there.
+# Usage: install-deps.sh run|web|test|dev
+#   run   build the programs, generate the data and play the demo (make, make run)
+#   web   run, and the browser build's toolchain (make web)
+#   test  web, and what the tests and the shipping targets add (make test, make package, make video)
+#   dev   test, and what only developers use: clang for fuzzing, valgrind, heaptrack, benchmarks
 set -eu
 
-packages="
-build-essential cmake ninja-build pkg-config git
+run_packages="
+build-essential cmake ninja-build pkg-config
 libsdl2-dev libopenmpt-dev libpng-dev libfreetype-dev fonts-dejavu-core
-libgtest-dev libgmock-dev libbenchmark-dev
-clang libclang-rt-14-dev
-openmpt123 xmp sox ffmpeg imagemagick
-xvfb xauth xdotool heaptrack valgrind
 "
+# Emscripten (with Debian's Node.js), Chromium for the page's tests, and zlib's source (in binutils') for the
+# WebAssembly PNG writer.
+web_packages="
+emscripten chromium binutils-source
+"
+test_packages="
+libgtest-dev libgmock-dev
+openmpt123 xmp sox ffmpeg imagemagick
+xvfb xauth xdotool
+lintian desktop-file-utils
+"
+dev_packages="
+clang libclang-rt-14-dev
+valgrind heaptrack
+libbenchmark-dev
+"
+
+case ${1:-} in
+run) packages=$run_packages ;;
+web) packages="$run_packages $web_packages" ;;
+test) packages="$run_packages $web_packages $test_packages" ;;
+dev) packages="$run_packages $web_packages $test_packages $dev_packages" ;;
+*)
+    echo "usage: install-deps.sh run|web|test|dev" >&2
+    exit 2
+    ;;
+esac
 
 missing=""
 for p in $packages; do
     status=$(dpkg-query -W -f='${db:Status-Status}' "$p" 2>/dev/null || true)
     [ "$status" = "installed" ] || missing="$missing $p"
 done
+# npm comes with Debian's npm package, or with a Node.js from elsewhere that already brings its own.
+if [ "$1" != run ] && ! command -v npm >/dev/null 2>&1; then
+    missing="$missing npm"
+fi
 [ -z "$missing" ] && exit 0
 
 echo "install-deps: installing:$missing" >&2

@@ -7,6 +7,7 @@
 #include "assets/file_read.h"
 #include "common/alloc.h"
 #include "common/image.h"
+#include "common/regular_file.h"
 
 uint8_t archive_count;
 char archive_names[ARCHIVE_SLOTS][ARCHIVE_NAME_BYTES];
@@ -44,14 +45,14 @@ static ArchiveStatus read_directory(FILE* file)
     return ARCHIVE_READ;
 }
 
-ArchiveStatus read_archive_directory_from(const char* path)
+ArchiveStatus read_archive_directory_from(const char* path, std::string* why)
 {
     // Start-up reads once into empty tables; clearing makes a second read (tools, tests) start alike.
     archive_count = 0;
     std::memset(archive_names, 0, sizeof archive_names);
     std::memset(archive_sizes, 0, sizeof archive_sizes);
     archive_data_size = 0;
-    FILE* file = std::fopen(path, "rb");
+    FILE* file = open_regular_file(path, why);
     if (file == nullptr) {
         load_failed = 1;
         return ARCHIVE_UNREADABLE;
@@ -63,7 +64,8 @@ ArchiveStatus read_archive_directory_from(const char* path)
 
 void read_archive_directory()
 {
-    read_archive_directory_from(ARCHIVE_PATH);
+    std::string why;
+    read_archive_directory_from(ARCHIVE_PATH, &why);
 }
 
 std::string archive_key(const char* name)
@@ -109,21 +111,29 @@ std::string archive_lookup_problem(const ArchiveLookup& found)
     if (found.offset < 0) {
         return "its offset lies outside the archive's data";
     }
+    if (found.size > archive_data_size - found.offset + ARCHIVE_OVERRUN_BYTES) {
+        return "its " + std::to_string(found.size) + " bytes run more than " + std::to_string(ARCHIVE_OVERRUN_BYTES) +
+               " bytes past the archive's data";
+    }
     return "";
 }
 
 bool archive_locate(const char* key, int32_t* offset, uint32_t* size)
 {
     ArchiveLookup found = archive_lookup(key);
-    *offset = found.offset < 0 ? 0 : static_cast<int32_t>(found.offset);
-    *size = found.offset < 0 ? 0 : found.size;
+    std::string problem = archive_lookup_problem(found);
+    if (problem.empty()) {
+        *offset = static_cast<int32_t>(found.offset);
+        *size = found.size;
+        return true;
+    }
+    *offset = found.index < 0 && found.offset >= 0 ? static_cast<int32_t>(found.offset) : 0;
+    *size = 0;
     if (found.index < 0) {
         std::printf("%s\n", key);
         std::fflush(stdout);
-    } else if (found.offset < 0) {
-        std::fprintf(stderr, "%s: %s: %s\n", ARCHIVE_PATH, key, archive_lookup_problem(found).c_str());
     } else {
-        return true;
+        std::fprintf(stderr, "%s: %s: %s\n", ARCHIVE_PATH, key, problem.c_str());
     }
     load_failed = 1;
     return false;
@@ -149,7 +159,8 @@ uint32_t archive_size_of(const char* key)
 static uint32_t load_entry(const char* name, uint8_t** slot)
 {
     std::string key = archive_key(name);
-    FILE* file = std::fopen(ARCHIVE_PATH, "rb");
+    std::string unreadable;  // already told by the directory read
+    FILE* file = open_regular_file(ARCHIVE_PATH, &unreadable);
     if (file == nullptr) {
         load_failed = 1;  // go on: the buffer is still allocated and stays zero
     }
@@ -183,7 +194,9 @@ void load_coltab()
 {
     uint32_t size = load_entry(COLTAB_NAME, &coltab);
     std::string problem = coltab_size_problem(size);
-    if (coltab != nullptr && !problem.empty()) {
+    // A missing table has already been named on stdout: its size of 0 says nothing more.
+    bool present = archive_lookup(archive_key(COLTAB_NAME).c_str()).index >= 0;
+    if (coltab != nullptr && present && !problem.empty()) {
         std::fprintf(stderr, "%s: %s: %s\n", ARCHIVE_PATH, archive_key(COLTAB_NAME).c_str(), problem.c_str());
         load_failed = 1;
     }

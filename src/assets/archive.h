@@ -11,6 +11,11 @@ constexpr int ARCHIVE_SLOTS = ARCHIVE_MAX_ENTRIES + 1;  // the slot behind the l
 constexpr const char* COLTAB_NAME = "coltab.dat";
 constexpr uint32_t COLTAB_BYTES = 65536;  // 256 rows of 256; the fades and the shade mode read all of it
 
+// An entry may claim this many bytes past the archive's data: they read as the directory and then as zeros, as
+// any short file does. A larger claim is refused, so that no entry makes start-up allocate far more than the
+// file holds.
+constexpr int64_t ARCHIVE_OVERRUN_BYTES = 65536;
+
 // Filled by the directory read; slots from archive_count upwards stay empty.
 extern uint8_t archive_count;
 extern char archive_names[ARCHIVE_SLOTS][ARCHIVE_NAME_BYTES];
@@ -20,13 +25,14 @@ extern int64_t archive_data_size;
 
 enum ArchiveStatus {
     ARCHIVE_READ,
-    ARCHIVE_UNREADABLE,  // can't be opened: load_failed is set
+    ARCHIVE_UNREADABLE,  // can't be opened or is not a regular file: load_failed is set
     ARCHIVE_TOO_SHORT,   // the file can't hold the directory its count byte announces: no entries
 };
 
-// Start-up's directory read of "lv.dat"; the tools read other archives with the second form.
+// The directory read of "lv.dat", silent; start-up and the tools take the second form, which says in *why why
+// an archive is unreadable, and tell it themselves.
 void read_archive_directory();
-ArchiveStatus read_archive_directory_from(const char* path);
+ArchiveStatus read_archive_directory_from(const char* path, std::string* why);
 
 // The key a name is looked up by: ASCII a to z upper-cased, every other byte as it is.
 std::string archive_key(const char* name);
@@ -40,11 +46,13 @@ struct ArchiveLookup {
 // The silent search behind every lookup: the first entry whose name is the key, byte for byte.
 // For a missing key the offset is that of the empty slot behind the last entry, the sum of all sizes.
 ArchiveLookup archive_lookup(const char* key);
-// Empty when the entry can be read, else why not.
+// Empty when the entry can be read, else why not: missing, placed outside the data, or claiming more than
+// ARCHIVE_OVERRUN_BYTES past its end.
 std::string archive_lookup_problem(const ArchiveLookup& found);
 
-// One reported lookup: a missing key goes to standard output with a newline, an entry that can't be read is
-// explained on stderr; both set load_failed and give offset 0 and size 0. Returns whether the entry can be read.
+// One reported lookup: a missing key goes to standard output with a newline and gives the offset of the empty slot
+// behind the last entry, size 0; an entry that can't be read is explained on stderr and gives offset 0, size 0.
+// Both set load_failed. Returns whether the entry can be read.
 bool archive_locate(const char* key, int32_t* offset, uint32_t* size);
 int32_t archive_offset_of(const char* key);
 uint32_t archive_size_of(const char* key);

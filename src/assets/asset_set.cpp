@@ -8,10 +8,10 @@
 #include "assets/tga.h"
 #include "common/alloc.h"
 
-std::string image_problem(const char* path, int32_t offset, Image* slot, uint32_t min_pixels)
+std::string image_problem(const char* path, int32_t offset, uint32_t entry_bytes, Image* slot, uint32_t min_pixels)
 {
     std::string why;
-    if (decode_tga(path, offset, slot, &why) != 0) {
+    if (decode_tga(path, offset, entry_bytes, slot, &why) != 0) {
         return why;
     }
     uint64_t pixels = static_cast<uint64_t>(slot->width) * slot->height;
@@ -37,7 +37,7 @@ static void load_image_at_least(const char* name, Image* slot, uint32_t min_pixe
     if (!archive_locate(key.c_str(), &offset, &size) || !names_tga(key)) {
         return;
     }
-    std::string problem = image_problem(ARCHIVE_PATH, offset, slot, min_pixels);
+    std::string problem = image_problem(ARCHIVE_PATH, offset, size, slot, min_pixels);
     if (!problem.empty()) {
         std::fprintf(stderr, "%s: %s: %s\n", ARCHIVE_PATH, key.c_str(), problem.c_str());
         load_failed = 1;

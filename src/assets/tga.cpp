@@ -2,21 +2,16 @@
 #include "assets/tga.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 #include "assets/file_read.h"
 #include "common/alloc.h"
+#include "common/regular_file.h"
 
-// Sizes reach 65,535 x 65,535 x 3, past 32 bits: they come here as 64-bit values, and one that no allocation
-// can hold is a failed allocation. A zero-byte buffer still gets a real address.
+// Sizes come here already bounded by TGA_MAX_PIXELS x 3, under 2^32. A zero-byte buffer still gets a real address.
 static uint8_t* allocate(uint64_t size)
 {
-    if (size > static_cast<uint64_t>(PTRDIFF_MAX)) {
-        return nullptr;
-    }
     return static_cast<uint8_t*>(heap_allocate(size == 0 ? 1 : static_cast<size_t>(size)));
 }
 
@@ -87,26 +82,47 @@ static bool decode_direct(FILE* file, int64_t at, uint32_t width, uint32_t heigh
     return true;
 }
 
-static bool decode_type(FILE* file, int64_t at, const uint8_t header[TGA_HEADER_BYTES], Image* image,
-                        std::string* why)
+// Bytes per stored pixel of each decoded type, 0 for the others.
+static int bytes_per_pixel(uint8_t type)
+{
+    return type == 1 || type == 3 ? 1 : type == 2 ? 3 : 0;
+}
+
+// Empty when a picture of this size may be allocated for an entry of entry_bytes bytes, else why not. A hostile
+// header can declare 65,535 x 65,535 in 18 bytes; the bounds keep what it makes start-up allocate to what the
+// archive can fill.
+static std::string size_problem(uint32_t width, uint32_t height, int bytes_per_pixel, uint32_t entry_bytes)
+{
+    const std::string size = std::to_string(width) + " x " + std::to_string(height) + " pixels";
+    const uint64_t pixels = static_cast<uint64_t>(width) * height;
+    if (pixels > TGA_MAX_PIXELS) {
+        return size + ", more than the " + std::to_string(TGA_MAX_SIDE) + " x " + std::to_string(TGA_MAX_SIDE) +
+               " a picture may have";
+    }
+    const uint64_t bytes = pixels * static_cast<uint64_t>(bytes_per_pixel);
+    if (bytes > entry_bytes) {
+        return size + " need " + std::to_string(bytes) + " bytes, more than the entry's " +
+               std::to_string(entry_bytes);
+    }
+    return "";
+}
+
+static bool decode_type(FILE* file, int64_t at, uint32_t entry_bytes, const uint8_t header[TGA_HEADER_BYTES],
+                        Image* image, std::string* why)
 {
     uint32_t width = header[12] | header[13] << 8;
     uint32_t height = header[14] | header[15] << 8;
-    bool decoded = false;
-    switch (header[2]) {
-    case 1:
-        decoded = decode_mapped(file, at, width, height, image);  // kind stays IMAGE_MAPPED, 0
-        break;
-    case 2:
-        decoded = decode_direct(file, at, width, height, 3, image);
-        break;
-    case 3:
-        decoded = decode_direct(file, at, width, height, 1, image);
-        break;
-    default:
+    if (bytes_per_pixel(header[2]) == 0) {
         *why = "image type " + std::to_string(header[2]) + " is not decoded (only 1, 2 and 3)";
         return false;
     }
+    *why = size_problem(width, height, bytes_per_pixel(header[2]), entry_bytes);
+    if (!why->empty()) {
+        return false;
+    }
+    // A mapped picture's kind stays IMAGE_MAPPED, 0.
+    const bool decoded = header[2] == 1 ? decode_mapped(file, at, width, height, image)
+                                        : decode_direct(file, at, width, height, bytes_per_pixel(header[2]), image);
     if (!decoded) {
         *why = "no memory for " + std::to_string(width) + " x " + std::to_string(height) + " pixels";
         return false;
@@ -116,17 +132,17 @@ static bool decode_type(FILE* file, int64_t at, const uint8_t header[TGA_HEADER_
     return true;
 }
 
-int decode_tga(const char* path, int32_t offset, Image* image, std::string* why)
+int decode_tga(const char* path, int32_t offset, uint32_t entry_bytes, Image* image, std::string* why)
 {
     std::string reason;
-    FILE* file = std::fopen(path, "rb");
+    FILE* file = open_regular_file(path, &reason);
     bool decoded = false;
     if (file == nullptr) {
-        reason = std::string("can't open ") + path + ": " + std::strerror(errno);
+        reason = std::string("can't open ") + path + ": " + reason;
     } else {
         uint8_t header[TGA_HEADER_BYTES];
         read_at(file, offset, header, sizeof header);
-        decoded = decode_type(file, offset, header, image, &reason);
+        decoded = decode_type(file, offset, entry_bytes, header, image, &reason);
         std::fclose(file);
     }
     if (why != nullptr) {

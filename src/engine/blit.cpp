@@ -10,13 +10,14 @@
 
 namespace {
 
-// The rectangle as the clipping steps leave it: destination position, size and source position.
+// The rectangle as the clipping steps leave it: destination position, size and source position. 64 bits, so that no
+// sum of 32-bit arguments can overflow; what survives the clip lies inside the area and the image.
 struct BlitRect {
-    int32_t x, y, w, h, src_x, src_y;
+    int64_t x, y, w, h, src_x, src_y;
 };
 
 // Clips in the fixed order of the steps; false when nothing is left to draw.
-bool clip_rect(BlitRect& r, int32_t width, int32_t height)
+bool clip_rect(BlitRect& r, int64_t width, int64_t height)
 {
     if (r.x + r.w < 0 || r.x >= BAND_WIDTH || r.y + r.h < 0 || r.y >= BAND_HEIGHT || r.w <= 0 || r.h <= 0) {
         return false;
@@ -42,6 +43,8 @@ bool clip_rect(BlitRect& r, int32_t width, int32_t height)
     if (r.src_y + r.h > height) {
         r.h = height - r.src_y;
     }
+    // A left or top clip that pushed the source start to or past the image's edge leaves nothing: the edges of
+    // the image have already cut w or h to zero or less.
     if (r.src_x > width || r.src_y > height || r.w <= 0 || r.h <= 0) {
         return false;
     }
@@ -192,16 +195,18 @@ void blit(int32_t x, int32_t y, int32_t w, int32_t h, const Image* image, int32_
     if (!clip_rect(r, width, height) || mode > BLEND_INVERT) {
         return;
     }
-    uint8_t* d = render_target + ptrdiff_t{r.y} * target_pitch + r.x;
-    const uint8_t* s = image->pixels + ptrdiff_t{r.src_y} * width + r.src_x;
-    if (mode == BLEND_COPY && r.w == width && width == target_pitch) {
+    const auto w_clipped = static_cast<int32_t>(r.w);
+    const auto h_clipped = static_cast<int32_t>(r.h);
+    uint8_t* d = render_target + static_cast<ptrdiff_t>(r.y) * target_pitch + static_cast<ptrdiff_t>(r.x);
+    const uint8_t* s = image->pixels + static_cast<ptrdiff_t>(r.src_y) * width + static_cast<ptrdiff_t>(r.src_x);
+    if (mode == BLEND_COPY && w_clipped == width && width == target_pitch) {
         // Whole rows, laid out alike in both: one block copy, which the C library does faster than a copy per row.
-        std::memcpy(d, s, static_cast<size_t>(r.w) * static_cast<size_t>(r.h));
+        std::memcpy(d, s, static_cast<size_t>(w_clipped) * static_cast<size_t>(h_clipped));
         return;
     }
     const RowFn row_loop = row_loops[mode];
-    for (int32_t row = 0; row < r.h; row++) {
-        row_loop(d, s, r.w);
+    for (int32_t row = 0; row < h_clipped; row++) {
+        row_loop(d, s, w_clipped);
         d += target_pitch;
         s += width;
     }

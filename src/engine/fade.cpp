@@ -79,8 +79,9 @@ void wipe_band(WipeRowFn wipe_row, uint8_t level)
 int32_t fade_level_at(const FadeEvent& record, int32_t elapsed)
 {
     // At elapsed == duration the interpolation gives to_level exactly, so taking it from there on changes
-    // nothing for a real record, and spares a record of duration 0 the division by zero.
-    if (elapsed >= record.duration) {
+    // nothing for a real record, and spares a record of duration 0 the division by zero. A negative elapsed is a
+    // record current for 2^31 ticks or more, long run out; interpolating it would overflow the product.
+    if (elapsed < 0 || elapsed >= record.duration) {
         return record.to_level;
     }
     return record.from_level + (record.to_level - record.from_level) * elapsed / record.duration;

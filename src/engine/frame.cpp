@@ -26,14 +26,33 @@ void output_palette(PaletteEntry* entries)
     }
 }
 
+// The demo clock never runs backwards. A reading behind the previous one (a clock set back, a replayed log whose
+// times go down) counts as no time, so the fades and the scenes see a step of 0, never a negative one; from there
+// the clock counts on from the new reading. Readings that only move forward give exactly
+// (now - clock_base) / TICK_MS, and past 2^32 ms the tick keeps counting instead of falling back to 0.
+void advance_tick()
+{
+    // Modulo 2^32, so a millisecond counter that wrapped still counts on.
+    const uint32_t reading = read_milliseconds() - clock_base;
+    // Signed: up to 2^31 ms ahead of the last reading is time gone by, anything else a clock stepped back.
+    const auto step = static_cast<int32_t>(reading - last_clock_reading);
+    if (step > 0) {
+        clock_elapsed_ms += static_cast<uint32_t>(step);
+    }
+    last_clock_reading = reading;
+    tick = static_cast<uint32_t>(clock_elapsed_ms / TICK_MS);
+}
+
 }  // namespace
+
+uint32_t last_clock_reading;
+uint64_t clock_elapsed_ms;
 
 void frame_tick(uint8_t* surface, PaletteEntry* entries)
 {
     build_gray_ramp();
     render_target = surface + BAND_TOP * target_pitch;
-    // The unsigned difference is taken modulo 2^32, so a wrapped millisecond counter still counts on.
-    tick = (read_milliseconds() - clock_base) / TICK_MS;
+    advance_tick();
     // The level is fixed before the scene draws and applied after it, so a wipe covers all it painted.
     fade_step();
     timeline_step();

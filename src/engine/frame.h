@@ -5,6 +5,11 @@
 
 #include "common/state.h"
 
+// The demo clock: the millisecond reading (since clock_base, modulo 2^32) at the previous frame, and the
+// milliseconds counted so far, which tick is taken from. Both 0 before the first frame.
+extern uint32_t last_clock_reading;
+extern uint64_t clock_elapsed_ms;
+
 // surface: first byte of the locked 640 x 480 back buffer, rows target_pitch bytes apart.
 // Leaves the red, green and blue bytes of all 256 entries set for the frame it drew.
 void frame_tick(uint8_t* surface, PaletteEntry* entries);

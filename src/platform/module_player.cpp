@@ -2,26 +2,48 @@
 #include "platform/module_player.h"
 
 #include <libopenmpt/libopenmpt.h>
+#include <sys/stat.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
-#include <fstream>
+#include <string>
 #include <vector>
 
-openmpt_module* module_open(const char* path)
+#include "common/regular_file.h"
+
+// The whole file, read as far as its real size goes: only a regular file has one.
+static bool read_module_file(const char* path, std::vector<char>* bytes, std::string* why)
+{
+    FILE* file = open_regular_file(path, why);
+    if (file == nullptr) {
+        return false;
+    }
+    struct stat status {};
+    bool read = fstat(fileno(file), &status) == 0;
+    if (read) {
+        bytes->resize(static_cast<size_t>(status.st_size));
+        read = std::fread(bytes->data(), 1, bytes->size(), file) == bytes->size();
+    }
+    if (!read) {
+        *why = std::ferror(file) != 0 ? std::strerror(errno) : "shorter than its size";
+    }
+    std::fclose(file);
+    return read;
+}
+
+openmpt_module* module_open(const char* path, std::string* why)
 {
     // Loading from memory is several times faster than through a seekable stream, and the bytes may go afterwards.
-    std::ifstream file(path, std::ios::binary | std::ios::ate);
-    if (!file) {
-        return nullptr;
-    }
-    std::vector<char> bytes(static_cast<size_t>(file.tellg()));
-    file.seekg(0);
-    if (!file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()))) {
+    std::vector<char> bytes;
+    if (!read_module_file(path, &bytes, why)) {
         return nullptr;
     }
     openmpt_module* module = openmpt_module_create_from_memory2(bytes.data(), bytes.size(), openmpt_log_func_silent,
                                                                 nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
-    if (module != nullptr) {
+    if (module == nullptr) {
+        *why = "not a module libopenmpt can play";
+    } else {
         openmpt_module_set_repeat_count(module, -1);
         // The 16-bit output is dithered from a randomly seeded generator by default: without it the same
         // module renders the same samples on every run.
@@ -55,9 +77,8 @@ void module_render(openmpt_module* module, int32_t frequency, size_t frames, int
     std::memset(stereo + 2 * done, 0, (frames - done) * 2 * sizeof(int16_t));
 }
 
-uint32_t module_position(openmpt_module* module)
+MusicPosition module_position(openmpt_module* module)
 {
-    const auto order = static_cast<uint32_t>(openmpt_module_get_current_order(module));
-    const auto row = static_cast<uint32_t>(openmpt_module_get_current_row(module));
-    return (order & 0xFFFFu) | (row << 16);
+    // Kept to 16 bits each, as the positions the demo compares have always been.
+    return {openmpt_module_get_current_order(module) & 0xFFFF, openmpt_module_get_current_row(module) & 0xFFFF};
 }

@@ -3,14 +3,17 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+
+#include "platform/platform.h"
 
 struct openmpt_module;
 
-// Null when the file is missing or not a module.
-openmpt_module* module_open(const char* path);
+// Null when the file is missing or not a module, with why in *why.
+openmpt_module* module_open(const char* path, std::string* why);
 void module_close(openmpt_module* module);
 void module_rewind(openmpt_module* module);  // to order 0, row 0
 // Fills frames interleaved stereo frames; whatever the module does not give is silence.
 void module_render(openmpt_module* module, int32_t frequency, size_t frames, int16_t* stereo);
-// Order in the low 16 bits, row in the high 16 bits, of the tick that holds the last rendered frame.
-uint32_t module_position(openmpt_module* module);
+// The order and row of the tick that holds the last rendered frame.
+MusicPosition module_position(openmpt_module* module);

@@ -1,125 +1,108 @@
-// The platform layer: the one seam between the shell and the system (window, messages, display, clock, audio, exit).
+// The platform layer: the one seam between the shell and the machine (window, events, display, clock, music,
+// message box, exit), in the demo's own terms. Everything here runs on the thread that calls it.
 #pragma once
 
 #include <cstdint>
 
 #include "common/state.h"
 
-// ---- Window and messages ----------------------------------------------------------------------
-
-enum MessageKind : uint8_t {
-    MSG_DESTROY,       // sent by window_destroy before it returns
-    MSG_ACTIVATE,      // param: 1 active, 0 inactive
-    MSG_ACTIVATE_APP,  // param: 1 active, 0 inactive
-    MSG_SET_CURSOR,    // the pointer moved over the window: the procedure picks the cursor
-    MSG_NC_ACTIVATE,   // param: 1 becoming active, 0 being deactivated; a result of 0 refuses the deactivation
-    MSG_KEY_DOWN,      // param: a KeyCode
-    MSG_SYS_KEY_DOWN,  // param: a KeyCode; Alt itself, F10, or any key pressed while Alt is held
-    MSG_SYS_COMMAND,   // param: a SystemCommand
-    MSG_TIMER,         // param: the timer's id
-    MSG_CLOSE,         // a close request; default handling destroys the window
-    MSG_STOP_REQUEST,  // the outside world asks the demo to end: a window-manager close, SIGINT or SIGTERM
-    MSG_QUIT,          // param: the exit code; never dispatched, it ends the loop
+// The host's own words for a failure (SDL_GetError(), an errno text), copied when it happens: later calls may
+// overwrite the host's. Empty when the host gave none.
+struct HostReason {
+    char text[256];
 };
 
-enum KeyCode : uint32_t {
-    KEY_OTHER,
-    KEY_ESCAPE,
-    KEY_ALT,
-    KEY_F10,
+// ---- Window and events ------------------------------------------------------------------------
+
+// The one window: borderless, the desktop's size, in front, with no cursor over it and no screen saver while
+// it is open. False when it can't be opened.
+bool window_open(const char* title, HostReason* reason);
+// Stops the frame timer, drops every event not yet taken and ends the window; again is harmless.
+void window_close();
+
+enum PlatformEvent : uint8_t {
+    EVENT_FRAME,         // the frame timer: at most one is ever pending, so a slow frame delays the next
+    EVENT_END_KEY,       // Escape, Alt, F10, or any key pressed with Alt
+    EVENT_STOP_REQUEST,  // the outside world asks the demo to end: a window-manager close, SIGINT, SIGTERM, SIGHUP
+    EVENT_CLOSE,         // the demo's own close request, from event_post_close
 };
 
-enum SystemCommand : uint32_t {
-    SYSTEM_COMMAND_OTHER,
-    SYSTEM_COMMAND_SCREENSAVE,
-    SYSTEM_COMMAND_CLOSE,  // default handling turns it into a close request, sent at once
+// A periodic EVENT_FRAME; false when it can't be started.
+bool frame_timer_start(uint32_t period_ms, HostReason* reason);
+
+void event_post_close();
+// The next event, in this order: a posted close, then input in arrival order, then the frame timer.
+// Blocks until there is one.
+PlatformEvent event_wait();
+// The same without blocking, for a host that calls the demo once per turn of its own loop; false when none waits.
+bool event_poll(PlatformEvent* event);
+
+// ---- Display: 640 x 480 x 8 with a 256-entry palette, a visible surface and one back buffer ----------
+
+// The set-up, in order. A failure names the step; a step a backend has no work for never fails there.
+enum DisplayStep : uint8_t {
+    DISPLAY_STEP_DEVICE,       // a device that can show the picture
+    DISPLAY_STEP_FULL_SCREEN,  // the window over the whole screen
+    DISPLAY_STEP_MODE,         // 640 x 480 x 8, scaled to the screen at its own aspect
+    DISPLAY_STEP_PALETTE,      // the 256 entries, all black
+    DISPLAY_STEP_SURFACES,     // the visible surface and the back buffer
+    DISPLAY_STEP_BACK_BUFFER,  // the back buffer's memory
+    DISPLAY_STEP_PITCH,        // its row pitch, fixed from here on
+    DISPLAY_STEP_SHOW,         // the palette in use: the screen shows black
+    DISPLAY_STEP_COUNT,
 };
 
-struct Message {
-    MessageKind kind;
-    uint32_t param;
+// False with the failing step and the host's reason; what was opened before it stays until display_close.
+bool display_open(DisplayStep* failed_step, HostReason* reason);
+// Bytes from one row of the back buffer to the next, at least 640; the same from set-up to close.
+int32_t display_pitch();
+// The back buffer's top-left pixel, to draw one frame into before the next present; null when it can't be had
+// (the surfaces are lost, or the host refused), and then nothing is drawn.
+uint8_t* display_back_buffer();
+
+enum PresentResult : uint8_t {
+    PRESENT_OK,       // the back buffer is on the screen, shown through the palette; the old visible surface is the back buffer
+    PRESENT_PENDING,  // the previous present has not happened yet: present again
+    PRESENT_LOST,     // the surfaces were taken away: restore them; this frame is not shown
 };
 
-struct PlatformWindow;
-
-using WindowProc = int32_t (*)(PlatformWindow* window, const Message& message);
-
-// The one window: borderless, top-most, the desktop's size, hidden until shown. Null when it cannot be made.
-// The SDL backend keeps it up on focus loss and the screen saver off by itself, so it sends no activation
-// messages and no system commands; the headless backend sends whatever its script holds.
-PlatformWindow* window_create(const char* title, WindowProc proc);
-void window_show(PlatformWindow* window);     // shows, raises and focuses it
-void window_destroy(PlatformWindow* window);  // sends MSG_DESTROY to the procedure, then stops its timer and ends it
-int32_t window_default_proc(PlatformWindow* window, const Message& message);
-
-// A periodic timer of the window whose messages coalesce: at most one is ever waiting.
-bool window_set_timer(PlatformWindow* window, uint32_t id, uint32_t period_ms);
-
-void cursor_hide();
-
-// Posted messages are taken before input, input before the timer; the quit message after the posted ones.
-void message_post(PlatformWindow* window, const Message& message);
-void message_post_quit(int32_t exit_code);
-// Blocks until a message is there. False when it is MSG_QUIT.
-bool message_get(Message* message);
-// Hands the message to the window's procedure; a message taken after the window's end goes nowhere.
-void message_dispatch(const Message& message);
-
-// ---- Display: 640 x 480 x 8 with a 256-entry palette, a visible surface and one back buffer ----
-
-struct DisplayDevice;
-struct DisplaySurface;
-struct DisplayPalette;
-
-// Results. Every call that can fail answers DISPLAY_OK or a nonzero code.
-constexpr int32_t DISPLAY_OK = 0;
-constexpr int32_t DISPLAY_FAILED = -1;
-constexpr int32_t DISPLAY_STILL_DRAWING = -2;  // the previous flip has not happened yet: flip again
-constexpr int32_t DISPLAY_SURFACE_LOST = -3;   // the surfaces were taken away: restore them
-
-// The set-up calls, in the order the shell makes them.
-int32_t display_create(DisplayDevice** device);
-int32_t display_set_exclusive(DisplayDevice* device, PlatformWindow* window);  // full screen over the window
-int32_t display_set_mode(DisplayDevice* device, int32_t width, int32_t height, int32_t bits_per_pixel);
-int32_t display_create_palette(DisplayDevice* device, const PaletteEntry* initial, DisplayPalette** palette);
-int32_t display_create_flip_chain(DisplayDevice* device, DisplaySurface** primary);
-int32_t display_get_back_buffer(DisplaySurface* primary, DisplaySurface** back_buffer);
-int32_t display_get_pitch(DisplaySurface* surface, int32_t* pitch);
-int32_t display_attach_palette(DisplaySurface* primary, DisplayPalette* palette);
-
-// Replaces all 256 entries. Once the palette is attached, this is when the visible surface reaches the screen.
-int32_t display_set_entries(DisplayPalette* palette, const PaletteEntry* entries);
-
-// Gives the top-left pixel of the back buffer, waiting while it is busy; rows are the set-up pitch apart.
-int32_t display_lock(DisplaySurface* surface, uint8_t** pixels);
-void display_unlock(DisplaySurface* surface);
-// Swaps the visible surface and the back buffer: DISPLAY_OK, DISPLAY_STILL_DRAWING, DISPLAY_SURFACE_LOST or another code.
-int32_t display_flip(DisplaySurface* primary);
-int32_t display_restore(DisplaySurface* primary);
-void display_release_flip_chain(DisplaySurface* primary);  // the back buffer goes with it
-void display_release(DisplayDevice* device);               // ends full screen; the palette goes with it
+// Swaps the back buffer onto the screen with these 256 entries: the moment a frame is shown.
+PresentResult display_present(const PaletteEntry* palette);
+bool display_restore();
+// Ends the full screen and brings the desktop back; with nothing open, or again, it does nothing.
+void display_close();
 
 // ---- Clock ------------------------------------------------------------------------------------
 
 // Milliseconds, 32 bits, wrapping.
 uint32_t clock_milliseconds();
 
-// ---- Audio ------------------------------------------------------------------------------------
+// ---- Music ------------------------------------------------------------------------------------
 
-bool audio_init(int32_t frequency);  // the default output device; false when it cannot be opened
-// Loads a module that loops for ever; 0 when it cannot be loaded.
-uint32_t audio_load_module(const char* path);
-void audio_start();
-void audio_play(uint32_t module);  // from order 0, row 0, once
-// The position of the audio being heard: order in the low 16 bits, row in the high 16 bits.
-// 0 before playing, after audio_free, or for a module that did not load.
-uint32_t audio_position(uint32_t module);
-void audio_free();  // stops all sound at once; again is harmless
+constexpr int32_t MUSIC_RATE = 44100;  // frames per second of the sound the module is rendered to
+
+struct MusicPosition {
+    int32_t order;  // 0 to 65535
+    int32_t row;    // 0 to 65535
+};
+
+enum MusicStart : uint8_t {
+    MUSIC_PLAYING,
+    MUSIC_NO_DEVICE,  // the default output can't be opened
+    MUSIC_NO_MODULE,  // the file is missing, unreadable, or not a module
+};
+
+// Opens the default output, loads the module to loop for ever and plays it from order 0, row 0.
+MusicStart music_start(const char* path, HostReason* reason);
+// The position of the sound being heard; order 0, row 0 before the start and after music_stop.
+MusicPosition music_position();
+// All sound ends at once; again is harmless.
+void music_stop();
 
 // ---- Message box and process exit ------------------------------------------------------------
 
-// A box with one OK button, owned by the window; the text also goes to stderr.
-void message_box(PlatformWindow* owner, const char* caption, const char* text);
+// A box with one OK button over the window, when the host can show one; the text also goes to stderr.
+void message_box(const char* caption, const char* text);
 
 // Ends the process at once with no further clean-up.
 [[noreturn]] void process_exit(int32_t status);

@@ -5,6 +5,7 @@
 #include "engine/timeline.h"
 #include "engine/wave.h"
 #include "scenes/mix_scenes.h"
+#include "scenes/scene_flags.h"
 
 int32_t finale_clock;
 
@@ -13,7 +14,7 @@ void finale_scene(int32_t phase, int32_t delta, int32_t flags)
     if (phase == PHASE_START) {
         finale_clock = 0;
     }
-    const int32_t f = finale_clock += delta;
+    const int32_t f = advance_scene_clock(finale_clock, delta);
     mix_scene_b(phase, delta, flags);
     // The second noise blit reads, at each pixel, the byte the first just copied there: the xor leaves a
     // 5-pixel noise border around a square of zeros.

@@ -9,7 +9,7 @@
 
 void layer_scene_0(int32_t /*phase*/, int32_t delta, int32_t flags)
 {
-    const int32_t c = layer_clock[0] += delta;
+    const int32_t c = advance_scene_clock(layer_clock[0], delta);
     blit(0, 0, 640, 400, &pic[0], 0, 0, BLEND_COPY);
     blit(0, 0, 300, 400, &pic[0], wave(c + 40, 2, 5), wave(c, 2, 5), BLEND_COPY);
     blit(0, 300, 640, 800, &img_wavnoize, 0, cycle_step(c, 30, 3), BLEND_ADD);
@@ -31,7 +31,7 @@ void layer_scene_0(int32_t /*phase*/, int32_t delta, int32_t flags)
 
 void layer_scene_1(int32_t /*phase*/, int32_t delta, int32_t flags)
 {
-    const int32_t c = layer_clock[1] += delta;
+    const int32_t c = advance_scene_clock(layer_clock[1], delta);
     blit(0, 0, 640, 400, &pic[1], 0, 0, BLEND_COPY);
     blit(225, 50, -1, -1, &img_lv1, 0, 0, BLEND_COPY);
     blit(50, 200, 640, 200, &junkn[cycle_step(c, 3, 10)], 0, 50, BLEND_XOR);
@@ -50,7 +50,7 @@ void layer_scene_1(int32_t /*phase*/, int32_t delta, int32_t flags)
 
 void layer_scene_2(int32_t /*phase*/, int32_t delta, int32_t flags)
 {
-    const int32_t c = layer_clock[2] += delta;
+    const int32_t c = advance_scene_clock(layer_clock[2], delta);
     blit(0, 0, 640, 400, &pic[2], 0, 0, BLEND_COPY);
     blit(0, 0, 640, 50, &img_lines2, cycle_step(c, 100, 1), 0, BLEND_XOR);
     blit(0, 50, 400, 30, &img_lines4, 0, cycle_step(2 * c, 100, 2), BLEND_SHADE);
@@ -67,7 +67,7 @@ void layer_scene_2(int32_t /*phase*/, int32_t delta, int32_t flags)
 
 void layer_scene_3(int32_t /*phase*/, int32_t delta, int32_t /*flags*/)
 {
-    const int32_t c = layer_clock[3] += delta;
+    const int32_t c = advance_scene_clock(layer_clock[3], delta);
     blit(0, 0, 640, 400, &pic[3], 0, 0, BLEND_COPY);
     blit((c / 10) % 10, 0, 640, 400, &pic[3], 0, 0, BLEND_ADD);
     blit(0, 0, 640, 50, &img_circles, 200, 400, BLEND_ADD);

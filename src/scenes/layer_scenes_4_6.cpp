@@ -7,7 +7,7 @@
 
 void layer_scene_4(int32_t /*phase*/, int32_t delta, int32_t /*flags*/)
 {
-    const int32_t c = layer_clock[4] += delta;
+    const int32_t c = advance_scene_clock(layer_clock[4], delta);
     // With a shift above 10 the columns between the strip and the shifted copy keep the target's old content.
     blit(0, 0, 10, 400, &pic[4], 0, 0, BLEND_COPY);
     blit(cycle_step(c, 20, 6), 0, 640, 400, &pic[4], 0, 0, BLEND_COPY);
@@ -19,7 +19,7 @@ void layer_scene_4(int32_t /*phase*/, int32_t delta, int32_t /*flags*/)
 
 void layer_scene_5(int32_t /*phase*/, int32_t delta, int32_t /*flags*/)
 {
-    const int32_t c = layer_clock[5] += delta;
+    const int32_t c = advance_scene_clock(layer_clock[5], delta);
     blit(0, 0, 640, 400, &pic[5], 0, 0, BLEND_COPY);
     blit(0, cycle_step(c, 20, 5), 640, 400, &pic[5], 0, 0, BLEND_ADD);
     blit(250, 10, -1, -1, &to[cycle_step(c, 4, 10)], 0, 0, BLEND_COPY);
@@ -33,7 +33,7 @@ void layer_scene_5(int32_t /*phase*/, int32_t delta, int32_t /*flags*/)
 
 void layer_scene_6(int32_t /*phase*/, int32_t delta, int32_t /*flags*/)
 {
-    const int32_t c = layer_clock[6] += delta;
+    const int32_t c = advance_scene_clock(layer_clock[6], delta);
     const int32_t s = cycle_step(c, 100, 1);  // c mod 100: the scroll of the tiles and the strips
     blit(0, 0, 640, 400, &pic[6], 0, 0, BLEND_COPY);
     blit(cycle_step(c, 30, 5), wave(c, 5, 50), 640, 100, &pic[6], 0, 0, BLEND_COPY);

@@ -39,7 +39,7 @@ static void begin_transition(int32_t phase, int32_t delta, int32_t flags, int32_
         clock = 0;
         threshold = 0;
     }
-    clock += delta;
+    advance_scene_clock(clock, delta);
     uint8_t* const band = render_target;
     render_target = layer_a;
     draw_layer_scene(phase, delta, flags);
@@ -92,8 +92,9 @@ void mix_scene_a(int32_t phase, int32_t delta, int32_t flags)
     const bool mix_long = (flags & FLAG_MIX_LONG) != 0;
     merge_layers(img_mixer.pixels + mask_start, mix_long ? 2 * BAND_WIDTH : BAND_WIDTH, mix_a_threshold);
     // After the merge: a frame is mixed with the threshold the previous call reached.
+    // The threshold stops at 255, where every pixel already comes from layer_b, so no run of ticks can overflow it.
     if (delta > 0) {
-        mix_a_threshold += mix_long ? delta : 2 * delta;
+        mix_a_threshold = std::min(mix_a_threshold + (mix_long ? 1 : 2) * std::min(delta, 255), 255);
     }
 }
 
@@ -103,7 +104,8 @@ void mix_scene_b(int32_t phase, int32_t delta, int32_t flags)
     const uint8_t mask_start = cycle_step(mix_b_clock, 6400, 2);
     // Every row starts again at mask_start, so the sweep depends on the column alone.
     merge_layers(img_mixer.pixels + mask_start, 0, mix_b_threshold);
+    // Reduced before it is doubled, so that no delta overflows the sum.
     if (delta > 0) {
-        mix_b_threshold = (mix_b_threshold + 2 * delta) % 255;
+        mix_b_threshold = (mix_b_threshold + 2 * (delta % 255)) % 255;
     }
 }

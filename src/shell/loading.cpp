@@ -1,5 +1,10 @@
 // The start-up loading sequence and the two layers it allocates.
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
 #include <cstdlib>
+#include <cstring>
 
 #include "assets/archive.h"
 #include "assets/asset_set.h"
@@ -7,14 +12,32 @@
 #include "common/geometry.h"
 #include "common/state.h"
 #include "platform/platform.h"
+#include "shell/report.h"
 #include "shell/startup.h"
+
+namespace {
+
+// Every entry is then reported missing on stdout; this says why, and, for a missing archive, what to do.
+void report_unreadable_archive(const std::string& why)
+{
+    char folder[PATH_MAX];
+    const char* where = getcwd(folder, sizeof folder) != nullptr ? folder : "the current folder";
+    const bool missing = why == std::strerror(ENOENT);
+    report(std::string("can't open \"") + ARCHIVE_PATH + "\" in " + where + ": " + why +
+           (missing ? "; run the demo in its data folder (make run does)" : ""));
+}
+
+}  // namespace
 
 int32_t load_assets(int32_t pitch)
 {
     load_failed = 0;
     target_pitch = pitch;
     alloc_layers();
-    read_archive_directory();
+    std::string why;
+    if (read_archive_directory_from(ARCHIVE_PATH, &why) == ARCHIVE_UNREADABLE) {
+        report_unreadable_archive(why);
+    }
     load_coltab();
     load_images();
     clock_base = clock_milliseconds();

@@ -1,82 +1,85 @@
 // The entry logic: window, display, timer, loading, music, the message loop, and the way out.
 #include "shell/startup.h"
 
-#include <cstdio>
-
 #include "common/state.h"
 #include "engine/clock.h"
 #include "engine/timeline.h"
 #include "scenes/scene_schedule.h"
 #include "shell/display.h"
+#include "shell/report.h"
 #include "shell/window.h"
-
-uint32_t music_handle;
 
 namespace {
 
-constexpr int32_t AUDIO_FREQUENCY = 44100;
+constexpr const char* MODULE_PATH = "lv.xm";
 
-void start_music()
+// A module that can't be played would leave the demo running for ever, the order never reaching 11:
+// start-up ends here as after a loading failure.
+bool start_music()
 {
-    if (!audio_init(AUDIO_FREQUENCY)) {
-        fatal_exit("Can't initialize device");
+    HostReason reason{};
+    switch (music_start(MODULE_PATH, &reason)) {
+    case MUSIC_PLAYING:
+        return true;
+    case MUSIC_NO_DEVICE:
+        fatal_exit(with_reason("Can't initialize device", reason).c_str());
+    case MUSIC_NO_MODULE:
+        break;
     }
-    music_handle = audio_load_module("lv.xm");
-    audio_start();
-    audio_play(music_handle);
-}
-
-// The position is read before each message is handed on, so a frame always draws with the position read
-// just before it. At order 11 the close request is posted ahead of everything later: posted messages come
-// before the timer, so no frame sees what the freed audio reports.
-int32_t run_message_loop()
-{
-    Message message{};
-    while (message_get(&message)) {
-        const uint32_t position = audio_position(music_handle);
-        music_order = static_cast<int32_t>(position & 0xFFFFu);
-        music_row = static_cast<int32_t>(position >> 16);
-        if (music_order == END_ORDER) {
-            audio_free();
-            message_post(main_window, {MSG_CLOSE, 0});
-        }
-        message_dispatch(message);
-    }
-    return static_cast<int32_t>(message.param);
+    report(std::string("can't play \"") + MODULE_PATH + "\": " + reason.text);
+    return false;
 }
 
 }  // namespace
 
-int demo_main()
+bool demo_start()
 {
     read_milliseconds = clock_milliseconds;
     timeline_schedule = scene_schedule;
-    if (create_main_window() == nullptr) {
-        return 0;
+    if (!create_main_window() || !open_display() || !start_frame_timer()) {
+        return false;
     }
-    if (open_display() != 0) {
-        return 0;
-    }
-    if (!start_frame_timer()) {
-        error_box(main_window, 0, "SetTimer for FPS FAILED");
-        return 0;
-    }
-    cursor_hide();
     // On failure the window, the display and the timer are left for the process's end.
-    if (load_assets(surface_pitch) == 0) {
+    return load_assets(surface_pitch) != 0 && start_music();
+}
+
+// The position is read before each event is handed on, so a frame always draws with the position read just
+// before it. At order 11 the close request is posted: it comes before any later frame, so no frame sees
+// what the stopped music reports.
+void demo_handle(PlatformEvent event)
+{
+    const MusicPosition position = music_position();
+    music_order = position.order;
+    music_row = position.row;
+    if (music_order == END_ORDER) {
+        music_stop();
+        event_post_close();
+    }
+    window_proc(event);
+}
+
+void demo_finish()
+{
+    free_layers();
+}
+
+int demo_main()
+{
+    if (!demo_start()) {
         return 0;
     }
-    start_music();
-    const int32_t status = run_message_loop();
-    free_layers();
-    return status;
+    while (main_window) {
+        demo_handle(event_wait());
+    }
+    demo_finish();
+    return 0;
 }
 
 // Nothing is shown: the display is still open and the timer running, so a box here could let frames draw
 // behind it. The text goes to stderr instead.
 void fatal_exit(const char* message)
 {
-    std::fprintf(stderr, "%s: %s\n", WINDOW_TITLE, message);
-    audio_free();
+    report(message);
+    music_stop();
     process_exit(0);
 }

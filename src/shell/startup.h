@@ -3,13 +3,22 @@
 
 #include <cstdint>
 
+#include "platform/platform.h"
+
 // The order whose arrival ends the demo.
 constexpr int32_t END_ORDER = 11;
 
-extern uint32_t music_handle;
-
 // The whole demo; the process's exit status, 0 on every path.
 int demo_main();
+
+// demo_main in parts, for a host that runs its own loop and hands the demo one event per call.
+// Window, display, frame timer, loading and music; false when start-up stopped (the status is still 0).
+bool demo_start();
+// One turn of the message loop: the music position read, order 11 looked at, the event handed on.
+void demo_handle(PlatformEvent event);
+// After the window's end has ended the loop.
+void demo_finish();
+
 // 1 when every loading step succeeded, 0 when any failed; every step runs either way.
 int32_t load_assets(int32_t pitch);
 void alloc_layers();

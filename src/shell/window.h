@@ -1,15 +1,16 @@
 // The demo's one window and its window procedure.
 #pragma once
 
-#include <cstdint>
-
 #include "platform/platform.h"
 
 // The window's title, and the caption of every message box.
 constexpr const char* WINDOW_TITLE = "lumen_vessel / vostra";
 
-// The one window; null until created, and when creation failed.
-extern PlatformWindow* main_window;
+// True from its creation until its destruction; the message loop runs while it is.
+extern bool main_window;
 
-PlatformWindow* create_main_window();
-int32_t window_proc(PlatformWindow* window, const Message& message);
+// False, with what went wrong on stderr, when there is no window.
+bool create_main_window();
+// Releases the display and closes the window, which ends the message loop.
+void destroy_main_window();
+void window_proc(PlatformEvent event);

@@ -129,27 +129,43 @@ TEST_F(ArchiveTest, KeysMatchWholeNamesExactly)
 
 TEST_F(ArchiveTest, EntriesPlacedOutsideTheDataAreFailedLookups)
 {
-    const uint32_t bad_sizes[] = {
-        100,          // B would start past the directory
-        0x80000000u,  // and past a signed 32-bit offset
+    const struct {
+        uint32_t size;  // stored for A, which pushes B's offset out
+        const char* a_problem;  // empty when A itself can still be read
+    } cases[] = {
+        {100, ""},  // B would start past the directory; A reads as the directory and zeros
+        {4 + 65536, ""},  // the 4 bytes of data and the overrun allowed past them
+        {4 + 65537, "A: its 65541 bytes run more than 65536 bytes past the archive's data"},
+        {0x80000000u, "A: its 2147483648 bytes run more than 65536"},  // and B past a signed 32-bit offset
     };
-    for (uint32_t size : bad_sizes) {
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.size);
         std::vector<uint8_t> archive = build_archive({{"A", {1, 2, 3}}, {"B", {4}}});
-        set_entry_size(archive, 0, size);
+        set_entry_size(archive, 0, c.size);
         load_failed = 0;
         read(archive);
         CaptureStderr();
         std::string printed;
         Place b = look_up("B", &printed);
         std::string reasons = GetCapturedStderr();
-        EXPECT_EQ(b.offset, 0) << size;
+        EXPECT_EQ(b.offset, 0);
         EXPECT_EQ(b.size, 0u);
         EXPECT_EQ(printed, "");  // present, so not a missing name
-        EXPECT_NE(reasons.find("B: "), std::string::npos) << reasons;
+        EXPECT_NE(reasons.find("B: its offset lies outside"), std::string::npos) << reasons;
         EXPECT_EQ(load_failed, 1u);
         load_failed = 0;
-        EXPECT_EQ(look_up("A").size, size);  // A itself still starts at 0
-        EXPECT_EQ(load_failed, 0u);
+        CaptureStderr();
+        Place a = look_up("A");
+        reasons = GetCapturedStderr();
+        EXPECT_EQ(a.offset, 0);
+        if (*c.a_problem == '\0') {
+            EXPECT_EQ(a.size, c.size);
+            EXPECT_EQ(load_failed, 0u);
+        } else {
+            EXPECT_EQ(a.size, 0u);  // refused: no load may allocate what the file can't fill
+            EXPECT_NE(reasons.find(c.a_problem), std::string::npos) << reasons;
+            EXPECT_EQ(load_failed, 1u);
+        }
     }
 }
 

@@ -1,6 +1,8 @@
 // The asset set: load order, slots, what start-up prints, and the refusals that keep the engine in bounds.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #include "assets/archive.h"
@@ -167,6 +169,64 @@ TEST_F(AssetSetTest, OnlyNamesEndingInTgaAreDecoded)
     EXPECT_EQ(raw.pixels[0], 1);
     EXPECT_EQ(load_failed, 0u);
     free_image(&raw);
+}
+
+// The 18-byte header of a type-t picture declaring 65,535 x 65,535.
+std::vector<uint8_t> huge_header(uint8_t type)
+{
+    std::vector<uint8_t> header(TGA_HEADER_BYTES, 0);
+    header[2] = type;
+    header[12] = header[13] = header[14] = header[15] = 0xFF;
+    return header;
+}
+
+constexpr size_t ALLOCATION_LIMIT = 4u << 20;
+size_t largest_request;
+void* limited_allocate(size_t size)
+{
+    largest_request = std::max(largest_request, size);
+    return size <= ALLOCATION_LIMIT ? std::malloc(size) : nullptr;
+}
+
+// Each archive is small; what it declares is not. Start-up refuses it with a reason before asking for the memory.
+TEST_F(AssetSetTest, SizesTheArchiveCannotFillAreRefusedWithABoundedPeak)
+{
+    std::vector<ArchiveFile> set = asset_set_files(smallest_accepted);
+    // The colour table last, so that its size moves no other entry's offset.
+    std::rotate(set.begin(), set.begin() + 1, set.end());
+    std::vector<ArchiveFile> all_huge = set;
+    for (size_t i = 0; i + 1 < all_huge.size(); i++) {
+        all_huge[i].bytes = huge_header(static_cast<uint8_t>(1 + i % 3));
+    }
+    const struct {
+        const char* what;
+        std::vector<ArchiveFile> files;
+        uint32_t coltab_size;  // the size stored for the colour table, 0 for its own
+        const char* reason;
+    } cases[] = {
+        {"a type 3 header", replaced(set, "PIC1.TGA", huge_header(3)), 0,
+         "PIC1.TGA: 65535 x 65535 pixels, more than the 16384 x 16384"},
+        {"a type 2 header", replaced(set, "MIXER.TGA", huge_header(2)), 0, "MIXER.TGA: 65535 x 65535 pixels"},
+        {"a type 1 header", replaced(set, "FADE.TGA", huge_header(1)), 0, "FADE.TGA: 65535 x 65535 pixels"},
+        {"every picture a header", all_huge, 0, "VOSTRA.TGA: 65535 x 65535 pixels"},
+        {"a colour table of 4 GiB", set, 0xFFFFFFFFu, "COLTAB.DAT: its 4294967295 bytes run more than 65536"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        reset_assets();
+        std::vector<uint8_t> archive = build_archive(c.files);
+        if (c.coltab_size != 0) {
+            set_entry_size(archive, ASSET_IMAGE_COUNT, c.coltab_size);
+        }
+        write_bytes(ARCHIVE_PATH, archive);
+        largest_request = 0;
+        heap_allocate = limited_allocate;
+        Output output = load(nullptr);
+        heap_allocate = std::malloc;
+        EXPECT_EQ(load_failed, 1u);
+        EXPECT_NE(output.err.find(c.reason), std::string::npos) << output.err;
+        EXPECT_LE(largest_request, archive.size() + ARCHIVE_OVERRUN_BYTES);
+    }
 }
 
 }  // namespace

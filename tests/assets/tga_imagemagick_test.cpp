@@ -62,7 +62,7 @@ TEST(TgaImageMagick, UncompressedTypesTwoAndThreeMatchImageMagicksOwnReading)
         ASSERT_EQ(reference.size(), static_cast<size_t>(width) * height * c.channels);
 
         Image image = {};
-        ASSERT_EQ(decode_tga("picture.tga", 0, &image), 0);
+        ASSERT_EQ(decode_tga("picture.tga", 0, static_cast<uint32_t>(tga.size()), &image), 0);
         EXPECT_EQ(image.width, width);
         EXPECT_EQ(image.height, height);
         EXPECT_EQ(std::vector<uint8_t>(image.pixels, image.pixels + reference.size()), reference);

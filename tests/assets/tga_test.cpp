@@ -1,6 +1,7 @@
 // The TGA decoder: the three types from small fixtures, the fixed positions, sizes and failures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -64,7 +65,7 @@ struct TgaTest : testing::Test {
     int decode(const std::vector<uint8_t>& file, std::string* why = nullptr)
     {
         write_bytes("image.tga", file);
-        return decode_tga("image.tga", AT, &image, why);
+        return decode_tga("image.tga", AT, static_cast<uint32_t>(file.size() - AT), &image, why);
     }
 };
 
@@ -161,7 +162,7 @@ TEST_F(TgaTest, OtherTypesAreFailuresThatLeaveTheRecordAlone)
 TEST_F(TgaTest, AFileThatCannotBeOpenedLeavesTheRecordAlone)
 {
     image.width = 3;
-    EXPECT_EQ(decode_tga("no-such.tga", 0, &image), -1);
+    EXPECT_EQ(decode_tga("no-such.tga", 0, 100, &image), -1);
     EXPECT_EQ(image.width, 3);
     EXPECT_EQ(image.pixels, nullptr);
 }
@@ -200,23 +201,48 @@ TEST_F(TgaTest, AFailedAllocationKeepsTheBuffersStoredBeforeIt)
 }
 
 size_t largest_request;
-void* refuse_and_record(size_t size)
+void* record_request(size_t size)
 {
     largest_request = std::max(largest_request, size);
-    return nullptr;
+    return std::malloc(size);
 }
 
-TEST_F(TgaTest, SizesAreComputedWithoutWrapping)
+// An 18-byte header can declare 65,535 x 65,535; what the decoder may allocate stays bounded by its entry.
+TEST_F(TgaTest, SizesTheEntryCannotFillAreRefusedBeforeAnyAllocation)
 {
     const struct {
-        uint8_t type;
-        size_t bytes;
-    } cases[] = {{2, 65535ull * 65535 * 3}, {3, 65535ull * 65535}};
+        Header header;
+        size_t body;
+        const char* why;  // empty when accepted
+    } cases[] = {
+        {{3, 65535, 65535}, 0, "65535 x 65535 pixels, more than the 16384 x 16384 a picture may have"},
+        {{2, 65535, 65535}, 0, "65535 x 65535 pixels, more than the 16384 x 16384"},
+        {{1, 65535, 65535}, 768, "65535 x 65535 pixels, more than the 16384 x 16384"},
+        {{3, 16385, 16384}, 0, "more than the 16384 x 16384"},
+        {{3, 10, 10}, 50, "10 x 10 pixels need 100 bytes, more than the entry's 68"},
+        {{2, 5, 5}, 40, "5 x 5 pixels need 75 bytes, more than the entry's 58"},
+        {{3, 10, 10}, 82, ""},   // the header counts towards the entry: 100 bytes, the last 18 read as 0
+        {{2, 4, 4}, 30, ""},     // 48 bytes of 48
+        {{1, 30, 30}, 882, ""},  // 900 bytes of 18 + 882, the map's 768 included
+    };
     for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.header.type) << ": " << c.header.width << " x " << c.header.height);
+        free_image(&image);
+        image.width = 3;
         largest_request = 0;
-        heap_allocate = refuse_and_record;
-        EXPECT_EQ(decode(tga({c.type, 65535, 65535}, {})), -1);
-        EXPECT_EQ(largest_request, c.bytes) << int(c.type);
+        heap_allocate = record_request;
+        std::string why;
+        const int status = decode(tga(c.header, std::vector<uint8_t>(c.body, 1)), &why);
+        heap_allocate = std::malloc;
+        if (*c.why == '\0') {
+            EXPECT_EQ(status, 0) << why;
+            continue;
+        }
+        EXPECT_EQ(status, -1);
+        EXPECT_NE(why.find(c.why), std::string::npos) << why;
+        EXPECT_EQ(largest_request, 0u);
+        EXPECT_EQ(image.width, 3);
+        EXPECT_EQ(image.pixels, nullptr);
     }
 }
 

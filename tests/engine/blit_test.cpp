@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <random>
 #include <vector>
 
@@ -106,6 +107,16 @@ const ClipCase clip_cases[] = {
     {"entirely above the area draws nothing", 100, 50, {0, -60, 20, 50, 0, 0}, NOTHING},
     {"a negative src_x draws nothing", 100, 50, {0, 0, 10, 10, -1, 0}, NOTHING},
     {"a negative src_y draws nothing", 100, 50, {0, 0, 10, 10, 0, -1}, NOTHING},
+    {"a left clip pushing src_x past the image's width draws nothing", 100, 50, {-120, 0, 200, 10, 0, 0}, NOTHING},
+    {"a left clip pushing src_x onto the image's width draws nothing", 100, 50, {-90, 0, 200, 10, 10, 0}, NOTHING},
+    {"a top clip pushing src_y past the image's height draws nothing", 100, 50, {0, -60, 10, 100, 0, 0}, NOTHING},
+    {"a top clip leaving one row draws it", 100, 50, {0, -49, 10, 100, 0, 0}, {0, 0, 10, 1, 0, 49}},
+    {"a w near 2^31 is cut to the image", 100, 50, {600, 0, INT32_MAX, 10, 0, 0}, {600, 0, 40, 10, 0, 0}},
+    {"an h near 2^31 at a negative y is cut to the image", 100, 50, {0, -10, 5, INT32_MAX, 0, 0},
+     {0, 0, 5, 40, 0, 10}},
+    {"a src_x near 2^31 moved on by the left clip draws nothing", 100, 50, {-10, 0, 20, 10, INT32_MAX - 5, 0},
+     NOTHING},
+    {"x at the most negative value draws nothing", 100, 50, {INT32_MIN, 0, INT32_MAX, 10, 0, 0}, NOTHING},
 };
 
 TEST_F(BlitTest, ClipsInTheStatedOrder)

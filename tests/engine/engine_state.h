@@ -3,6 +3,7 @@
 
 #include "common/state.h"
 #include "engine/fade.h"
+#include "engine/frame.h"
 #include "engine/timeline.h"
 
 inline void reset_engine_state()
@@ -18,6 +19,8 @@ inline void reset_engine_state()
     music_order = 0;
     music_row = 0;
     tick = 0;
+    last_clock_reading = 0;
+    clock_elapsed_ms = 0;
     render_target = nullptr;
     target_pitch = 0;
 }

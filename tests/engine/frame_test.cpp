@@ -27,16 +27,17 @@ uint32_t settable_clock() { return now_ms; }
 struct SceneView {
     uint8_t* target;
     uint32_t tick;
+    int32_t delta;
     uint8_t fade_level, fade_mode, ramp_byte;
 };
 SceneView seen;
 
-void painting_scene(int32_t phase, int32_t, int32_t)
+void painting_scene(int32_t phase, int32_t delta, int32_t)
 {
     if (phase != PHASE_FRAME) {
         return;
     }
-    seen = {render_target, tick, fade_level, fade_mode, gray_palette[3 * 200 + 1]};
+    seen = {render_target, tick, delta, fade_level, fade_mode, gray_palette[3 * 200 + 1]};
     for (int32_t r = 0; r < BAND_HEIGHT; r++) {
         std::memset(render_target + r * target_pitch, PAINT, BAND_WIDTH);
     }
@@ -122,6 +123,44 @@ TEST_F(FrameTest, TickCountsWholeTwentyMillisecondsSinceTheBase)
         frame_at_ms(k.ms);
         EXPECT_EQ(tick, k.tick) << k.base << " " << k.ms;
         EXPECT_EQ(seen.tick, k.tick);
+    }
+}
+
+// Readings in order, each with the tick and the scene's delta it must give.
+struct Reading {
+    uint32_t ms;
+    uint32_t tick;
+    int32_t delta;
+};
+
+TEST_F(FrameTest, AClockThatStepsBackGivesAStepOfZeroAndCountsOnFromThere)
+{
+    const struct {
+        const char* what;
+        uint32_t base;
+        std::vector<Reading> readings;
+    } cases[] = {
+        {"a replayed log whose times go down", 0, {{100000, 5000, 5000}, {100000, 5000, 0}, {600, 5000, 0},
+                                                   {600, 5000, 0}, {640, 5002, 2}, {100000, 9970, 4968}}},
+        {"back within one tick", 1000, {{1059, 2, 2}, {1041, 2, 0}, {1061, 3, 1}}},
+        {"back to before the base", 1000, {{1100, 5, 5}, {999, 5, 0}, {1019, 6, 1}}},
+        // 2^32 ms after the base the difference itself wraps; the tick counts on.
+        {"past 2^32 ms", 0, {{0x7FFFFFF0u, 107374181, 107374181}, {0xFFFFFFEBu, 214748363, 107374182},
+                             {0x13u, 214748365, 2}}},
+    };
+    for (const auto& c : cases) {
+        reset_engine_state();
+        target_pitch = PITCH;
+        clock_base = c.base;
+        uint8_t level = 0;
+        for (const Reading& r : c.readings) {
+            frame_at_ms(r.ms);
+            EXPECT_EQ(tick, r.tick) << c.what << ", at " << r.ms;
+            EXPECT_EQ(seen.delta, r.delta) << c.what << ", at " << r.ms;
+            // The opening wipe only uncovers: its level never falls, as it would if its time ran backwards.
+            EXPECT_GE(seen.fade_level, level) << c.what << ", at " << r.ms;
+            level = seen.fade_level;
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 // cycle_step and wave: the step counter, the table scaling, truncation and the 8-bit wrap.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/wave.h"
@@ -18,6 +19,18 @@ TEST(CycleStep, CountsStepsAndWrapsToEightBits)
         {7, 4, 2, 3},        {8, 4, 2, 0},        {0, 1, 1, 0},        {0, 9, 13, 0},
         {300, 1000, 1, 44},  {1279, 1000, 5, 255}, {1280, 1000, 5, 0},  {4999, 1000, 5, 231},
         {5000, 1000, 5, 0},  {5004, 1000, 5, 0},   {5005, 1000, 5, 1},
+    };
+    for (const CycleCase& k : cases) {
+        EXPECT_EQ(cycle_step(k.t, k.n, k.span), k.result) << k.t << ", " << k.n << ", " << k.span;
+    }
+}
+
+// A clock that went negative (it never should) still gives a step from 0 to n - 1: scenes index pictures by it.
+TEST(CycleStep, ANegativeClockCountsBackFromThePeriodsEnd)
+{
+    const CycleCase cases[] = {
+        {-1, 2, 15, 1}, {-15, 2, 15, 1}, {-16, 2, 15, 0}, {-30, 2, 15, 0}, {-1, 4, 2, 3},
+        {INT32_MIN, 2, 15, 1}, {INT32_MIN, 5, 10, 0}, {-1, 1000, 5, 231},
     };
     for (const CycleCase& k : cases) {
         EXPECT_EQ(cycle_step(k.t, k.n, k.span), k.result) << k.t << ", " << k.n << ", " << k.span;
@@ -67,6 +80,18 @@ TEST_F(WaveTest, HoldsEachEntryForDivUnitsAndStartsOverAfterTheTable)
         }
     }
     EXPECT_EQ(wave(WAVE_TABLE_SIZE * div, div, 255), table[0]);
+}
+
+// The index of a negative clock is taken modulo the table, so it never reads before the table.
+TEST_F(WaveTest, ANegativeClockReadsInsideTheTable)
+{
+    const struct {
+        int32_t t, div;
+        int32_t entry;
+    } cases[] = {{-1, 1, 65535}, {-65536, 1, 0}, {-7, 3, 65534}, {INT32_MIN, 1, 0}, {INT32_MIN + 1, 5, 26215}};
+    for (const auto& k : cases) {
+        EXPECT_EQ(wave(k.t, k.div, 255), table[k.entry]) << k.t << " / " << k.div;
+    }
 }
 
 }  // namespace

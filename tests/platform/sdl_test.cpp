@@ -1,38 +1,45 @@
-// The SDL backend on SDL's dummy drivers: keys, stop requests, the coalesced timer, the presented picture.
+// The SDL backend on SDL's dummy drivers: keys, stop requests and signals, the coalesced frame timer, the
+// presented picture, and the refusal of a driver that shows nothing unless it was asked for.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 
+#include <csignal>
 #include <cstdlib>
+#include <vector>
 
 #include "common/geometry.h"
 #include "platform/platform.h"
+#include "tests/platform/print_event.h"
 #include "platform/sdl/sdl_internal.h"
 
 namespace {
 
-int32_t ignore(PlatformWindow* window, const Message& message)
-{
-    return window_default_proc(window, message);
-}
-
 struct SdlBackend : ::testing::Test {
-    PlatformWindow* window = nullptr;
-
     void SetUp() override
     {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
-        window = window_create("sdl test", ignore);
-        ASSERT_NE(window, nullptr) << SDL_GetError();
+        HostReason reason{};
+        ASSERT_TRUE(window_open("sdl test", &reason)) << reason.text;
+    }
+
+    void TearDown() override
+    {
+        display_close();
+        window_close();
+        SDL_Quit();
     }
 };
 
-Message take()
+std::vector<PlatformEvent> waiting()
 {
-    Message message{};
-    message_get(&message);
-    return message;
+    std::vector<PlatformEvent> taken;
+    PlatformEvent event{};
+    while (event_poll(&event)) {
+        taken.push_back(event);
+    }
+    return taken;
 }
 
 void push_key(SDL_Keycode key, Uint16 mod)
@@ -44,87 +51,104 @@ void push_key(SDL_Keycode key, Uint16 mod)
     SDL_PushEvent(&event);
 }
 
-TEST_F(SdlBackend, KeysArriveAsKeyOrSystemKeyMessages)
+TEST_F(SdlBackend, EndKeysEndTheDemoAndOtherKeysDoNothing)
 {
     struct Case {
         SDL_Keycode key;
         Uint16 mod;
-        MessageKind kind;
-        uint32_t code;
+        bool ends;
     };
     const Case cases[] = {
-        {SDLK_ESCAPE, KMOD_NONE, MSG_KEY_DOWN, KEY_ESCAPE},
-        {SDLK_a, KMOD_NONE, MSG_KEY_DOWN, KEY_OTHER},
-        {SDLK_LALT, KMOD_LALT, MSG_SYS_KEY_DOWN, KEY_ALT},  // Alt alone comes with its own modifier set
-        {SDLK_RALT, KMOD_NONE, MSG_SYS_KEY_DOWN, KEY_ALT},
-        {SDLK_F10, KMOD_NONE, MSG_SYS_KEY_DOWN, KEY_F10},
-        {SDLK_F4, KMOD_LALT, MSG_SYS_KEY_DOWN, KEY_OTHER},
-        {SDLK_ESCAPE, KMOD_RALT, MSG_SYS_KEY_DOWN, KEY_ESCAPE},
-        {SDLK_F4, KMOD_CTRL, MSG_KEY_DOWN, KEY_OTHER},
+        {SDLK_ESCAPE, KMOD_NONE, true},
+        {SDLK_a, KMOD_NONE, false},
+        {SDLK_LALT, KMOD_LALT, true},  // Alt alone comes with its own modifier set
+        {SDLK_RALT, KMOD_NONE, true},
+        {SDLK_F10, KMOD_NONE, true},
+        {SDLK_F4, KMOD_LALT, true},
+        {SDLK_ESCAPE, KMOD_RALT, true},
+        {SDLK_F4, KMOD_CTRL, false},
+        {SDLK_RETURN, KMOD_SHIFT, false},
     };
     for (const Case& c : cases) {
         push_key(c.key, c.mod);
-        const Message message = take();
-        EXPECT_EQ(message.kind, c.kind) << SDL_GetKeyName(c.key) << " mod " << c.mod;
-        EXPECT_EQ(message.param, c.code) << SDL_GetKeyName(c.key) << " mod " << c.mod;
+        const std::vector<PlatformEvent> expected =
+            c.ends ? std::vector<PlatformEvent>{EVENT_END_KEY} : std::vector<PlatformEvent>{};
+        EXPECT_EQ(waiting(), expected) << SDL_GetKeyName(c.key) << " mod " << c.mod;
     }
 }
 
-TEST_F(SdlBackend, QuitEventAndPointerMotionBecomeMessages)
+TEST_F(SdlBackend, QuitEventAndStopSignalsAreStopRequestsOnceTheLoopRuns)
 {
     SDL_Event event{};
     event.type = SDL_QUIT;
     SDL_PushEvent(&event);
-    event.type = SDL_MOUSEMOTION;
-    SDL_PushEvent(&event);
-    EXPECT_EQ(take().kind, MSG_STOP_REQUEST);
-    EXPECT_EQ(take().kind, MSG_SET_CURSOR);
+    EXPECT_EQ(waiting(), std::vector<PlatformEvent>{EVENT_STOP_REQUEST});
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        struct sigaction action {};
+        sigaction(signal, nullptr, &action);
+        if (action.sa_handler == SIG_IGN) {
+            continue;  // ignored when this program started, and so left alone
+        }
+        std::raise(signal);
+        EXPECT_EQ(waiting(), std::vector<PlatformEvent>{EVENT_STOP_REQUEST}) << "signal " << signal;
+    }
 }
 
-TEST_F(SdlBackend, TimerNeverQueuesMoreThanOneMessage)
+TEST(SdlStopSignals, EndTheProcessWithStatusZeroBeforeTheLoopRuns)
 {
-    ASSERT_TRUE(window_set_timer(window, 1, 1));
+    // A fresh process for each: in a forked one the loop of an earlier test may already have run.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        EXPECT_EXIT(
+            {
+                stop_signals_install();
+                std::raise(signal);
+                std::abort();
+            },
+            ::testing::ExitedWithCode(0), "")
+            << "signal " << signal;
+    }
+}
+
+TEST_F(SdlBackend, FrameTimerNeverQueuesMoreThanOneEventAndACloseStillComesFirst)
+{
+    HostReason reason{};
+    ASSERT_TRUE(frame_timer_start(1, &reason)) << reason.text;
     for (int round = 0; round < 2; ++round) {
         SDL_Delay(50);
         SDL_PumpEvents();
         EXPECT_EQ(SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_USEREVENT, SDL_LASTEVENT), 1);
-        const Message message = take();
-        EXPECT_EQ(message.kind, MSG_TIMER);
-        EXPECT_EQ(message.param, 1u);
+        EXPECT_EQ(event_wait(), EVENT_FRAME);
     }
+    // A key and a tick in one pump, as SDL delivers them: the close the key leads to comes before the frame.
+    SDL_Delay(50);
+    push_key(SDLK_ESCAPE, KMOD_NONE);
+    EXPECT_EQ(event_wait(), EVENT_END_KEY);
+    event_post_close();
+    EXPECT_EQ(event_wait(), EVENT_CLOSE);
+    EXPECT_EQ(event_wait(), EVENT_FRAME);
 }
 
-TEST_F(SdlBackend, UploadingThePaletteShowsTheFlippedSurfaceScaledToTheScreen)
+TEST_F(SdlBackend, PresentShowsTheBackBufferThroughThePaletteScaledToTheScreen)
 {
-    DisplayDevice* device = nullptr;
-    DisplayPalette* palette = nullptr;
-    DisplaySurface* primary = nullptr;
-    DisplaySurface* back = nullptr;
-    int32_t pitch = 0;
-    PaletteEntry entries[PALETTE_SIZE] = {};
-    ASSERT_EQ(display_create(&device), DISPLAY_OK);
-    ASSERT_EQ(display_set_exclusive(device, window), DISPLAY_OK) << SDL_GetError();
-    ASSERT_EQ(display_set_mode(device, 640, 480, 8), DISPLAY_OK);
-    ASSERT_EQ(display_create_palette(device, entries, &palette), DISPLAY_OK);
-    ASSERT_EQ(display_create_flip_chain(device, &primary), DISPLAY_OK);
-    ASSERT_EQ(display_get_back_buffer(primary, &back), DISPLAY_OK);
-    ASSERT_EQ(display_get_pitch(back, &pitch), DISPLAY_OK);
-    ASSERT_EQ(display_attach_palette(primary, palette), DISPLAY_OK);
+    DisplayStep failed_step{};
+    HostReason reason{};
+    ASSERT_TRUE(display_open(&failed_step, &reason)) << reason.text;
+    const int32_t pitch = display_pitch();
     ASSERT_GE(pitch, SURFACE_WIDTH);
 
-    // Left half index 1, right half index 2; nothing reaches the screen before the upload.
-    uint8_t* pixels = nullptr;
-    ASSERT_EQ(display_lock(back, &pixels), DISPLAY_OK);
+    // Left half index 1, right half index 2.
+    uint8_t* const pixels = display_back_buffer();
+    ASSERT_NE(pixels, nullptr);
     for (int y = 0; y < SURFACE_HEIGHT; ++y) {
         for (int x = 0; x < SURFACE_WIDTH; ++x) {
             pixels[y * pitch + x] = x < SURFACE_WIDTH / 2 ? 1 : 2;
         }
     }
-    display_unlock(back);
-    ASSERT_EQ(display_flip(primary), DISPLAY_OK);
+    PaletteEntry entries[PALETTE_SIZE] = {};
     entries[1] = {0x10, 0x20, 0x30, 0};
     entries[2] = {0xF0, 0xE0, 0xD0, 0};
-    ASSERT_EQ(display_set_entries(palette, entries), DISPLAY_OK);
+    ASSERT_EQ(display_present(entries), PRESENT_OK);
 
     SDL_Renderer* renderer = SDL_GetRenderer(sdl_window);
     ASSERT_NE(renderer, nullptr);
@@ -140,9 +164,36 @@ TEST_F(SdlBackend, UploadingThePaletteShowsTheFlippedSurfaceScaledToTheScreen)
     };
     EXPECT_EQ(pixel_at(width / 4, height / 2), 0x102030u);
     EXPECT_EQ(pixel_at(3 * width / 4, height / 2), 0xF0E0D0u);
+}
 
-    display_release_flip_chain(primary);
-    display_release(device);
+TEST_F(SdlBackend, LostSurfacesGiveNoBackBufferUntilRestored)
+{
+    DisplayStep failed_step{};
+    HostReason reason{};
+    ASSERT_TRUE(display_open(&failed_step, &reason)) << reason.text;
+    const PaletteEntry black[PALETTE_SIZE] = {};
+    sdl_display_lost();
+    EXPECT_EQ(display_back_buffer(), nullptr);
+    EXPECT_EQ(display_present(black), PRESENT_LOST);
+    EXPECT_TRUE(display_restore());
+    EXPECT_NE(display_back_buffer(), nullptr);
+    EXPECT_EQ(display_present(black), PRESENT_OK);
+}
+
+// No display at all: SDL settles on a driver that draws nowhere, which the demo refuses unless asked for by name.
+TEST(SdlNoDisplay, ADriverThatShowsNothingIsRefusedUnlessAskedFor)
+{
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    HostReason reason{};
+    ASSERT_TRUE(window_open("asked", &reason)) << reason.text;
+    window_close();
+    SDL_Quit();
+
+    unsetenv("SDL_VIDEODRIVER");
+    unsetenv("WAYLAND_DISPLAY");
+    setenv("DISPLAY", ":77", 1);  // nothing listens there
+    EXPECT_FALSE(window_open("not asked", &reason));
+    EXPECT_STREQ(reason.text, "there is no display: DISPLAY names \":77\", which SDL can't open (x11 not available)");
 }
 
 }  // namespace

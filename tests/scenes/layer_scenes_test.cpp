@@ -4,6 +4,7 @@
 #include "common/state.h"
 #include "engine/timeline.h"
 #include "scene_test.h"
+#include "scenes/finale.h"
 #include "scenes/layer_scenes.h"
 #include "scenes/mix_scenes.h"
 #include "scenes/scene_flags.h"
@@ -181,5 +182,44 @@ TEST_F(LayerScenes, Scene1ToFramesSlideLeftAndAnimate)
         draw_layer_picture(1, c.clock, FLAG_TO_OVERLAY, 0);
         EXPECT_EQ(band_at(c.x, 50), to[c.frame].pixels[0]) << "clock " << c.clock;
         EXPECT_EQ(band_at(c.x - 1, 50), 0) << "clock " << c.clock;
+    }
+}
+
+TEST(SceneClock, WrapsAt2To30WhateverTheDelta)
+{
+    constexpr int32_t WRAP = 1 << 30;
+    const struct {
+        int32_t clock, delta, after;
+    } cases[] = {
+        {5, 3, 8},          {WRAP - 1, 1, 0},           {WRAP - 10, INT32_MAX, WRAP - 11},
+        {0, -1, WRAP - 1},  {100, INT32_MIN, 100},      {WRAP - 1, WRAP - 1, WRAP - 2},
+    };
+    for (const auto& c : cases) {
+        int32_t clock = c.clock;
+        EXPECT_EQ(advance_scene_clock(clock, c.delta), c.after) << c.clock << " + " << c.delta;
+        EXPECT_EQ(clock, c.after);
+    }
+}
+
+// Deltas as large as a replay's jumps can make them, and ones no timeline gives: every scene still draws inside its
+// pictures (the sanitizer build checks each read) and keeps its clocks and thresholds in range.
+TEST_F(LayerScenes, EverySceneTakesAnyDeltaWithoutLeavingItsPictures)
+{
+    const SceneFn scenes[] = {draw_layer_scene, mix_scene_a, mix_scene_b, finale_scene};
+    for (SceneFn scene : scenes) {
+        for (int32_t flags = 0; flags < 8; ++flags) {
+            scene(PHASE_START, 0, flags | FLAG_ALIEN_OVERLAY | FLAG_TO_OVERLAY);
+            for (int32_t delta : {214748364, INT32_MAX, INT32_MAX, -1, INT32_MIN, 1 << 30, 7}) {
+                scene(PHASE_FRAME, delta, flags | FLAG_ALIEN_OVERLAY | FLAG_TO_OVERLAY);
+            }
+        }
+        for (int32_t clock : layer_clock) {
+            EXPECT_GE(clock, 0);
+            EXPECT_LT(clock, 1 << 30);
+        }
+        EXPECT_GE(mix_a_threshold, 0);
+        EXPECT_LE(mix_a_threshold, 255);
+        EXPECT_GE(mix_b_threshold, 0);
+        EXPECT_LT(mix_b_threshold, 255);
     }
 }

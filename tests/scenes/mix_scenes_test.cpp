@@ -46,7 +46,7 @@ TEST_F(MixScenes, MergeMatchesAPlainSelectionAndKeepsOffTheGap)
     }
 }
 
-// Each call merges with the threshold the previous call left, then raises it by the call's ticks.
+// Each call merges with the threshold the previous call left, then raises it by the call's ticks, up to 255.
 TEST_F(MixScenes, ThresholdsFollowTheTicksAndRestartOnPhaseStart)
 {
     struct Call {
@@ -67,12 +67,12 @@ TEST_F(MixScenes, ThresholdsFollowTheTicksAndRestartOnPhaseStart)
     // phase, delta, mask_start, threshold_used, threshold_after
     const std::vector<Call> dissolve = {
         {PHASE_START, 0, 0, 0, 0},        {PHASE_FRAME, 1, 0, 0, 2},         {PHASE_FRAME, 3, 0, 2, 8},
-        {PHASE_FRAME, 0, 0, 8, 8},        {PHASE_FRAME, 60, 6, 8, 128},      {PHASE_FRAME, 64, 12, 128, 256},
-        {PHASE_FRAME, 1, 12, 256, 258},   {PHASE_START, 0, 0, 0, 0},         {PHASE_FRAME, 25, 2, 0, 50},
+        {PHASE_FRAME, 0, 0, 8, 8},        {PHASE_FRAME, 60, 6, 8, 128},      {PHASE_FRAME, 64, 12, 128, 255},
+        {PHASE_FRAME, 1, 12, 255, 255},   {PHASE_START, 0, 0, 0, 0},         {PHASE_FRAME, 25, 2, 0, 50},
     };
     const std::vector<Call> long_dissolve = {
         {PHASE_START, 0, 0, 0, 0},        {PHASE_FRAME, 1, 0, 0, 1},         {PHASE_FRAME, 3, 0, 1, 4},
-        {PHASE_FRAME, 0, 0, 4, 4},        {PHASE_FRAME, 251, 25, 4, 255},    {PHASE_FRAME, 2, 25, 255, 257},
+        {PHASE_FRAME, 0, 0, 4, 4},        {PHASE_FRAME, 251, 25, 4, 255},    {PHASE_FRAME, 2, 25, 255, 255},
         {PHASE_START, 0, 0, 0, 0},        {PHASE_FRAME, 25, 2, 0, 25},
     };
     const std::vector<Call> sweep = {

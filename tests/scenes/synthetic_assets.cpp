@@ -1,32 +1,39 @@
-// Patterned stand-ins for every picture the scenes draw, at the minimum extents, with a band and two layers.
+// Patterned stand-ins for every picture the scenes draw, at the asset table's minimum extents, with a band and
+// two layers.
 #include "synthetic_assets.h"
 
 #include <algorithm>
 #include <cstring>
 #include <vector>
 
+#include "assets/asset_set.h"
 #include "common/geometry.h"
 #include "common/state.h"
 
 namespace {
 
-struct SlotExtent {
+struct StandIn {
     Image* slot;
-    int count;
     uint16_t width;
     uint16_t height;
 };
 
-// The minimum extents the blit lists read; pictures without one get a plausible size.
-const SlotExtent SLOT_EXTENTS[] = {
-    {pic, 7, 640, 400},         {&img_wavnoize, 1, 640, 500}, {myface, 2, 640, 400},     {tvjunk, 5, 640, 400},
-    {junkn, 3, 640, 250},       {&img_ascii, 1, 640, 560},    {&img_circles, 1, 1240, 450},
-    {&img_lines1, 1, 50, 400},  {&img_lines2, 1, 740, 410},   {&img_lines3, 1, 450, 410}, {&img_lines4, 1, 400, 130},
-    {to, 4, 290, 150},          {&img_int1, 1, 256, 256},     {&img_32lines, 1, 256, 264}, {&img_mapper, 1, 256, 256},
-    {&img_fade, 1, 640, 400},   {&img_mixer, 1, 640, 800},    {&img_lv0, 1, 160, 80},     {&img_lv1, 1, 190, 100},
-    {&img_lv2, 1, 200, 90},     {&img_circle, 1, 110, 110},   {&img_int1_, 1, 100, 50},   {&img_titles, 1, 318, 24},
-    {&img_vostra, 1, 56, 16},   {&img_alien, 1, 96, 96},
+// The pictures the scenes show whole have no minimum extent in the asset table; their stand-ins are sized like
+// the real ones.
+const StandIn STAND_INS[] = {
+    {&img_lv0, 160, 80},    {&img_lv1, 190, 100},  {&img_lv2, 200, 90},   {&img_circle, 110, 110},
+    {&img_titles, 318, 24}, {&img_vostra, 56, 16}, {&img_alien, 96, 96},
 };
+
+StandIn stand_in(const AssetEntry& asset)
+{
+    for (const StandIn& s : STAND_INS) {
+        if (s.slot == asset.slot) {
+            return s;
+        }
+    }
+    return {asset.slot, asset.min_width, asset.min_height};
+}
 
 std::vector<std::vector<uint8_t>> storage;
 uint8_t* band;
@@ -69,21 +76,19 @@ void paint_pattern(Image& image, uint32_t seed)
 
 void blank_pictures()
 {
-    for (const SlotExtent& extent : SLOT_EXTENTS) {
-        for (int k = 0; k < extent.count; ++k) {
-            if (&extent.slot[k] != &img_mapper && &extent.slot[k] != &img_mixer) {
-                fill_image(extent.slot[k], 0);
-            }
+    for (const AssetEntry& asset : asset_table) {
+        if (asset.slot != &img_mapper && asset.slot != &img_mixer) {
+            fill_image(*asset.slot, 0);
         }
     }
 }
 
 bool minimum_extent(const Image* slot, int* width, int* height)
 {
-    for (const SlotExtent& extent : SLOT_EXTENTS) {
-        if (slot >= extent.slot && slot < extent.slot + extent.count) {
-            *width = extent.width;
-            *height = extent.height;
+    for (const AssetEntry& asset : asset_table) {
+        if (asset.slot == slot) {
+            *width = stand_in(asset).width;
+            *height = stand_in(asset).height;
             return true;
         }
     }
@@ -108,10 +113,8 @@ void fill_image(Image& image, uint8_t value)
 void load_synthetic_assets(int32_t pitch)
 {
     uint32_t seed = 1;
-    for (const SlotExtent& extent : SLOT_EXTENTS) {
-        for (int k = 0; k < extent.count; ++k) {
-            make_image(extent.slot[k], extent.width, extent.height, seed++);
-        }
+    for (const AssetEntry& asset : asset_table) {
+        make_image(*asset.slot, stand_in(asset).width, stand_in(asset).height, seed++);
     }
     // A smooth curve, so wave-driven positions move smoothly.
     for (int32_t k = 0; k < 65536; ++k) {
@@ -145,8 +148,8 @@ uint8_t* synthetic_band()
 
 void unload_synthetic_assets()
 {
-    for (const SlotExtent& extent : SLOT_EXTENTS) {
-        std::fill(extent.slot, extent.slot + extent.count, Image{});
+    for (const AssetEntry& asset : asset_table) {
+        *asset.slot = Image{};
     }
     coltab = nullptr;
     layer_a = nullptr;

@@ -1,9 +1,10 @@
 #!/bin/sh
 # The real demo under Xvfb with SDL's dummy audio: played to its end, ended by Escape or a signal, seen on screen.
-# Usage: demo_e2e.sh end|escape|signal|screenshot PROGRAM DATA_FOLDER [SCREENSHOT.png]
+# Usage: demo_e2e.sh end|escape|signal|screenshot PROGRAM FOLDER [SCREENSHOT.png]
+# The demo starts in FOLDER, which holds its data (or not, for the installed command).
 set -eu
 
-usage="usage: demo_e2e.sh end|escape|signal|screenshot PROGRAM DATA_FOLDER [SCREENSHOT.png]"
+usage="usage: demo_e2e.sh end|escape|signal|screenshot PROGRAM FOLDER [SCREENSHOT.png]"
 fail() {
     echo "demo_e2e: $*" >&2
     exit 1
@@ -113,7 +114,8 @@ end | escape | signal) ;;
 screenshot) [ -n "$shot" ] || fail "$usage" ;;
 *) fail "$usage" ;;
 esac
-[ -f "$data/lv.dat" ] && [ -f "$data/lv.xm" ] || fail "no lv.dat and lv.xm in $data"
+# Any folder: the installed command finds its data by itself; missing data shows as output, which fails the run.
+[ -d "$data" ] || fail "no folder $data"
 program=$(cd "$(dirname "$program")" && pwd)/$(basename "$program")
 if [ -n "$shot" ]; then
     shot=$(cd "$(dirname "$shot")" && pwd)/$(basename "$shot")

@@ -23,20 +23,12 @@ std::vector<uint8_t> pattern(int width, int height, int step)
     return gray;
 }
 
-// Minimum extents for the pictures whose readers need them, 8 x 8 for those the blitter clips.
+// The pictures whose readers need a size at the asset table's minimum extent, 8 x 8 those the blitter clips.
 std::vector<uint8_t> picture_for(const AssetEntry& asset)
 {
-    const std::string file = asset.file;
-    if (file == "mapper.tga") {
-        return encode_tga_gray(256, 256, pattern(256, 256, 1));
-    }
-    if (file == "fade.tga") {
-        return encode_tga_gray(640, 400, pattern(640, 400, 3));
-    }
-    if (file == "mixer.tga") {
-        return encode_tga_gray(640, 800, pattern(640, 800, 7));
-    }
-    return encode_tga_gray(8, 8, pattern(8, 8, 5));
+    const int width = asset.min_pixels == 0 ? 8 : asset.min_width;
+    const int height = asset.min_pixels == 0 ? 8 : asset.min_height;
+    return encode_tga_gray(width, height, pattern(width, height, 5));
 }
 
 // Row 128 is the identity; rows above brighten, rows below darken, so every level gives another palette.
@@ -88,7 +80,7 @@ std::vector<std::vector<std::string>> per_message_log()
 {
     std::vector<std::vector<std::string>> cut;
     for (const std::string& line : headless_log) {
-        if (line == "position") {
+        if (line == "music_position") {
             cut.emplace_back();
         } else if (!cut.empty()) {
             cut.back().push_back(line);
@@ -122,6 +114,7 @@ void DemoTest::SetUp()
         GTEST_SKIP() << "runs the shell, which needs a process of its own (ctest gives each test one)";
     }
     process_used = true;
+    headless_reset();
 }
 
 void DemoTest::TearDown()

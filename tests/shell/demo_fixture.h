@@ -8,7 +8,7 @@
 
 #include "common/state.h"
 
-// The log cut at each position reading: element k holds what dispatching the k-th message did.
+// The log cut at each position reading: element k holds what handling the k-th event did.
 std::vector<std::vector<std::string>> per_message_log();
 
 // Whether the log holds these lines in this order (other lines may come between them).

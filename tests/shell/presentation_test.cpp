@@ -1,4 +1,4 @@
-// Frame presentation through the whole shell: failed locks, null addresses, lost surfaces, pending and failed flips.
+// Frame presentation through the whole shell: a back buffer that can't be had, lost surfaces, pending presents.
 #include <gtest/gtest.h>
 
 #include "platform/headless/headless.h"
@@ -12,22 +12,21 @@ enum Upload { NEW_PALETTE, SAME_PALETTE_AGAIN, NO_UPLOAD };
 // Each case scripts the second frame; the first and third are plain.
 struct Case {
     const char* name;
-    std::vector<ScriptedLock> locks;
-    std::vector<int32_t> flips;
+    std::vector<bool> back_buffer_fails;
+    std::vector<PresentResult> presents;
     std::vector<std::string> second_frame;
     Upload second_upload;
 };
 
-const ScriptedLock LOCKED{DISPLAY_OK, false};
-
 const Case CASES[] = {
-    {"Plain", {}, {}, {"lock", "unlock", "flip", "set_entries", "default MSG_TIMER"}, NEW_PALETTE},
-    {"LockFails", {LOCKED, {DISPLAY_FAILED, false}}, {}, {"lock", "flip", "set_entries", "default MSG_TIMER"}, SAME_PALETTE_AGAIN},
-    {"NullAddress", {LOCKED, {DISPLAY_OK, true}}, {}, {"lock", "unlock", "flip", "set_entries", "default MSG_TIMER"}, SAME_PALETTE_AGAIN},
-    {"SurfaceLost", {}, {DISPLAY_OK, DISPLAY_SURFACE_LOST}, {"lock", "unlock", "flip", "restore", "default MSG_TIMER"}, NO_UPLOAD},
-    {"FlipPending", {}, {DISPLAY_OK, DISPLAY_STILL_DRAWING, DISPLAY_STILL_DRAWING, DISPLAY_STILL_DRAWING},
-     {"lock", "unlock", "flip", "flip", "flip", "flip", "set_entries", "default MSG_TIMER"}, NEW_PALETTE},
-    {"OtherFlipError", {}, {DISPLAY_OK, -77}, {"lock", "unlock", "flip", "default MSG_TIMER"}, NO_UPLOAD},
+    {"Plain", {}, {}, {"back_buffer", "present"}, NEW_PALETTE},
+    // Nothing is drawn, yet the frame is presented: the last frame's palette goes up again.
+    {"NoBackBuffer", {false, true}, {}, {"back_buffer", "present"}, SAME_PALETTE_AGAIN},
+    // Restored, and the frame dropped.
+    {"SurfacesLost", {}, {PRESENT_OK, PRESENT_LOST}, {"back_buffer", "present", "restore"}, NO_UPLOAD},
+    // Presented again at once until it is taken.
+    {"PresentPending", {}, {PRESENT_OK, PRESENT_PENDING, PRESENT_PENDING, PRESENT_PENDING},
+     {"back_buffer", "present", "present", "present", "present"}, NEW_PALETTE},
 };
 
 void PrintTo(const Case& c, std::ostream* out)
@@ -42,20 +41,20 @@ TEST_P(Presentation, SecondFrame)
     const Case& c = GetParam();
     enter_data_folder(true, false);
     // Order 2, row 63 is in the one slow flash: with a tick per frame, every drawn frame has a palette of its own.
-    headless_script.positions = {{0, 2 | 63 << 16}};
-    headless_script.timer_rate = 50;
-    headless_script.inputs = {{3, {MSG_KEY_DOWN, KEY_ESCAPE}}};
-    headless_script.locks = c.locks;
-    headless_script.flips = c.flips;
+    headless_script.positions = {{0, {2, 63}}};
+    headless_script.frame_rate = 50;
+    headless_script.events = {{3, EVENT_END_KEY}};
+    headless_script.back_buffer_fails = c.back_buffer_fails;
+    headless_script.presents = c.presents;
     Presented presented;
     record_presented(&presented);
 
     EXPECT_EQ(demo_main(), 0);
 
-    const auto messages = per_message_log();
-    ASSERT_GE(messages.size(), 3u);
-    EXPECT_EQ(messages[1], c.second_frame);
-    EXPECT_EQ(messages[2], (std::vector<std::string>{"lock", "unlock", "flip", "set_entries", "default MSG_TIMER"}));
+    const auto events = per_message_log();
+    ASSERT_GE(events.size(), 3u);
+    EXPECT_EQ(events[1], c.second_frame);
+    EXPECT_EQ(events[2], (std::vector<std::string>{"back_buffer", "present"}));
     const auto& palettes = presented.palettes;
     switch (c.second_upload) {
     case NEW_PALETTE:

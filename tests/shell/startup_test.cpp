@@ -1,106 +1,82 @@
-// The shell from start to exit on the headless backend: set-up failures, loading, keys, order 11, the real module.
+// The shell from start to exit on the headless backend: set-up failures, loading, music, keys, order 11.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "assets/archive.h"
 #include "assets/asset_set.h"
 #include "platform/headless/headless.h"
+#include "shell/display.h"
 #include "shell/startup.h"
 #include "tests/shell/demo_fixture.h"
 
 namespace {
-
-constexpr uint32_t position(uint32_t order, uint32_t row)
-{
-    return order | row << 16;
-}
 
 bool logged(const std::string& line)
 {
     return std::find(headless_log.begin(), headless_log.end(), line) != headless_log.end();
 }
 
-const std::vector<std::string> CLOSE_SEQUENCE = {
-    "default MSG_CLOSE", "display_release_flip_chain", "display_release", "timer_stop", "window_end",
-};
+bool logged_starting(const std::string& start)
+{
+    return std::any_of(headless_log.begin(), headless_log.end(),
+                       [&](const std::string& line) { return line.starts_with(start); });
+}
+
+const std::string REASON = std::string("\n") + HEADLESS_REASON;
+const std::vector<std::string> CLOSE_SEQUENCE = {"display_close", "window_close"};
 
 // ---- Set-up failures --------------------------------------------------------------------------
 
-struct SetupFailure {
-    int step;
-    const char* message;
+const char* const STEP_NAMES[DISPLAY_STEP_COUNT] = {
+    "Device", "FullScreen", "Mode", "Palette", "Surfaces", "BackBuffer", "Pitch", "Show",
 };
 
-const SetupFailure SETUP_FAILURES[] = {
-    {1, "DirectDrawCreate FAILED"},   {2, "SetCooperativeLevel FAILED"}, {3, "SetDisplayMode FAILED"},
-    {4, "CreatePalette FAILED"},      {6, "CreateSurface FAILED"},       {7, "GetAttachedSurface FAILED"},
-    {8, "GetSurfaceDesc FAILED"},     {9, "SetPalette FAILED"},
-};
+struct SetupStepFails : DemoTest, ::testing::WithParamInterface<int> {};
 
-void PrintTo(const SetupFailure& failure, std::ostream* out)
+TEST_P(SetupStepFails, ShowsItsMessageAndTheReasonAfterTheDisplayIsReleasedAndExitsZero)
 {
-    *out << "step " << failure.step;
-}
+    headless_script.failing_step = GetParam();
+    const std::string message = DISPLAY_STEP_FAILURES[GetParam()] + REASON;
 
-struct SetupStepFails : DemoTest, ::testing::WithParamInterface<SetupFailure> {};
-
-TEST_P(SetupStepFails, ShowsItsMessageAfterTheDisplayIsReleasedAndExitsZero)
-{
-    const SetupFailure& failure = GetParam();
-    headless_script.failing_step = failure.step;
-    headless_script.failing_code = 0x1234;
-
+    ::testing::internal::CaptureStderr();
     EXPECT_EQ(demo_main(), 0);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "lumen_vessel / vostra: " + message + "\n");
 
-    const std::string box = std::string("message_box lumen_vessel / vostra: ") + failure.message;
-    std::vector<std::string> expected = {"display_release", box, "window_end"};
-    if (failure.step >= 7) {
-        expected.insert(expected.begin(), "display_release_flip_chain");
-    }
-    if (failure.step == 1) {
-        expected.erase(expected.begin());  // nothing was opened, so nothing is released
-    }
-    EXPECT_TRUE(log_has_in_order(expected));
-    EXPECT_EQ(std::count(headless_log.begin(), headless_log.end(), "display_release"), failure.step == 1 ? 0 : 1)
-        << "the destroy handling's second release does nothing";
-    EXPECT_EQ(logged("display_release_flip_chain"), failure.step >= 7);
-    EXPECT_FALSE(logged("timer_start 10"));
+    EXPECT_TRUE(log_has_in_order({"display_open", "display_close", "message_box lumen_vessel / vostra: " + message,
+                                  "window_close"}));
+    EXPECT_FALSE(logged_starting("frame_timer_start"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Shell, SetupStepFails, ::testing::ValuesIn(SETUP_FAILURES),
-                         [](const auto& info) { return "Step" + std::to_string(info.param.step); });
-
-TEST_F(DemoTest, BlankPaletteResultIsNotLookedAt)
-{
-    enter_data_folder(true, false);
-    headless_script.failing_step = 5;
-    headless_script.inputs = {{2, {MSG_KEY_DOWN, KEY_ESCAPE}}};
-    EXPECT_EQ(demo_main(), 0);
-    EXPECT_FALSE(logged("message_box lumen_vessel / vostra: SetPalette FAILED"));
-    EXPECT_EQ(std::count(headless_log.begin(), headless_log.end(), "lock"), 2);
-}
+INSTANTIATE_TEST_SUITE_P(Shell, SetupStepFails, ::testing::Range(0, int{DISPLAY_STEP_COUNT}),
+                         [](const auto& info) { return std::string(STEP_NAMES[info.param]); });
 
 TEST_F(DemoTest, FrameTimerFailureShowsItsMessageAndStopsBeforeLoading)
 {
     enter_data_folder(true, false);
-    headless_script.timer_fails = true;
+    headless_script.frame_timer_fails = true;
     EXPECT_EQ(demo_main(), 0);
-    EXPECT_TRUE(log_has_in_order({"timer_start 10", "display_release_flip_chain", "display_release",
-                                  "message_box lumen_vessel / vostra: SetTimer for FPS FAILED", "window_end"}));
-    EXPECT_FALSE(logged("audio_init 44100"));
+    EXPECT_TRUE(log_has_in_order({"frame_timer_start 10", "display_close",
+                                  "message_box lumen_vessel / vostra: SetTimer for FPS FAILED" + REASON,
+                                  "window_close"}));
+    EXPECT_FALSE(logged_starting("music_start"));
 }
 
-TEST_F(DemoTest, NoWindowMeansNothingElseHappens)
+TEST_F(DemoTest, NoWindowSaysWhyAndNothingElseHappens)
 {
     headless_script.window_fails = true;
+    ::testing::internal::CaptureStderr();
     EXPECT_EQ(demo_main(), 0);
-    EXPECT_EQ(headless_log, (std::vector<std::string>{"window_create lumen_vessel / vostra"}));
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "lumen_vessel / vostra: can't open the window" + REASON + "\n");
+    EXPECT_EQ(headless_log, (std::vector<std::string>{"window_open lumen_vessel / vostra"}));
 }
 
-// ---- Loading and the audio start --------------------------------------------------------------
+// ---- Loading and the music's start ------------------------------------------------------------
 
-TEST_F(DemoTest, MissingArchivePrintsEveryNameInLoadOrderAndExitsZero)
+TEST_F(DemoTest, MissingArchivePrintsEveryNameInLoadOrderSaysWhyAndExitsZero)
 {
     enter_data_folder(false, false);
     // The colour table's two lookups each report it.
@@ -109,55 +85,145 @@ TEST_F(DemoTest, MissingArchivePrintsEveryNameInLoadOrderAndExitsZero)
         expected += archive_key(asset.file) + "\n";
     }
     ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
     EXPECT_EQ(demo_main(), 0);
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), expected);
-    EXPECT_FALSE(logged("audio_init 44100"));
-    EXPECT_TRUE(std::none_of(headless_log.begin(), headless_log.end(),
-                             [](const std::string& line) { return line.starts_with("message_box"); }));
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "lumen_vessel / vostra: can't open \"lv.dat\" in " + std::filesystem::current_path().string() +
+                  ": No such file or directory; run the demo in its data folder (make run does)\n");
+    EXPECT_FALSE(logged_starting("music_start"));
+    EXPECT_FALSE(logged_starting("message_box"));
 }
+
+// A data file that is not a regular file is a start-up failure with its reason; a FIFO must not block the open.
+struct NotAFile {
+    const char* name;
+    const char* file;
+    bool fifo;  // else a directory
+    const char* says;
+};
+
+const NotAFile NOT_A_FILE_CASES[] = {
+    {"ArchiveDirectory", ARCHIVE_PATH, false, "can't open \"lv.dat\" in "},
+    {"ArchiveFifo", ARCHIVE_PATH, true, "can't open \"lv.dat\" in "},
+    {"ModuleDirectory", "lv.xm", false, "can't play \"lv.xm\": "},
+    {"ModuleFifo", "lv.xm", true, "can't play \"lv.xm\": "},
+};
+
+void PrintTo(const NotAFile& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+struct DataFileIsNotAFile : DemoTest, ::testing::WithParamInterface<NotAFile> {};
+
+TEST_P(DataFileIsNotAFile, SaysWhyAndStartUpEndsPromptlyBeforeAnyFrame)
+{
+    const NotAFile& c = GetParam();
+    const bool archive = std::string(c.file) == ARCHIVE_PATH;
+    enter_data_folder(!archive, false);
+    headless_script.module_positions = true;
+    ASSERT_EQ(c.fifo ? mkfifo(c.file, 0600) : mkdir(c.file, 0700), 0);
+    alarm(20);  // an open blocked on the FIFO ends the test program instead of hanging it
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(demo_main(), 0);
+    const std::string errors = ::testing::internal::GetCapturedStderr();
+    ::testing::internal::GetCapturedStdout();
+    alarm(0);
+    EXPECT_NE(errors.find(c.says), std::string::npos) << errors;
+    const std::string kind = c.fifo ? "a FIFO" : "a directory";
+    EXPECT_NE(errors.find(": not a regular file but " + kind + "\n"), std::string::npos) << errors;
+    EXPECT_EQ(logged_starting("music_start"), !archive);
+    EXPECT_FALSE(logged("back_buffer"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Shell, DataFileIsNotAFile, ::testing::ValuesIn(NOT_A_FILE_CASES),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DemoTest, AudioDeviceFailureEndsTheProcessWithStatusZero)
 {
     enter_data_folder(true, false);
-    headless_script.audio_init_fails = true;
-    EXPECT_EXIT(demo_main(), ::testing::ExitedWithCode(0), "Can't initialize device");
+    headless_script.audio_fails = true;
+    EXPECT_EXIT(demo_main(), ::testing::ExitedWithCode(0), "Can't initialize device" + REASON);
 }
+
+struct ModuleCase {
+    const char* name;
+    bool scripted_failure;  // else a real load of a folder with no "lv.xm"
+    const char* reason;
+};
+
+const ModuleCase MODULE_CASES[] = {
+    {"Missing", false, "No such file or directory"},
+    {"Refused", true, HEADLESS_REASON},
+};
+
+struct ModuleFails : DemoTest, ::testing::WithParamInterface<ModuleCase> {};
+
+TEST_P(ModuleFails, SaysWhyAndStartUpEndsBeforeAnyFrame)
+{
+    enter_data_folder(true, false);
+    headless_script.module_positions = !GetParam().scripted_failure;
+    headless_script.module_fails = GetParam().scripted_failure;
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(demo_main(), 0);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              std::string("lumen_vessel / vostra: can't play \"lv.xm\": ") + GetParam().reason + "\n");
+    EXPECT_FALSE(logged("back_buffer"));
+    EXPECT_FALSE(logged("music_position"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Shell, ModuleFails, ::testing::ValuesIn(MODULE_CASES),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Ending the demo --------------------------------------------------------------------------
 
 TEST_F(DemoTest, EscapePressedDuringLoadingEndsTheDemoRightAfterTheMusicStarts)
 {
     enter_data_folder(true, false);
-    headless_script.inputs = {{0, {MSG_KEY_DOWN, KEY_ESCAPE}}};
+    headless_script.events = {{0, EVENT_END_KEY}};
     EXPECT_EQ(demo_main(), 0);
-    std::vector<std::string> expected = {"cursor_hide", "audio_init 44100", "audio_load lv.xm", "audio_start",
-                                         "audio_play", "position", "audio_free", "default MSG_KEY_DOWN"};
+    std::vector<std::string> expected = {"frame_timer_start 10", "music_start lv.xm", "music_position", "music_stop"};
     expected.insert(expected.end(), CLOSE_SEQUENCE.begin(), CLOSE_SEQUENCE.end());
     EXPECT_TRUE(log_has_in_order(expected));
-    EXPECT_FALSE(logged("lock")) << "no frame is drawn";
+    EXPECT_FALSE(logged("back_buffer")) << "no frame is drawn";
 }
 
-struct OrderElevenAtRow : DemoTest, ::testing::WithParamInterface<uint32_t> {};
-
-TEST_P(OrderElevenAtRow, EndsAtTheFirstMessageWhoseFrameIsStillDrawn)
+TEST_F(DemoTest, AFrameDueWhenTheEndKeyArrivesIsNeverDrawn)
 {
     enter_data_folder(true, false);
-    // Timer message i comes at 10 i ms: the fourth one is the first to read order 11.
-    headless_script.positions = {{0, position(10, 20)}, {30, position(11, GetParam())}};
+    headless_script.events = {{2, EVENT_END_KEY, true}};
+    Presented presented;
+    record_presented(&presented);
+    EXPECT_EQ(demo_main(), 0);
+    const auto events = per_message_log();
+    ASSERT_EQ(events.size(), 4u);
+    EXPECT_EQ(events[2], std::vector<std::string>{"music_stop"});
+    EXPECT_EQ(events[3], CLOSE_SEQUENCE) << "the close comes before the frame that was already due";
+    EXPECT_EQ(presented.palettes.size(), 2u);
+}
+
+struct OrderElevenAtRow : DemoTest, ::testing::WithParamInterface<int32_t> {};
+
+TEST_P(OrderElevenAtRow, EndsAtTheFirstEventWhoseFrameIsStillDrawn)
+{
+    enter_data_folder(true, false);
+    // Frame event i comes at 10 i ms: the fourth one is the first to read order 11.
+    headless_script.positions = {{0, {10, 20}}, {30, {11, GetParam()}}};
     Presented presented;
     record_presented(&presented);
 
     EXPECT_EQ(demo_main(), 0);
 
-    const auto messages = per_message_log();
-    ASSERT_EQ(messages.size(), 5u);
-    EXPECT_EQ(messages[3], (std::vector<std::string>{"audio_free", "lock", "unlock", "flip", "set_entries",
-                                                     "default MSG_TIMER"}));
-    EXPECT_EQ(messages[4], CLOSE_SEQUENCE);
+    const auto events = per_message_log();
+    ASSERT_EQ(events.size(), 5u);
+    EXPECT_EQ(events[3], (std::vector<std::string>{"music_stop", "back_buffer", "present"}));
+    EXPECT_EQ(events[4], CLOSE_SEQUENCE);
     EXPECT_EQ(presented.palettes.size(), 4u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Shell, OrderElevenAtRow, ::testing::Values(0u, 1u, 37u, 63u));
+INSTANTIATE_TEST_SUITE_P(Shell, OrderElevenAtRow, ::testing::Values(0, 1, 37, 63));
 
 TEST_F(DemoTest, ModulePlaysInLockStepToOrderElevenAndEndsByItself)
 {
@@ -175,7 +241,7 @@ TEST_F(DemoTest, ModulePlaysInLockStepToOrderElevenAndEndsByItself)
     // The fast module reaches order 11 after 11 x 64 rows of one tick at 255 BPM: 6.9 s.
     const double seconds = static_cast<double>(presented.palettes.size()) / 100;
     EXPECT_NEAR(seconds, 11 * 64 * 2.5 / 255, 0.1);
-    EXPECT_NEAR(static_cast<double>(frames_heard) / 44100, seconds, 0.02);
+    EXPECT_NEAR(static_cast<double>(frames_heard) / MUSIC_RATE, seconds, 0.02);
 }
 
 }  // namespace

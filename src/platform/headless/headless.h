@@ -7,56 +7,54 @@
 
 #include "platform/platform.h"
 
-// An input message that arrives once this many timer messages have been taken.
-struct ScriptedInput {
-    uint32_t after_timers;
-    Message message;
+// An input event that arrives once this many frame events have been taken.
+struct ScriptedEvent {
+    uint32_t after_frames;
+    PlatformEvent event;
+    // The frame timer fires in the same pump, as a host that gathers its events in batches can have it.
+    bool with_frame_due = false;
 };
 
-// The position the audio reports from this clock reading on (until the next entry's).
+// The position the music reports from this clock reading on (until the next entry's).
 struct ScriptedPosition {
     uint32_t from_ms;
-    uint32_t position;  // order in the low 16 bits, row in the high 16 bits
+    MusicPosition position;
 };
 
-// One lock's answer: a failure code, or DISPLAY_OK with the surface's pixels or with a null address.
-struct ScriptedLock {
-    int32_t result;
-    bool null_pixels;
-};
-
-// The visible surface and its palette, each time a palette upload brings a picture to the screen.
+// The visible surface and its palette, each time a present brings a picture to the screen.
 using PresentHook = void (*)(void* context, const uint8_t* surface, int32_t pitch, const PaletteEntry* palette);
-// Every block of audio rendered in lock-step with the clock.
+// Every block of sound rendered in lock-step with the clock.
 using AudioHook = void (*)(void* context, const int16_t* stereo, uint32_t frames);
-// Timer message `index` (from 0) is being handed out, its clock already paced; a replay moves the clock and the
+// Frame event `index` (from 0) is being handed out, its clock already paced; a replay moves the clock and the
 // scripted position from here.
-using TimerHook = void (*)(void* context, uint32_t index);
+using FrameHook = void (*)(void* context, uint32_t index);
+
+constexpr const char* HEADLESS_REASON = "the headless script says so";  // the host's reason of every scripted failure
 
 // Read as the backend goes: fill it in before starting the shell.
 struct HeadlessScript {
-    // Window and messages
+    // Window and events
     bool window_fails = false;
-    bool timer_fails = false;
-    std::vector<ScriptedInput> inputs;  // in arrival order
-    // Timer message i sets the clock to its reading at timer message 0 plus floor(i * 1000 / timer_rate).
-    uint32_t timer_rate = 100;
-    uint32_t timer_limit = 100000;  // one more timer message aborts: the shell never ended
-    TimerHook timer = nullptr;
-    void* timer_context = nullptr;
+    bool frame_timer_fails = false;
+    std::vector<ScriptedEvent> events;  // in arrival order
+    // Frame event i sets the clock to its reading at frame event 0 plus floor(i * 1000 / frame_rate).
+    uint32_t frame_rate = 100;
+    uint32_t frame_limit = 100000;  // one more frame event aborts: the shell never ended
+    FrameHook frame = nullptr;
+    void* frame_context = nullptr;
 
     // Display
     int32_t pitch = 640;
-    int failing_step = 0;  // set-up call 1 to 9, in the shell's order; 0 for none
-    int32_t failing_code = DISPLAY_FAILED;
-    std::vector<ScriptedLock> locks;  // one per lock in order; then every lock succeeds
-    std::vector<int32_t> flips;       // one per flip in order; then every flip is accepted
-    int32_t restore_result = DISPLAY_OK;
+    int failing_step = -1;               // a DisplayStep that fails; -1 for none
+    std::vector<bool> back_buffer_fails;  // one per request in order; then every request succeeds
+    std::vector<PresentResult> presents;  // one per present in order; then every present succeeds
+    bool restore_fails = false;
     PresentHook present = nullptr;
     void* present_context = nullptr;
 
-    // Audio
-    bool audio_init_fails = false;
+    // Music
+    bool audio_fails = false;
+    bool module_fails = false;
     // Positions from the module file really loaded and rendered in lock-step with the clock;
     // otherwise from `positions`, with the module never opened.
     bool module_positions = false;
@@ -69,11 +67,15 @@ struct HeadlessScript {
 
 extern HeadlessScript headless_script;
 
-// The virtual clock. Nothing moves it but the timer messages (and whoever sets it).
+// The virtual clock. Nothing moves it but the frame events (and whoever sets it).
 extern uint32_t headless_clock;
 
-// Every platform call, one line each, in order: "lock", "flip", "position", "default MSG_TIMER", ...
+// Every platform call, one line each, in order: "back_buffer", "present", "music_position", ...
 extern std::vector<std::string> headless_log;
 
 // Appends to the log unless keep_log is off.
 void headless_note(const std::string& line);
+
+// The backend as at process start: no window, display or music, an empty queue, the clock at 0, the script
+// and the log empty. The shell's own state is not the backend's: it has no such reset.
+void headless_reset();

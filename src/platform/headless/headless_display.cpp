@@ -1,159 +1,95 @@
 // The headless display: a flip chain in memory with the scripted pitch, failures and answers.
-#include <algorithm>
-
 #include "common/geometry.h"
+#include "platform/backend.h"
 #include "platform/flip_chain.h"
-#include "platform/headless/headless.h"
-
-struct DisplayDevice {};
-
-struct DisplayPalette {
-    PaletteEntry entries[PALETTE_SIZE];
-};
-
-struct DisplaySurface {
-    bool primary;
-};
+#include "platform/headless/headless_internal.h"
 
 namespace {
 
-DisplayDevice device;
-DisplayPalette palette;
-DisplaySurface primary_surface{true};
-DisplaySurface back_surface{false};
+const char* const STEP_NAMES[DISPLAY_STEP_COUNT] = {
+    "device", "full_screen", "mode", "palette", "surfaces", "back_buffer", "pitch", "show",
+};
+
+bool display_is_up;
 FlipChain chain;
-const DisplayPalette* attached_palette;
-size_t next_lock;
-size_t next_flip;
+size_t next_back_buffer;
+size_t next_present;
 
-// Set-up call `step` (1 to 9), logged, answering the scripted failure if it is the one.
-int32_t setup_step(int step, const std::string& line)
+// Set-up step `step`, logged, failing when the script says so.
+bool step_succeeds(DisplayStep step, DisplayStep* failed_step, HostReason* reason)
 {
-    headless_note(line);
-    return headless_script.failing_step == step ? headless_script.failing_code : DISPLAY_OK;
-}
-
-template <typename T>
-int32_t hand_out(int32_t result, T** slot, T* object)
-{
-    *slot = result == DISPLAY_OK ? object : nullptr;
-    return result;
+    headless_note(std::string("display_step ") + STEP_NAMES[step]);
+    *failed_step = step;
+    return !headless_fails(headless_script.failing_step == step, reason);
 }
 
 }  // namespace
 
-int32_t display_create(DisplayDevice** created)
+void headless_display_reset()
 {
-    return hand_out(setup_step(1, "display_create"), created, &device);
+    flip_chain_release(&chain);
+    display_is_up = false;
+    next_back_buffer = 0;
+    next_present = 0;
 }
 
-int32_t display_set_exclusive(DisplayDevice* /*display*/, PlatformWindow* /*window*/)
+bool display_open(DisplayStep* failed_step, HostReason* reason)
 {
-    return setup_step(2, "display_set_exclusive");
-}
-
-int32_t display_set_mode(DisplayDevice* /*display*/, int32_t width, int32_t height, int32_t bits_per_pixel)
-{
-    const int32_t result = setup_step(3, "display_set_mode " + std::to_string(width) + "x" + std::to_string(height) +
-                                             "x" + std::to_string(bits_per_pixel));
-    if (width != SURFACE_WIDTH || height != SURFACE_HEIGHT || bits_per_pixel != 8) {
-        return DISPLAY_FAILED;
+    headless_note("display_open");
+    display_is_up = true;
+    for (int step = 0; step < DISPLAY_STEP_COUNT; ++step) {
+        if (!step_succeeds(static_cast<DisplayStep>(step), failed_step, reason)) {
+            return false;
+        }
+        if (step == DISPLAY_STEP_SURFACES && !flip_chain_create(&chain, headless_script.pitch)) {
+            keep_reason(reason, "the scripted pitch is below 640");
+            return false;
+        }
     }
-    return result;
+    return true;
 }
 
-int32_t display_create_palette(DisplayDevice* /*display*/, const PaletteEntry* initial, DisplayPalette** created)
+int32_t display_pitch()
 {
-    std::copy(initial, initial + PALETTE_SIZE, palette.entries);
-    return hand_out(setup_step(4, "display_create_palette"), created, &palette);
+    return chain.pitch;
 }
 
-int32_t display_set_entries(DisplayPalette* target, const PaletteEntry* entries)
+uint8_t* display_back_buffer()
 {
-    const int32_t result = setup_step(5, "set_entries");
-    std::copy(entries, entries + PALETTE_SIZE, target->entries);
-    if (attached_palette == target && headless_script.present != nullptr) {
-        headless_script.present(headless_script.present_context, flip_chain_front(chain), chain.pitch, target->entries);
-    }
-    return result;
+    headless_note("back_buffer");
+    const std::vector<bool>& fails = headless_script.back_buffer_fails;
+    const bool failed = next_back_buffer < fails.size() && fails[next_back_buffer];
+    next_back_buffer += 1;
+    return failed ? nullptr : flip_chain_back(chain);
 }
 
-int32_t display_create_flip_chain(DisplayDevice* /*display*/, DisplaySurface** primary)
+PresentResult display_present(const PaletteEntry* palette)
 {
-    int32_t result = setup_step(6, "display_create_flip_chain");
-    if (result == DISPLAY_OK && !flip_chain_create(&chain, headless_script.pitch)) {
-        result = DISPLAY_FAILED;
-    }
-    return hand_out(result, primary, &primary_surface);
-}
-
-int32_t display_get_back_buffer(DisplaySurface* /*primary*/, DisplaySurface** back_buffer)
-{
-    return hand_out(setup_step(7, "display_get_back_buffer"), back_buffer, &back_surface);
-}
-
-int32_t display_get_pitch(DisplaySurface* /*surface*/, int32_t* pitch)
-{
-    const int32_t result = setup_step(8, "display_get_pitch");
-    if (result == DISPLAY_OK) {
-        *pitch = chain.pitch;
-    }
-    return result;
-}
-
-int32_t display_attach_palette(DisplaySurface* /*primary*/, DisplayPalette* attached)
-{
-    const int32_t result = setup_step(9, "display_attach_palette");
-    if (result == DISPLAY_OK) {
-        attached_palette = attached;
-    }
-    return result;
-}
-
-int32_t display_lock(DisplaySurface* surface, uint8_t** pixels)
-{
-    headless_note("lock");
-    const ScriptedLock answer = next_lock < headless_script.locks.size() ? headless_script.locks[next_lock]
-                                                                         : ScriptedLock{DISPLAY_OK, false};
-    next_lock += 1;
-    if (answer.result != DISPLAY_OK) {
-        return answer.result;
-    }
-    uint8_t* const surface_pixels = surface->primary ? flip_chain_front(chain) : flip_chain_back(chain);
-    *pixels = answer.null_pixels ? nullptr : surface_pixels;
-    return DISPLAY_OK;
-}
-
-void display_unlock(DisplaySurface* /*surface*/)
-{
-    headless_note("unlock");
-}
-
-int32_t display_flip(DisplaySurface* /*primary*/)
-{
-    headless_note("flip");
-    const int32_t result = next_flip < headless_script.flips.size() ? headless_script.flips[next_flip] : DISPLAY_OK;
-    next_flip += 1;
-    if (result == DISPLAY_OK) {
+    headless_note("present");
+    const std::vector<PresentResult>& answers = headless_script.presents;
+    const PresentResult result = next_present < answers.size() ? answers[next_present] : PRESENT_OK;
+    next_present += 1;
+    if (result == PRESENT_OK) {
         flip_chain_swap(&chain);
+        if (headless_script.present != nullptr) {
+            headless_script.present(headless_script.present_context, flip_chain_front(chain), chain.pitch, palette);
+        }
     }
     return result;
 }
 
-int32_t display_restore(DisplaySurface* /*primary*/)
+bool display_restore()
 {
     headless_note("restore");
-    return headless_script.restore_result;
+    return !headless_script.restore_fails;
 }
 
-void display_release_flip_chain(DisplaySurface* /*primary*/)
+void display_close()
 {
-    headless_note("display_release_flip_chain");
+    if (!display_is_up) {
+        return;
+    }
+    headless_note("display_close");
     flip_chain_release(&chain);
-    attached_palette = nullptr;
-}
-
-void display_release(DisplayDevice* /*display*/)
-{
-    headless_note("display_release");
+    display_is_up = false;
 }

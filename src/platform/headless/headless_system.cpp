@@ -1,7 +1,8 @@
-// The headless clock, message box and call log.
+// The headless clock, message box, call log and reset.
 #include <cstdio>
 
-#include "platform/headless/headless.h"
+#include "platform/backend.h"
+#include "platform/headless/headless_internal.h"
 
 HeadlessScript headless_script;
 uint32_t headless_clock;
@@ -14,12 +15,28 @@ void headless_note(const std::string& line)
     }
 }
 
+bool headless_fails(bool scripted, HostReason* reason)
+{
+    keep_reason(reason, scripted ? HEADLESS_REASON : "");
+    return scripted;
+}
+
+void headless_reset()
+{
+    headless_display_reset();
+    headless_music_reset();
+    headless_window_reset();
+    headless_script = {};
+    headless_clock = 0;
+    headless_log.clear();
+}
+
 uint32_t clock_milliseconds()
 {
     return headless_clock;
 }
 
-void message_box(PlatformWindow* /*owner*/, const char* caption, const char* text)
+void message_box(const char* caption, const char* text)
 {
     headless_note(std::string("message_box ") + caption + ": " + text);
     std::fprintf(stderr, "%s: %s\n", caption, text);

@@ -1,21 +1,17 @@
-// The headless window: scripted input, and a timer that fires whenever nothing else waits, pacing the clock.
+// The headless window: scripted input, and a frame timer that fires whenever nothing else waits, pacing the clock.
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/core.h"
-#include "platform/headless/headless.h"
+#include "platform/backend.h"
+#include "platform/headless/headless_internal.h"
 
 namespace {
 
+bool window_is_open;
 bool timer_running;
-uint32_t timers_taken;
+uint32_t frames_taken;
 uint32_t pace_start;
-size_t next_input;
-
-const char* const KIND_NAMES[] = {
-    "MSG_DESTROY", "MSG_ACTIVATE", "MSG_ACTIVATE_APP", "MSG_SET_CURSOR", "MSG_NC_ACTIVATE", "MSG_KEY_DOWN",
-    "MSG_SYS_KEY_DOWN", "MSG_SYS_COMMAND", "MSG_TIMER", "MSG_CLOSE", "MSG_STOP_REQUEST", "MSG_QUIT",
-};
+size_t next_event;
 
 [[noreturn]] void stuck(const char* why)
 {
@@ -23,13 +19,17 @@ const char* const KIND_NAMES[] = {
     std::abort();
 }
 
-bool release_inputs()
+// Input that arrives with no window goes nowhere.
+bool release_events()
 {
-    const std::vector<ScriptedInput>& inputs = headless_script.inputs;
+    const std::vector<ScriptedEvent>& events = headless_script.events;
     bool released = false;
-    while (next_input < inputs.size() && inputs[next_input].after_timers <= timers_taken) {
-        queue_input(inputs[next_input].message);
-        next_input += 1;
+    while (window_is_open && next_event < events.size() && events[next_event].after_frames <= frames_taken) {
+        queue_input(events[next_event].event);
+        if (events[next_event].with_frame_due && timer_running) {
+            queue_frame_due();
+        }
+        next_event += 1;
         released = true;
     }
     return released;
@@ -37,68 +37,63 @@ bool release_inputs()
 
 }  // namespace
 
-bool native_window_create(const char* title)
+void headless_window_reset()
 {
-    headless_note(std::string("window_create ") + title);
-    return !headless_script.window_fails;
+    window_is_open = false;
+    timer_running = false;
+    frames_taken = 0;
+    pace_start = 0;
+    next_event = 0;
+    queue_clear();
 }
 
-void native_window_show()
+bool window_open(const char* title, HostReason* reason)
 {
-    headless_note("window_show");
+    headless_note(std::string("window_open ") + title);
+    window_is_open = !headless_fails(headless_script.window_fails, reason);
+    return window_is_open;
 }
 
-void native_window_end()
+void window_close()
 {
-    headless_note("window_end");
+    if (!window_is_open) {
+        return;
+    }
+    headless_note("window_close");
+    timer_running = false;
+    window_is_open = false;
+    queue_clear();
 }
 
-bool native_timer_start(uint32_t period_ms)
+bool frame_timer_start(uint32_t period_ms, HostReason* reason)
 {
-    headless_note("timer_start " + std::to_string(period_ms));
-    timer_running = !headless_script.timer_fails;
+    headless_note("frame_timer_start " + std::to_string(period_ms));
+    timer_running = !headless_fails(headless_script.frame_timer_fails, reason);
     return timer_running;
 }
 
-void native_timer_stop()
+void native_frame_taken()
 {
-    headless_note("timer_stop");
-    timer_running = false;
-}
-
-void native_timer_taken()
-{
-    if (timers_taken == 0) {
+    if (frames_taken == 0) {
         pace_start = headless_clock;
     }
-    headless_clock = pace_start + static_cast<uint32_t>(uint64_t{timers_taken} * 1000 / headless_script.timer_rate);
-    if (headless_script.timer != nullptr) {
-        headless_script.timer(headless_script.timer_context, timers_taken);
+    headless_clock = pace_start + static_cast<uint32_t>(uint64_t{frames_taken} * 1000 / headless_script.frame_rate);
+    if (headless_script.frame != nullptr) {
+        headless_script.frame(headless_script.frame_context, frames_taken);
     }
-    timers_taken += 1;
+    frames_taken += 1;
 }
 
 void native_pump(bool wait)
 {
-    if (release_inputs() || !wait) {
+    if (release_events() || !wait) {
         return;
     }
     if (!timer_running) {
-        stuck("the shell waits for a message that can never come");
+        stuck("the shell waits for an event that can never come");
     }
-    if (timers_taken >= headless_script.timer_limit) {
-        stuck("timer limit reached and the shell has not ended");
+    if (frames_taken >= headless_script.frame_limit) {
+        stuck("frame limit reached and the shell has not ended");
     }
-    queue_timer_due();
-}
-
-int32_t window_default_proc(PlatformWindow* window, const Message& message)
-{
-    headless_note(std::string("default ") + KIND_NAMES[message.kind]);
-    return core_default_proc(window, message);
-}
-
-void cursor_hide()
-{
-    headless_note("cursor_hide");
+    queue_frame_due();
 }

@@ -5,5 +5,14 @@
 
 extern SDL_Window* sdl_window;
 
-// The renderer reported that its textures are gone: the next lock and flip answer DISPLAY_SURFACE_LOST.
-void sdl_display_device_lost();
+// The renderer reported that its textures are gone: the back buffer can't be had and the next present answers
+// PRESENT_LOST.
+void sdl_display_lost();
+
+// SIGINT, SIGTERM and SIGHUP: before the event loop has started they end the process at once with status 0
+// (start-up and loading may be blocked where no event is ever looked at); from then on they are stop requests.
+void stop_signals_install();
+// The event loop is running: signals become stop requests from now on.
+void stop_signals_loop_started();
+// Whether a stop signal arrived since the last call.
+bool stop_signal_taken();

@@ -9,7 +9,7 @@ uint32_t clock_milliseconds()
     return SDL_GetTicks();
 }
 
-void message_box(PlatformWindow* /*owner*/, const char* caption, const char* text)
+void message_box(const char* caption, const char* text)
 {
     std::fprintf(stderr, "%s: %s\n", caption, text);
     // Without a display the box cannot be shown; stderr already has the text.

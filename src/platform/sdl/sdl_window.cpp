@@ -1,129 +1,181 @@
-// The SDL window, its coalesced timer and the translation of SDL's events into messages.
+// The SDL window, its coalesced frame timer, and SDL's events and the stop signals made into the demo's events.
 #include <atomic>
+#include <cstdlib>
+#include <string>
 
-#include "platform/core.h"
+#include "platform/backend.h"
 #include "platform/sdl/sdl_internal.h"
 
 SDL_Window* sdl_window;
 
 namespace {
 
-Uint32 timer_event_type;
-SDL_TimerID timer;
-// Set by the timer thread before it pushes its event, cleared when the timer message is handed out:
+Uint32 frame_event_type;
+SDL_TimerID frame_timer;
+// Set by the timer thread before it pushes its event, cleared when the frame event is handed out:
 // SDL does not coalesce by itself.
-std::atomic<bool> timer_pending;
+std::atomic<bool> frame_pending;
 
-Uint32 raise_timer(Uint32 interval, void* /*unused*/)
+Uint32 raise_frame(Uint32 interval, void* /*unused*/)
 {
-    if (!timer_pending.exchange(true)) {
+    if (!frame_pending.exchange(true)) {
         SDL_Event event{};
-        event.type = timer_event_type;
+        event.type = frame_event_type;
         SDL_PushEvent(&event);
     }
     return interval;
 }
 
-KeyCode key_code(SDL_Keycode key)
+// Alt alone arrives with the Alt modifier already set; F10 arrives as a plain key.
+bool is_end_key(const SDL_Keysym& key)
 {
-    switch (key) {
+    switch (key.sym) {
     case SDLK_ESCAPE:
-        return KEY_ESCAPE;
     case SDLK_LALT:
     case SDLK_RALT:
-        return KEY_ALT;
     case SDLK_F10:
-        return KEY_F10;
+        return true;
     default:
-        return KEY_OTHER;
+        return (key.mod & KMOD_ALT) != 0;
     }
-}
-
-Message key_message(const SDL_KeyboardEvent& key)
-{
-    const KeyCode code = key_code(key.keysym.sym);
-    const bool system = code == KEY_ALT || code == KEY_F10 || (key.keysym.mod & KMOD_ALT) != 0;
-    return {system ? MSG_SYS_KEY_DOWN : MSG_KEY_DOWN, code};
 }
 
 void translate(const SDL_Event& event)
 {
-    if (event.type == timer_event_type) {
-        queue_timer_due();
+    if (event.type == frame_event_type) {
+        queue_frame_due();
         return;
     }
     switch (event.type) {
     case SDL_KEYDOWN:
-        queue_input(key_message(event.key));
+        if (is_end_key(event.key.keysym)) {
+            queue_input(EVENT_END_KEY);
+        }
         break;
-    case SDL_MOUSEMOTION:
-        queue_input({MSG_SET_CURSOR, 0});
-        break;
-    // The last window's close and SIGINT/SIGTERM all arrive as SDL_QUIT.
+    // The last window's close arrives as SDL_QUIT.
     case SDL_QUIT:
-        queue_input({MSG_STOP_REQUEST, 0});
+        queue_input(EVENT_STOP_REQUEST);
         break;
     case SDL_RENDER_DEVICE_RESET:
-        sdl_display_device_lost();
+        sdl_display_lost();
         break;
     default:
         break;
     }
 }
 
-}  // namespace
-
-bool native_window_create(const char* title)
+// Whether SDL_VIDEODRIVER names this driver (it may hold a comma-separated list).
+bool asked_for(const char* driver)
 {
-    // Losing the focus must not minimise the full-screen window.
-    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
-    SDL_DisplayMode desktop;
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0 || SDL_GetDesktopDisplayMode(0, &desktop) != 0) {
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if (asked == nullptr) {
         return false;
     }
-    timer_event_type = SDL_RegisterEvents(1);
+    const std::string list = std::string(",") + asked + ",";
+    return SDL_strcasestr(list.c_str(), (std::string(",") + driver + ",").c_str()) != nullptr;
+}
+
+// SDL falls back to a driver that draws nowhere when it finds no display: the demo would play unseen.
+std::string no_display_reason()
+{
+    std::string why = "there is no display";
+    bool named = false;
+    const struct {
+        const char* variable;
+        const char* driver;
+    } hosts[] = {{"DISPLAY", "x11"}, {"WAYLAND_DISPLAY", "wayland"}};
+    for (const auto& host : hosts) {
+        const char* value = std::getenv(host.variable);
+        if (value == nullptr || *value == '\0') {
+            continue;
+        }
+        SDL_VideoQuit();
+        SDL_VideoInit(host.driver);  // fails again, this time in SDL's words
+        why += std::string(named ? "; " : ": ") + host.variable + " names \"" + value + "\", which SDL can't open (" +
+               SDL_GetError() + ")";
+        named = true;
+    }
+    return named ? why : why + ": neither DISPLAY nor WAYLAND_DISPLAY is set";
+}
+
+bool refuse(HostReason* reason, const std::string& why)
+{
+    keep_reason(reason, why.c_str());
+    if (sdl_window != nullptr) {
+        SDL_DestroyWindow(sdl_window);
+        sdl_window = nullptr;
+    }
+    SDL_Quit();
+    return false;
+}
+
+}  // namespace
+
+bool window_open(const char* title, HostReason* reason)
+{
+    stop_signals_install();
+    // Losing the focus must not minimise the full-screen window.
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) {
+        return refuse(reason, SDL_GetError());
+    }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    for (const char* nowhere : {"offscreen", "dummy"}) {
+        if (SDL_strcasecmp(driver, nowhere) == 0 && !asked_for(nowhere)) {
+            return refuse(reason, no_display_reason());
+        }
+    }
+    SDL_DisplayMode desktop;
+    if (SDL_GetDesktopDisplayMode(0, &desktop) != 0) {
+        return refuse(reason, SDL_GetError());
+    }
+    frame_event_type = SDL_RegisterEvents(1);
+    if (frame_event_type == static_cast<Uint32>(-1)) {
+        return refuse(reason, "SDL has no event type left for the frame timer");
+    }
     // The desktop's size, so that the window covers the screen with or without a window manager.
     sdl_window = SDL_CreateWindow(title, 0, 0, desktop.w, desktop.h,
                                   SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP | SDL_WINDOW_HIDDEN);
-    if (sdl_window == nullptr || timer_event_type == static_cast<Uint32>(-1)) {
-        return false;
+    if (sdl_window == nullptr) {
+        return refuse(reason, SDL_GetError());
     }
     SDL_DisableScreenSaver();
+    SDL_ShowWindow(sdl_window);
+    SDL_RaiseWindow(sdl_window);
+    SDL_ShowCursor(SDL_DISABLE);
     return true;
 }
 
-void native_window_show()
+void window_close()
 {
-    SDL_ShowWindow(sdl_window);
-    SDL_RaiseWindow(sdl_window);
-}
-
-void native_window_end()
-{
+    if (sdl_window == nullptr) {
+        return;
+    }
+    if (frame_timer != 0) {
+        SDL_RemoveTimer(frame_timer);
+        frame_timer = 0;
+    }
     SDL_DestroyWindow(sdl_window);
     sdl_window = nullptr;
+    queue_clear();
 }
 
-bool native_timer_start(uint32_t period_ms)
+bool frame_timer_start(uint32_t period_ms, HostReason* reason)
 {
-    timer_pending = false;
-    timer = SDL_AddTimer(period_ms, raise_timer, nullptr);
-    return timer != 0;
+    frame_pending = false;
+    frame_timer = SDL_AddTimer(period_ms, raise_frame, nullptr);
+    keep_reason(reason, frame_timer != 0 ? "" : SDL_GetError());
+    return frame_timer != 0;
 }
 
-void native_timer_stop()
+void native_frame_taken()
 {
-    SDL_RemoveTimer(timer);
-    timer = 0;
-}
-
-void native_timer_taken()
-{
-    timer_pending = false;
+    frame_pending = false;
 }
 
 void native_pump(bool wait)
 {
+    stop_signals_loop_started();
     SDL_Event event;
     if (wait && SDL_WaitEvent(&event) != 0) {
         translate(event);
@@ -131,14 +183,7 @@ void native_pump(bool wait)
     while (SDL_PollEvent(&event) != 0) {
         translate(event);
     }
-}
-
-int32_t window_default_proc(PlatformWindow* window, const Message& message)
-{
-    return core_default_proc(window, message);
-}
-
-void cursor_hide()
-{
-    SDL_ShowCursor(SDL_DISABLE);
+    if (stop_signal_taken()) {
+        queue_input(EVENT_STOP_REQUEST);
+    }
 }

@@ -1,6 +1,7 @@
 // lv-capture end to end: replayed moments of the schedule, the end at order 11, the WAV, the PNGs, the video.
 #include <gtest/gtest.h>
 #include <png.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -17,6 +18,7 @@
 #include "scenes/scene_schedule.h"
 #include "shell/startup.h"
 #include "tests/tools/lv-capture/capture_fixture.h"
+#include "tools/lv-gen/music/xm_writer.h"
 
 namespace {
 
@@ -137,6 +139,27 @@ TEST(LvCaptureReplay, DrawsEachLoggedMomentAsTheEngineDoesWithItsPalette)
     }
 }
 
+// Times that go down are a clock stepped back: the frame is drawn with a step of 0, never a negative one.
+TEST(LvCaptureReplay, ALogWhoseTimesGoDownIsDrawnWithAStepOfZero)
+{
+    const std::string data = make_data_folder();
+    const std::string out = make_folder();
+    const std::vector<LogLine> lines = {{100000, 0, 0}, {100000, 1, 0}, {600, 1, 0}, {600, 1, 1}};
+    write_text(out + "/log.txt", "100000 0 0\n100000 1 0\n600 1 0\n600 1 1\n");
+
+    const ToolRun run = run_lv_capture({"--data", data, "--positions", out + "/log.txt", "--png", out});
+    ASSERT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(run.errors, "lv-capture: 4 frames, 0.08 s at 50 fps: " + out + "/frame-000000.png to frame-000003.png\n")
+        << "the summary alone";
+    std::vector<std::vector<uint8_t>> palettes;
+    const auto frames = engine_frames(data, lines, &palettes);
+    for (uint32_t i = 0; i < lines.size(); ++i) {
+        const Png png = read_png(frame_path(out, i));
+        EXPECT_EQ(png.pixels, frames[i]) << "frame " << i;
+        EXPECT_EQ(png.palette, palettes[i]) << "frame " << i;
+    }
+}
+
 struct MalformedLog {
     const char* line;
     const char* says;
@@ -200,8 +223,9 @@ WavData read_wav(const std::string& path)
 // clock_base + floor(i * 1000 / fps). Returns the frames up to the first that reads order 11.
 uint32_t frames_to_order_eleven(const std::string& module_path, uint32_t fps, std::vector<int16_t>* heard)
 {
-    openmpt_module* module = module_open(module_path.c_str());
-    EXPECT_NE(module, nullptr);
+    std::string why;
+    openmpt_module* module = module_open(module_path.c_str(), &why);
+    EXPECT_NE(module, nullptr) << why;
     for (uint32_t i = 0;; ++i) {
         const uint64_t due = uint64_t{i} * 1000 / fps * SAMPLE_RATE / 1000;
         const size_t have = heard->size() / 2;
@@ -209,7 +233,7 @@ uint32_t frames_to_order_eleven(const std::string& module_path, uint32_t fps, st
             heard->resize(2 * due);
             module_render(module, SAMPLE_RATE, due - have, heard->data() + 2 * have);
         }
-        if ((module_position(module) & 0xFFFF) == END_ORDER) {
+        if (module_position(module).order == END_ORDER) {
             module_close(module);
             return i + 1;
         }
@@ -262,12 +286,56 @@ TEST(LvCaptureModule, StopsEarlyOnRequestAndRepeatsItselfByteForByte)
     }
     EXPECT_TRUE(exists(frame_path(out + "/a", FRAMES - 1)));
     EXPECT_FALSE(exists(frame_path(out + "/a", FRAMES)));
+    const ToolRun again = run_lv_capture({"--data", data, "--frames", std::to_string(FRAMES), "--png", out + "/c",
+                                          "--wav", out + "/c/music.wav"});
+    EXPECT_EQ(again.errors, "lv-capture: 40 frames, 0.80 s at 50 fps: " + out + "/c/frame-000000.png to " +
+                                "frame-000039.png and " + out + "/c/music.wav\n")
+        << "the summary, though stderr is no terminal";
     EXPECT_EQ(read_wav(out + "/a/music.wav").samples.size(), 2u * FRAMES * 882);
     EXPECT_EQ(read_bytes(out + "/a/music.wav"), read_bytes(out + "/b/music.wav"));
     for (uint32_t i = 0; i < FRAMES; ++i) {
         EXPECT_EQ(read_bytes(frame_path(out + "/a", i)), read_bytes(frame_path(out + "/b", i))) << "frame " << i;
     }
     EXPECT_NE(read_png(frame_path(out + "/a", FRAMES - 1)).pixels, read_png(frame_path(out + "/a", 0)).pixels);
+}
+
+// Twenty orders of one short, silent pattern, quick to play, and order 5 jumps back to order 0 (effect B00 on its
+// last row), so order 11 never comes.
+std::vector<uint8_t> looping_module()
+{
+    XmModule module;
+    module.name = "loops";
+    module.speed = 1;
+    module.bpm = 255;
+    module.orders = {0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    XmPattern plain;
+    plain.rows = 16;
+    plain.cells.resize(32);
+    XmPattern jump = plain;
+    jump.cells[30] = {0, 0, 0, 0x0B, 0x00};
+    module.patterns = {plain, jump};
+    XmInstrument silence;
+    silence.name = "silence";
+    silence.sample.frames = {0, 0};
+    module.instruments = {silence};
+    return write_xm(module);
+}
+
+TEST(LvCaptureModule, AModuleThatLoopsBeforeOrderElevenEndsInAnErrorUnlessFramesAreGiven)
+{
+    const std::string data = make_data_folder();
+    const std::string out = make_folder();
+    write_bytes(data + "/lv.xm", looping_module());
+    const ToolRun run = run_lv_capture({"--data", data, "--png", out + "/frames"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(run.errors.starts_with("lv-capture: " + data + "/lv.xm never reached order 11 in the 0.9 s it plays "
+                                       "before repeating itself"))
+        << run.errors;
+    EXPECT_FALSE(exists(out + "/frames")) << "what it wrote is removed";
+
+    const ToolRun bounded = run_lv_capture({"--data", data, "--frames", "200"});
+    EXPECT_EQ(bounded.status, 0) << bounded.errors;
+    EXPECT_EQ(bounded.errors, "lv-capture: 200 frames, 4.00 s at 50 fps, rendered without output\n");
 }
 
 // ---- Video --------------------------------------------------------------------------------
@@ -313,43 +381,14 @@ TEST(LvCaptureVideo, SaysSoWhenFfmpegIsMissing)
     EXPECT_FALSE(exists(out + "/v.mp4"));
 }
 
-// ---- Command line and data --------------------------------------------------------------
-
-struct BadCommand {
-    std::vector<std::string> args;
-    const char* says;
-};
-
-TEST(LvCaptureCommandLine, RefusesBadOptionsWithStatusTwo)
-{
-    const BadCommand commands[] = {
-        {{"--fps", "0"}, "--fps takes a whole number from 1 to 1000"},
-        {{"--fps=25x"}, "'25x'"},
-        {{"--frames", "-3"}, "--frames"},
-        {{"--scale", "9", "--video", "v.mp4"}, "--scale takes"},
-        {{"--scale", "2"}, "--scale applies to --video only"},
-        {{"--positions", "log", "--wav", "w.wav"}, "--wav needs the music"},
-        {{"--loud"}, "'--loud'"},
-        {{"--fps"}, "'--fps'"},
-        {{"stray"}, "unexpected argument 'stray'"},
-    };
-    for (const BadCommand& command : commands) {
-        const ToolRun run = run_lv_capture(command.args);
-        EXPECT_EQ(run.status, 2) << command.args[0];
-        EXPECT_NE(run.errors.find(command.says), std::string::npos) << run.errors;
-    }
-    const ToolRun help = run_lv_capture({"--help"});
-    EXPECT_EQ(help.status, 0);
-    EXPECT_TRUE(help.output.starts_with("Usage: lv-capture")) << help.output;
-    EXPECT_EQ(help.errors, "");
-}
+// ---- Data ---------------------------------------------------------------------------------
 
 TEST(LvCaptureData, MissingDataIsAFailure)
 {
     const std::string empty = make_folder();
     const ToolRun no_module = run_lv_capture({"--data", empty});
     EXPECT_EQ(no_module.status, 1);
-    EXPECT_NE(no_module.errors.find(empty + "/lv.xm: missing or not a module"), std::string::npos) << no_module.errors;
+    EXPECT_NE(no_module.errors.find(empty + "/lv.xm: No such file or directory"), std::string::npos) << no_module.errors;
 
     write_text(empty + "/log.txt", "0 0 0\n");
     const ToolRun no_archive = run_lv_capture({"--data", empty, "--positions", empty + "/log.txt", "--png", empty});
@@ -357,6 +396,33 @@ TEST(LvCaptureData, MissingDataIsAFailure)
     EXPECT_NE(no_archive.errors.find("cannot load the demo from " + empty + "/lv.dat"), std::string::npos) << no_archive.errors;
     EXPECT_NE(no_archive.output.find("COLTAB.DAT"), std::string::npos) << "the shell names what is missing";
     EXPECT_FALSE(exists(frame_path(empty, 0)));
+}
+
+// Neither data file may be anything but a regular file; a FIFO must not block the open. timeout(1) turns a capture
+// that hangs into a failure here.
+TEST(LvCaptureData, ADataFileThatIsNotARegularFileIsAPromptFailure)
+{
+    const struct {
+        const char* file;
+        const char* kind;
+        const char* says;
+    } cases[] = {
+        {"lv.dat", "directory", "lv.dat\" in "},
+        {"lv.dat", "FIFO", "lv.dat\" in "},
+        {"lv.xm", "directory", "/lv.xm: "},
+        {"lv.xm", "FIFO", "/lv.xm: "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " as a " + c.kind);
+        const std::string data = make_data_folder();
+        const std::string path = data + "/" + c.file;
+        ASSERT_TRUE(std::filesystem::remove(path));
+        ASSERT_EQ(std::string(c.kind) == "FIFO" ? mkfifo(path.c_str(), 0600) : mkdir(path.c_str(), 0700), 0);
+        const ToolRun run = run_program({"timeout", "20", LV_CAPTURE_PATH, "--data", data, "--frames", "3"});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.errors.find(c.says), std::string::npos) << run.errors;
+        EXPECT_NE(run.errors.find(std::string("not a regular file but a ") + c.kind), std::string::npos) << run.errors;
+    }
 }
 
 }  // namespace

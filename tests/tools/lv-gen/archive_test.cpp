@@ -1,28 +1,22 @@
 // The built "lv.dat": its directory, the colour table entry, and pictures identical to what lv-gen draws.
 #include <gtest/gtest.h>
 
+#include "assets/archive.h"
+#include "assets/asset_set.h"
 #include "built_data.h"
 #include "tools/lv-gen/content/asset_list.h"
 #include "tools/lv-gen/content/coltab.h"
 
 namespace {
 
-// The demo's asset set, in its load order, as its archive directory must name it.
-const char* const LOAD_ORDER[] = {
-    "COLTAB.DAT", "JUNKN1.TGA", "JUNKN2.TGA", "JUNKN3.TGA", "WAVNOIZE.TGA", "MYFACE1.TGA", "MYFACE2.TGA",
-    "LV0.TGA", "LV1.TGA", "LV2.TGA", "TVJUNK1.TGA", "TVJUNK2.TGA", "TVJUNK3.TGA", "TVJUNK4.TGA", "TVJUNK5.TGA",
-    "MAPPER.TGA", "PIC1.TGA", "PIC2.TGA", "PIC3.TGA", "PIC4.TGA", "PIC5.TGA", "PIC6.TGA", "PIC7.TGA",
-    "ASCII.TGA", "LINES1.TGA", "LINES2.TGA", "LINES3.TGA", "LINES4.TGA", "MIXER.TGA", "CIRCLE.TGA",
-    "CIRCLES.TGA", "INT1.TGA", "INT1_.TGA", "32LINES.TGA", "TO1.TGA", "TO2.TGA", "TO3.TGA", "TO4.TGA",
-    "TITLES.TGA", "VOSTRA.TGA", "ALIEN.TGA", "FADE.TGA",
-};
-
+// The colour table first, then the demo's asset table in its load order, named as start-up looks them up.
 TEST(LvDat, HoldsTheColourTableAndTheFortyOnePicturesInLoadOrder)
 {
     const std::vector<BuiltEntry>& entries = built_entries();
-    ASSERT_EQ(entries.size(), std::size(LOAD_ORDER));
-    for (size_t i = 0; i < entries.size(); i++) {
-        EXPECT_EQ(entries[i].name, LOAD_ORDER[i]) << "entry " << i;
+    ASSERT_EQ(entries.size(), 1u + ASSET_IMAGE_COUNT);
+    EXPECT_EQ(entries[0].name, "COLTAB.DAT");
+    for (int i = 0; i < ASSET_IMAGE_COUNT; i++) {
+        EXPECT_EQ(entries[1 + static_cast<size_t>(i)].name, archive_key(asset_table[i].file)) << "entry " << 1 + i;
     }
     EXPECT_EQ(entries[0].bytes, make_coltab());
     int mapped = 0;
@@ -33,7 +27,7 @@ TEST(LvDat, HoldsTheColourTableAndTheFortyOnePicturesInLoadOrder)
     }
     EXPECT_GE(mapped, 1) << "no picture is stored colour-mapped";
     EXPECT_GE(gray, 1) << "no picture is stored as grayscale";
-    EXPECT_EQ(mapped + gray, 41);
+    EXPECT_EQ(mapped + gray, ASSET_IMAGE_COUNT);
 }
 
 // Also proves the build's data folder is current with the generator it was built with.

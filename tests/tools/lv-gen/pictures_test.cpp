@@ -5,41 +5,26 @@
 #include <cstdlib>
 #include <map>
 
+#include "assets/asset_set.h"
 #include "built_data.h"
 
 namespace {
 
-struct Minimum {
-    const char* name;
-    int width;
-    int height;
-};
-
-// What the scenes read of each picture, so that no blit clips away what it is meant to show.
-const Minimum MINIMUMS[] = {
-    {"PIC1.TGA", 640, 400}, {"PIC2.TGA", 640, 400}, {"PIC3.TGA", 640, 400}, {"PIC4.TGA", 640, 400},
-    {"PIC5.TGA", 640, 400}, {"PIC6.TGA", 640, 400}, {"PIC7.TGA", 640, 400}, {"WAVNOIZE.TGA", 640, 500},
-    {"MYFACE1.TGA", 640, 400}, {"MYFACE2.TGA", 640, 400}, {"TVJUNK1.TGA", 640, 400}, {"TVJUNK2.TGA", 640, 400},
-    {"TVJUNK3.TGA", 640, 400}, {"TVJUNK4.TGA", 640, 400}, {"TVJUNK5.TGA", 640, 400}, {"JUNKN1.TGA", 640, 250},
-    {"JUNKN2.TGA", 640, 250}, {"JUNKN3.TGA", 640, 250}, {"ASCII.TGA", 640, 560}, {"CIRCLES.TGA", 1240, 450},
-    {"LINES1.TGA", 50, 400}, {"LINES2.TGA", 740, 410}, {"LINES3.TGA", 450, 410}, {"LINES4.TGA", 400, 130},
-    {"TO1.TGA", 290, 150}, {"TO2.TGA", 290, 150}, {"TO3.TGA", 290, 150}, {"TO4.TGA", 290, 150},
-    {"INT1.TGA", 256, 256}, {"32LINES.TGA", 256, 264}, {"MAPPER.TGA", 256, 256}, {"FADE.TGA", 640, 400},
-    {"MIXER.TGA", 640, 800},
-};
-
+// The demo's asset table says how much of each picture the scenes show, so that no blit clips it away.
 TEST(Pictures, EachIsAtLeastAsLargeAsTheScenesRead)
 {
-    for (const Minimum& m : MINIMUMS) {
-        const BuiltPicture& p = built_picture(m.name);
-        EXPECT_GE(p.width, m.width) << m.name;
-        EXPECT_GE(p.height, m.height) << m.name;
+    const std::vector<BuiltPicture>& pictures = built_pictures();
+    ASSERT_EQ(pictures.size(), static_cast<size_t>(ASSET_IMAGE_COUNT));
+    for (int i = 0; i < ASSET_IMAGE_COUNT; i++) {
+        const AssetEntry& asset = asset_table[i];
+        const BuiltPicture& p = pictures[static_cast<size_t>(i)];
+        EXPECT_GE(p.width, asset.min_width) << asset.file;
+        EXPECT_GE(p.height, asset.min_height) << asset.file;
+        EXPECT_GE(p.gray.size(), asset.min_pixels) << asset.file;
     }
     // The engine reads these as flat tables of rows 640 wide.
     EXPECT_EQ(built_picture("FADE.TGA").width, 640);
     EXPECT_EQ(built_picture("MIXER.TGA").width, 640);
-    EXPECT_GE(built_picture("MIXER.TGA").gray.size(), 511615u);
-    EXPECT_GE(built_picture("MAPPER.TGA").gray.size(), 65536u);
 }
 
 double deviation(const std::vector<uint8_t>& gray)

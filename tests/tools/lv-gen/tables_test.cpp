@@ -13,31 +13,65 @@ int coltab_at(int row, int column)
     return built_entries().at(0).bytes.at(static_cast<size_t>(row) * 256 + column);
 }
 
-TEST(ColourTable, RowsRunFromBlackThroughTheIdentityToWhite)
+int row_sum(int row)
+{
+    int sum = 0;
+    for (int b = 0; b < 256; b++) {
+        sum += coltab_at(row, b);
+    }
+    return sum;
+}
+
+// Whether a flash row takes gray b at least the share of its way to white that it takes gray b - 32,
+// allowing each output its half level of rounding.
+bool lifts_lighter_gray_further(int row, int b)
+{
+    if (b < 32 || b == 255) {
+        return true;
+    }
+    double light = (coltab_at(row, b) - b + 0.5) / (255 - b);
+    double dark = (coltab_at(row, b - 32) - (b - 32) - 0.5) / (255 - (b - 32));
+    return light >= dark;
+}
+
+struct ColourTableRule {
+    const char* says;
+    int first_row;
+    int last_row;
+    bool (*holds)(int row, int b);
+};
+
+const ColourTableRule COLTAB_RULES[] = {
+    {"the darkest shade is black", 0, 0, [](int, int b) { return coltab_at(0, b) == 0; }},
+    {"the lightest shade leaves the picture as it is", 127, 127,
+     [](int, int b) { return std::abs(coltab_at(127, b) - b) <= 2; }},
+    {"the neutral row is the identity", 128, 128, [](int, int b) { return coltab_at(128, b) == b; }},
+    {"the strongest flash is white", 255, 255, [](int, int b) { return coltab_at(255, b) == 255; }},
+    {"a brighter input never gives a darker output", 0, 255,
+     [](int row, int b) { return b == 0 || coltab_at(row, b) >= coltab_at(row, b - 1); }},
+    {"a brighter row never gives a darker output", 1, 255,
+     [](int row, int b) { return coltab_at(row, b) >= coltab_at(row - 1, b); }},
+    {"every flash row brightens the picture", 129, 255, [](int row, int) { return row_sum(row) > row_sum(row - 1); }},
+    {"a flash takes a light gray a larger share of its way to white than a dark one", 129, 254,
+     lifts_lighter_gray_further},
+    {"the light flash keeps black dark", 192, 192, [](int, int) { return coltab_at(192, 0) <= 32; }},
+    {"the light flash brightens the mid and high grays clearly", 192, 192,
+     [](int, int) { return coltab_at(192, 128) >= 128 + 24 && coltab_at(192, 192) >= 192 + 16; }},
+};
+
+TEST(ColourTable, KeepsEveryRuleOfTheShadesAndTheFlashes)
 {
     ASSERT_EQ(built_entries().at(0).name, "COLTAB.DAT");
     ASSERT_EQ(built_entries().at(0).bytes.size(), 65536u);
-    for (int b = 0; b < 256; b++) {
-        EXPECT_EQ(coltab_at(128, b), b) << "the neutral row is the identity";
-        EXPECT_EQ(coltab_at(255, b), 255) << "the strongest flash is white";
-        EXPECT_EQ(coltab_at(0, b), 0) << "the darkest shade is black";
-        EXPECT_LE(std::abs(coltab_at(127, b) - b), 2) << "the lightest shade leaves the picture as it is";
-    }
-}
-
-TEST(ColourTable, BrighterRowsAndBrighterInputsNeverGiveDarkerOutput)
-{
-    for (int row = 0; row < 256; row++) {
-        for (int b = 0; b < 256; b++) {
-            if (b > 0) {
-                ASSERT_GE(coltab_at(row, b), coltab_at(row, b - 1)) << "row " << row << " column " << b;
+    for (const ColourTableRule& rule : COLTAB_RULES) {
+        int broken = 0;
+        for (int row = rule.first_row; row <= rule.last_row; row++) {
+            for (int b = 0; b < 256 && broken < 3; b++) {
+                if (!rule.holds(row, b)) {
+                    ADD_FAILURE() << rule.says << ": row " << row << ", gray " << b << " becomes " << coltab_at(row, b);
+                    broken++;
+                }
             }
-            if (row > 0) {
-                ASSERT_GE(coltab_at(row, b), coltab_at(row - 1, b)) << "row " << row << " column " << b;
-            }
-        }
-        if (row > 128) {
-            EXPECT_GT(coltab_at(row, 0), coltab_at(row - 1, 0)) << "every flash row brightens";
         }
     }
 }

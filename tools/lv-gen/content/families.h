@@ -18,6 +18,7 @@ GrayPicture make_lv2();
 GrayPicture make_ascii();
 GrayPicture make_titles();
 GrayPicture make_vostra();
+GrayPicture make_icon(int size);  // the program's icon, not part of lv.dat
 
 // backgrounds.cpp
 GrayPicture make_background(int number);  // pic1..7, number 1..7

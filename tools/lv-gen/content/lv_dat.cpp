@@ -5,6 +5,7 @@
 #include <mutex>
 #include <thread>
 
+#include "assets/asset_set.h"
 #include "tools/common/archive_writer.h"
 #include "tools/common/tga_writer.h"
 #include "tools/lv-gen/content/asset_list.h"
@@ -14,15 +15,15 @@
 // own slot, so the result doesn't depend on which thread finishes first.
 std::vector<Asset> make_assets()
 {
-    std::span<const AssetRecipe> recipes = asset_recipes();
-    std::vector<Asset> assets(recipes.size());
+    std::vector<Asset> assets(ASSET_IMAGE_COUNT);
     std::atomic<size_t> next{0};
     std::exception_ptr failure;
     std::mutex failure_lock;
     auto work = [&] {
-        for (size_t i = next++; i < recipes.size(); i = next++) {
+        for (size_t i = next++; i < assets.size(); i = next++) {
             try {
-                assets[i] = {recipes[i].file, recipes[i].type, recipes[i].make()};
+                const AssetRecipe& recipe = recipe_for(asset_table[i].slot);
+                assets[i] = {asset_table[i].file, recipe.type, recipe.make()};
             } catch (...) {
                 std::lock_guard<std::mutex> hold(failure_lock);
                 failure = std::current_exception();

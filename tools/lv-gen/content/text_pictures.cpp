@@ -8,7 +8,8 @@
 #include "tools/lv-gen/content/font.h"
 
 // Lays ink of the level ink_level(x, y) over the canvas, as far as the mask covers each pixel.
-static void ink(Canvas& c, const Canvas& mask, double ink_level(double x, double y))
+template <typename Level>
+static void ink(Canvas& c, const Canvas& mask, Level ink_level)
 {
     for (int y = 0; y < c.height; y++) {
         for (int x = 0; x < c.width; x++) {
@@ -28,22 +29,52 @@ static void frame_rect(Canvas& c, int inset, double value)
     fill_rect(c, c.width - 1 - inset, inset, 1, c.height - 2 * inset, value);
 }
 
+// The "lv" monogram in its ring, filling the top-left square of 96 x 96 pixels times scale.
+static void stamp_monogram(Canvas& mask, double scale)
+{
+    const double centre = 48 * scale;
+    for (int y = 0; y < mask.height; y++) {
+        for (int x = 0; x < mask.width; x++) {
+            double d = std::sqrt((x + 0.5 - centre) * (x + 0.5 - centre) + (y + 0.5 - centre) * (y + 0.5 - centre));
+            at(mask, x, y) = clamp01(2.2 * scale - std::fabs(d - 43 * scale));
+        }
+    }
+    const int text_size = static_cast<int>(std::lround(52 * scale));
+    const int baseline = static_cast<int>(std::lround(66 * scale));
+    stamp_text_centred(mask, static_cast<int>(std::lround(centre)), baseline, {FontFace::SERIF_BOLD, text_size}, "lv");
+}
+
+// Light at the top, a third darker at the bottom of a picture height pixels high.
+static double falling_light(double y, double height)
+{
+    return 1.0 - 0.35 * (y / height);
+}
+
 // lv0: the "lv" monogram in a ring beside the two words, light on a black plate.
 GrayPicture make_lv0()
 {
     Canvas c = make_canvas(180, 96);
     Canvas mask = make_canvas(c.width, c.height);
-    for (int y = 0; y < c.height; y++) {
-        for (int x = 0; x < c.width; x++) {
-            double d = std::sqrt((x + 0.5 - 48) * (x + 0.5 - 48) + (y + 0.5 - 48) * (y + 0.5 - 48));
-            at(mask, x, y) = clamp01(2.2 - std::fabs(d - 43));
-        }
-    }
-    stamp_text_centred(mask, 48, 66, {FontFace::SERIF_BOLD, 52}, "lv");
+    stamp_monogram(mask, 1);
     stamp_text(mask, 100, 42, {FontFace::SANS_BOLD, 19}, "lumen");
     stamp_text(mask, 100, 66, {FontFace::SANS_BOLD, 19}, "vessel");
-    ink(c, mask, [](double, double y) { return 1.0 - 0.35 * (y / 96); });
+    ink(c, mask, [](double, double y) { return falling_light(y, 96); });
     stretch(c);
+    return quantize(c);
+}
+
+// The program's icon, size x size: the monogram on a black plate, over a faint glow that lifts it off a dark desktop.
+GrayPicture make_icon(int size)
+{
+    Canvas c = make_canvas(size, size);
+    const double half = size / 2.0;
+    fill_with(c, 1, [half](double x, double y) {
+        double d = std::sqrt((x - half) * (x - half) + (y - half) * (y - half)) / half;
+        return 0.22 * pow_int(clamp01(1 - d), 2);
+    });
+    Canvas mask = make_canvas(size, size);
+    stamp_monogram(mask, size / 96.0);
+    ink(c, mask, [size](double, double y) { return falling_light(y, size); });
     return quantize(c);
 }
 

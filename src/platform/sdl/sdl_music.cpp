@@ -1,28 +1,37 @@
 // Music through an SDL audio device: libopenmpt renders on SDL's audio thread, which publishes the position heard.
 #include <atomic>
+#include <string>
 
+#include "platform/backend.h"
 #include "platform/module_player.h"
-#include "platform/platform.h"
 #include "platform/sdl/sdl_internal.h"
 
 namespace {
 
-constexpr uint32_t THE_MODULE = 1;
 constexpr Uint16 DEVICE_FRAMES = 512;  // about 12 ms at 44100 Hz
 constexpr int CHUNK_FRAMES = 128;      // the position is published after every chunk
 constexpr uint32_t HISTORY = 256;      // chunks remembered: far more than one device buffer
 
 SDL_AudioDeviceID device;
-int32_t device_frequency;
 uint32_t latency_frames;
 openmpt_module* module;
 std::atomic<bool> playing;
 
-// Written only by the audio thread: chunk k ends at frame history[k % HISTORY] >> 32 (wrapping)
-// and left the module at position history[k % HISTORY] & 0xFFFFFFFF.
+// Written only by the audio thread: chunk k ends at frame history[k % HISTORY] >> 32 (wrapping) and left the
+// module at order (history[k % HISTORY] & 0xFFFF) and row (history[k % HISTORY] >> 16 & 0xFFFF).
 std::atomic<uint64_t> history[HISTORY];
 std::atomic<uint32_t> chunks_published;
 uint32_t frames_rendered;
+
+uint64_t packed(uint32_t end_frame, MusicPosition position)
+{
+    return uint64_t{end_frame} << 32 | static_cast<uint32_t>(position.row) << 16 | static_cast<uint32_t>(position.order);
+}
+
+MusicPosition unpacked(uint64_t entry)
+{
+    return {static_cast<int32_t>(entry & 0xFFFF), static_cast<int32_t>(entry >> 16 & 0xFFFF)};
+}
 
 void render(void* /*unused*/, Uint8* stream, int length)
 {
@@ -34,10 +43,10 @@ void render(void* /*unused*/, Uint8* stream, int length)
     }
     while (frames > 0) {
         const int n = frames < CHUNK_FRAMES ? frames : CHUNK_FRAMES;
-        module_render(module, device_frequency, static_cast<size_t>(n), out);
+        module_render(module, MUSIC_RATE, static_cast<size_t>(n), out);
         frames_rendered += static_cast<uint32_t>(n);
         const uint32_t k = chunks_published.load(std::memory_order_relaxed);
-        history[k % HISTORY].store((uint64_t{frames_rendered} << 32) | module_position(module), std::memory_order_relaxed);
+        history[k % HISTORY].store(packed(frames_rendered, module_position(module)), std::memory_order_relaxed);
         chunks_published.store(k + 1, std::memory_order_release);
         out += 2 * n;
         frames -= n;
@@ -45,11 +54,11 @@ void render(void* /*unused*/, Uint8* stream, int length)
 }
 
 // What the listener hears now left the renderer one device buffer ago.
-uint32_t heard_position()
+MusicPosition heard_position()
 {
     const uint32_t chunks = chunks_published.load(std::memory_order_acquire);
     if (chunks == 0) {
-        return 0;
+        return {0, 0};
     }
     const uint32_t newest_end = static_cast<uint32_t>(history[(chunks - 1) % HISTORY].load(std::memory_order_relaxed) >> 32);
     const uint32_t heard = newest_end - latency_frames;
@@ -58,21 +67,20 @@ uint32_t heard_position()
         const uint64_t entry = history[k % HISTORY].load(std::memory_order_relaxed);
         // Wrapping comparison: the chunk ended at or before the frame being heard.
         if (static_cast<int32_t>(static_cast<uint32_t>(entry >> 32) - heard) <= 0) {
-            return static_cast<uint32_t>(entry);
+            return unpacked(entry);
         }
     }
-    return 0;  // still hearing the start: order 0, row 0
+    return {0, 0};  // still hearing the start
 }
 
-}  // namespace
-
-bool audio_init(int32_t frequency)
+bool open_device(HostReason* reason)
 {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        keep_reason(reason, SDL_GetError());
         return false;
     }
     SDL_AudioSpec wanted{};
-    wanted.freq = frequency;
+    wanted.freq = MUSIC_RATE;
     wanted.format = AUDIO_S16SYS;
     wanted.channels = 2;
     wanted.samples = DEVICE_FRAMES;
@@ -80,49 +88,44 @@ bool audio_init(int32_t frequency)
     SDL_AudioSpec obtained{};
     device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
     if (device == 0) {
+        keep_reason(reason, SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
-    device_frequency = frequency;
     latency_frames = obtained.samples;
     return true;
 }
 
-uint32_t audio_load_module(const char* path)
-{
-    if (device == 0 || module != nullptr) {
-        return 0;
-    }
-    module = module_open(path);
-    return module != nullptr ? THE_MODULE : 0;
-}
+}  // namespace
 
-void audio_start()
+MusicStart music_start(const char* path, HostReason* reason)
 {
-    if (device != 0) {
-        SDL_PauseAudioDevice(device, 0);
+    if (device != 0 || !open_device(reason)) {
+        return MUSIC_NO_DEVICE;
     }
-}
-
-void audio_play(uint32_t handle)
-{
+    std::string why;
+    module = module_open(path, &why);
+    if (module == nullptr) {
+        keep_reason(reason, why.c_str());
+        music_stop();
+        return MUSIC_NO_MODULE;
+    }
+    SDL_PauseAudioDevice(device, 0);
     // The audio thread renders only once playing is set, so until then the module is the main thread's.
-    if (handle != THE_MODULE || module == nullptr || playing.load()) {
-        return;
-    }
     module_rewind(module);
     playing.store(true, std::memory_order_release);
+    return MUSIC_PLAYING;
 }
 
-uint32_t audio_position(uint32_t handle)
+MusicPosition music_position()
 {
-    if (handle != THE_MODULE || !playing.load(std::memory_order_acquire)) {
-        return 0;
+    if (!playing.load(std::memory_order_acquire)) {
+        return {0, 0};
     }
     return heard_position();
 }
 
-void audio_free()
+void music_stop()
 {
     if (device == 0) {
         return;

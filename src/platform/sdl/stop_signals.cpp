@@ -1,0 +1,55 @@
+// The stop signals: the process's end during start-up, stop requests once the event loop runs.
+#include <unistd.h>
+
+#include <csignal>
+#include <initializer_list>
+
+#include "platform/sdl/sdl_internal.h"
+
+namespace {
+
+volatile sig_atomic_t loop_started;
+volatile sig_atomic_t signalled;
+
+extern "C" void on_stop_signal(int /*signal*/)
+{
+    if (loop_started == 0) {
+        _exit(0);
+    }
+    signalled = 1;
+}
+
+}  // namespace
+
+void stop_signals_install()
+{
+    // SDL would turn SIGINT and SIGTERM into its quit event, which nothing reads until the loop runs.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        struct sigaction action {};
+        sigaction(signal, nullptr, &action);
+        // Ignored when the demo was started (nohup, a background job of a script): left as the user asked.
+        if (action.sa_handler == SIG_IGN) {
+            continue;
+        }
+        action = {};
+        action.sa_handler = on_stop_signal;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESTART;
+        sigaction(signal, &action, nullptr);
+    }
+}
+
+void stop_signals_loop_started()
+{
+    loop_started = 1;
+}
+
+bool stop_signal_taken()
+{
+    if (signalled == 0) {
+        return false;
+    }
+    signalled = 0;
+    return true;
+}

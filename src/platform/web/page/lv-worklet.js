@@ -1,0 +1,75 @@
+// The music in the audio thread: libopenmpt (chiptune3's build) renders the module a render quantum at a time,
+// and each time the order or row changes, the frame where that happened goes to the page, which finds from it
+// the position being heard.
+import createLibopenmpt from './libopenmpt.worklet.js';
+
+const libopenmpt = createLibopenmpt();
+
+class LumenVesselProcessor extends AudioWorkletProcessor {
+  constructor() {
+    super();
+    this.lib = null;
+    this.module = 0;
+    this.port.onmessage = (event) => libopenmpt.then((lib) => {
+      this.lib = lib;
+      this.handle(event.data);
+    });
+  }
+
+  load(bytes) {
+    const lib = this.lib;
+    const copy = lib._malloc(bytes.length);
+    lib.HEAPU8.set(bytes, copy);
+    const module = lib._openmpt_module_create_from_memory2(copy, bytes.length, 0, 0, 0, 0, 0, 0, 0);
+    lib._free(copy);
+    return module;
+  }
+
+  handle(message) {
+    const lib = this.lib;
+    if (message.cmd === 'check') {
+      const module = this.load(message.bytes);
+      const orders = module === 0 ? 0 : lib._openmpt_module_get_num_orders(module);
+      if (module !== 0) lib._openmpt_module_destroy(module);
+      this.port.postMessage({ cmd: 'checked', orders });
+    } else if (message.cmd === 'play') {
+      this.stop();
+      this.module = this.load(message.bytes);
+      if (this.module === 0) return;
+      lib._openmpt_module_set_repeat_count(this.module, -1);
+      this.left = lib._malloc(4 * 128);
+      this.right = lib._malloc(4 * 128);
+      this.order = -1;
+      this.row = -1;
+    } else if (message.cmd === 'stop') {
+      this.stop();
+    }
+  }
+
+  stop() {
+    if (this.module === 0) return;
+    this.lib._openmpt_module_destroy(this.module);
+    this.lib._free(this.left);
+    this.lib._free(this.right);
+    this.module = 0;
+  }
+
+  process(inputs, outputs) {
+    if (this.module === 0) return true;
+    const lib = this.lib;
+    const [left, right] = outputs[0];
+    const frames = lib._openmpt_module_read_float_stereo(this.module, sampleRate, left.length, this.left, this.right);
+    left.set(lib.HEAPF32.subarray(this.left >> 2, (this.left >> 2) + frames));
+    right.set(lib.HEAPF32.subarray(this.right >> 2, (this.right >> 2) + frames));
+    const order = lib._openmpt_module_get_current_order(this.module);
+    const row = lib._openmpt_module_get_current_row(this.module);
+    if (order !== this.order || row !== this.row) {
+      this.order = order;
+      this.row = row;
+      this.port.postMessage({ cmd: 'pos', frame: currentFrame, order, row });
+    }
+    return true;
+  }
+}
+
+registerProcessor('lumen-vessel', LumenVesselProcessor);

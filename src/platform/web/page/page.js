@@ -1,0 +1,268 @@
+// The page: fetches the data with a progress bar, waits for a click or key (browsers start sound only after
+// one), runs the demo's wasm program in turns on the browser's timer, and shows an end screen. The web backend
+// reaches the page through Module.page. window.lumenVessel tells tests and other pages how far it is.
+import createLumenVessel from './lumen_vessel.js';
+
+const END_KEY = 1; // PlatformEvent values, as in platform.h
+const STOP_REQUEST = 2;
+
+const hook = { state: 'loading', order: 0, row: 0, frames: 0 };
+window.lumenVessel = hook;
+
+const canvas = document.getElementById('screen');
+const panels = {
+  loading: document.getElementById('loading'),
+  start: document.getElementById('start'),
+  end: document.getElementById('end'),
+};
+const fast = new URLSearchParams(location.search).get('module') === 'fast';
+
+function showPanel(name) {
+  for (const [key, panel] of Object.entries(panels)) panel.hidden = key !== name;
+  document.body.classList.toggle('playing', name === null);
+}
+
+function fail(text) {
+  console.error(text);
+  document.getElementById('end-text').textContent = text;
+  document.getElementById('again').hidden = true;
+  hook.error = text;
+  hook.state = 'ended';
+  showPanel('end');
+}
+
+const megabytes = (bytes) => (bytes / 1048576).toFixed(1);
+
+// Both files, counting their bytes into one bar.
+async function fetchAll(urls) {
+  const bar = document.getElementById('progress');
+  const label = document.getElementById('loaded');
+  const responses = await Promise.all(urls.map((url) => fetch(url)));
+  for (const [i, response] of responses.entries()) {
+    if (!response.ok) throw new Error(`${urls[i]}: ${response.status} ${response.statusText}`);
+  }
+  const total = responses.reduce((sum, r) => sum + Number(r.headers.get('Content-Length') || 0), 0);
+  let done = 0;
+  return Promise.all(responses.map(async (response) => {
+    const reader = response.body.getReader();
+    const chunks = [];
+    for (;;) {
+      const { done: finished, value } = await reader.read();
+      if (finished) break;
+      chunks.push(value);
+      done += value.length;
+      if (total > 0) bar.style.width = `${Math.min(100, (100 * done) / total)}%`;
+      label.textContent = total > 0 ? `${megabytes(done)} of ${megabytes(total)} MB` : `${megabytes(done)} MB`;
+    }
+    const bytes = new Uint8Array(chunks.reduce((sum, c) => sum + c.length, 0));
+    let at = 0;
+    for (const chunk of chunks) {
+      bytes.set(chunk, at);
+      at += chunk.length;
+    }
+    return bytes;
+  }));
+}
+
+// ---- Sound: one AudioContext and worklet for every run of the demo ----
+
+const sound = { context: null, node: null, positions: [] };
+
+async function prepareSound(module) {
+  if (!window.AudioContext || !window.AudioWorkletNode) return;
+  const context = new AudioContext(); // suspended until the click
+  await context.audioWorklet.addModule('lv-worklet.js');
+  const node = new AudioWorkletNode(context, 'lumen-vessel', { numberOfInputs: 0, outputChannelCount: [2] });
+  const checked = new Promise((resolve) => {
+    node.port.onmessage = (event) => {
+      const message = event.data;
+      if (message.cmd === 'checked') resolve(message.orders);
+      else if (message.cmd === 'pos') {
+        sound.positions.push(message);
+        if (sound.positions.length > 64) sound.positions.shift();
+      }
+    };
+  });
+  node.port.postMessage({ cmd: 'check', bytes: module });
+  if ((await checked) === 0) throw new Error('lv.xm is not a module libopenmpt can play');
+  sound.context = context;
+  sound.node = node;
+}
+
+// The frame of the sound reaching the ears now: what the context has rendered, less the time the sound takes
+// through the system to the output.
+function heardFrame() {
+  const c = sound.context;
+  return (c.currentTime - (c.baseLatency || 0) - (c.outputLatency || 0)) * c.sampleRate;
+}
+
+const music = {
+  start(bytes) {
+    if (!sound.node) return 1;
+    sound.positions = [];
+    sound.node.connect(sound.context.destination);
+    sound.node.port.postMessage({ cmd: 'play', bytes }, [bytes.buffer]);
+    return 0;
+  },
+  position() {
+    const heard = heardFrame();
+    let position = 0;
+    for (const p of sound.positions) {
+      if (p.frame > heard) break;
+      position = (p.order & 0xffff) | (p.row << 16);
+    }
+    hook.order = position & 0xffff;
+    hook.row = position >>> 16;
+    return position;
+  },
+  stop() {
+    sound.node.port.postMessage({ cmd: 'stop' });
+    sound.node.disconnect();
+  },
+};
+
+// ---- One run of the demo: a fresh instance of the program, so that its state starts anew ----
+
+function pageSide(run) {
+  let context2d = null;
+  let image = null;
+  let timer = 0;
+  return {
+    windowOpen: () => true,
+    windowClose() {},
+    timerStart(period) {
+      timer = setInterval(() => {
+        run.frameDue = true;
+        run.turn();
+      }, period);
+    },
+    timerStop() {
+      clearInterval(timer);
+    },
+    takeInput: () => (run.input.length > 0 ? run.input.shift() : -1),
+    takeFrameDue() {
+      const due = run.frameDue;
+      run.frameDue = false;
+      return due;
+    },
+    displayOpen() {
+      context2d = canvas.getContext('2d', { alpha: false });
+      return context2d !== null;
+    },
+    // One ImageData over the program's RGBA buffer, made again only if the memory has grown.
+    show(heap, pointer, presented) {
+      if (image === null || image.data.buffer !== heap.buffer) {
+        image = new ImageData(new Uint8ClampedArray(heap.buffer, pointer, 640 * 480 * 4), 640, 480);
+      }
+      context2d.putImageData(image, 0, 0);
+      if (presented) hook.frames += 1;
+    },
+    // The window's end takes the picture away, as on the desktop.
+    displayClose() {
+      context2d.fillStyle = '#000';
+      context2d.fillRect(0, 0, canvas.width, canvas.height);
+    },
+    musicStart: music.start,
+    musicPosition: music.position,
+    musicStop: music.stop,
+    message(caption, text) {
+      run.message = `${caption}: ${text}`;
+    },
+  };
+}
+
+let wasm = null;
+let data = null;
+let current = null;
+
+async function startRun() {
+  hook.frames = 0;
+  hook.order = 0;
+  hook.row = 0;
+  const run = { input: [], frameDue: false, message: '', turn: () => {} };
+  const program = await createLumenVessel({
+    page: pageSide(run),
+    noInitialRun: true,
+    instantiateWasm(imports, done) {
+      WebAssembly.instantiate(wasm, imports).then((instance) => done(instance));
+      return {};
+    },
+    print: (text) => console.log(text),
+    printErr: (text) => console.error(text),
+  });
+  program.FS.writeFile('lv.dat', data.dat);
+  program.FS.writeFile('lv.xm', data.xm);
+  current = run;
+  run.turn = () => {
+    if (current !== run) return;
+    let running = 0;
+    try {
+      running = program._web_turn();
+    } catch (error) {
+      if (error?.name !== 'ExitStatus') console.error(error);
+    }
+    if (!running) end(run);
+  };
+  hook.state = 'playing';
+  showPanel(null);
+  program.callMain([]);
+  run.turn();
+}
+
+function end(run) {
+  if (current !== run) return;
+  current = null;
+  if (sound.node) music.stop();
+  if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
+  if (run.message) {
+    fail(run.message);
+    return;
+  }
+  hook.state = 'ended';
+  showPanel('end');
+  document.getElementById('again').focus();
+}
+
+// Escape, Alt and F10 end the demo, as does any key pressed with Alt; the browser keeps none of them.
+function onKey(event) {
+  if (current === null) return;
+  if (event.key === 'Escape' || event.key === 'Alt' || event.key === 'F10' || event.altKey) {
+    event.preventDefault();
+    current.input.push(END_KEY);
+    current.turn();
+  }
+}
+
+// The user's gesture: sound may start, and full screen may be asked for.
+function begin() {
+  if (hook.state !== 'ready' && hook.state !== 'ended') return;
+  if (sound.context) sound.context.resume();
+  document.documentElement.requestFullscreen?.().catch(() => {});
+  startRun().catch((error) => fail(String(error)));
+}
+
+async function main() {
+  showPanel('loading');
+  const compiled = WebAssembly.compileStreaming(fetch('lumen_vessel.wasm'));
+  const [dat, xm] = await fetchAll(['lv.dat', fast ? 'fast/lv.xm' : 'lv.xm']);
+  data = { dat, xm };
+  await prepareSound(xm.slice());
+  wasm = await compiled;
+  hook.state = 'ready';
+  showPanel('start');
+  document.getElementById('play').focus();
+  document.getElementById('play').addEventListener('click', begin);
+  document.getElementById('again').addEventListener('click', begin);
+  window.addEventListener('keydown', (event) => {
+    if (hook.state === 'ready') {
+      event.preventDefault();
+      begin();
+    } else {
+      onKey(event);
+    }
+  });
+  // Leaving the page ends the demo as a window-manager close ends it on the desktop.
+  window.addEventListener('pagehide', () => current?.input.push(STOP_REQUEST));
+}
+
+main().catch((error) => fail(String(error)));

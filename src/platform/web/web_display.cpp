@@ -1,0 +1,112 @@
+// The browser display: the 8-bit flip chain converted through the palette into one RGBA buffer, which the page
+// puts on its canvas. The canvas is scaled by the page (letterboxed, nearest neighbour). Nothing here allocates
+// after set-up.
+#include <emscripten.h>
+
+#include <cstdlib>
+
+#include "common/geometry.h"
+#include "platform/backend.h"
+#include "platform/flip_chain.h"
+#include "platform/sdl/palette_convert.h"
+
+namespace {
+
+// clang-format off
+EM_JS(int32_t, page_display_open, (), { return Module.page.displayOpen() ? 1 : 0; });
+// 640 x 480 RGBA pixels onto the canvas; presented is 0 for the black of set-up, which is no frame of the demo.
+EM_JS(void, page_show, (const uint8_t* rgba, int32_t presented), { Module.page.show(HEAPU8, rgba, presented); });
+EM_JS(void, page_display_close, (), { Module.page.displayClose(); });
+// clang-format on
+
+constexpr int32_t RGBA_PITCH = SURFACE_WIDTH * 4;
+
+FlipChain chain;
+uint8_t* rgba;
+uint32_t table[PALETTE_SIZE];
+bool display_is_open;
+
+// The canvas takes bytes in the order red, green, blue, alpha: the little-endian word 0xAABBGGRR. The gray ramp
+// reads the same in either order, so it needs no table.
+bool set_table(const PaletteEntry* palette)
+{
+    bool gray_ramp = true;
+    for (int i = 0; i < PALETTE_SIZE; ++i) {
+        const PaletteEntry& e = palette[i];
+        table[i] = 0xFF000000u | (uint32_t{e.blue} << 16) | (uint32_t{e.green} << 8) | uint32_t{e.red};
+        gray_ramp = gray_ramp && e.red == i && e.green == i && e.blue == i;
+    }
+    return gray_ramp;
+}
+
+void show(const PaletteEntry* palette, bool presented)
+{
+    if (set_table(palette)) {
+        widen_gray_ramp(flip_chain_front(chain), chain.pitch, rgba, RGBA_PITCH, SURFACE_WIDTH, SURFACE_HEIGHT);
+    } else {
+        convert_through_palette(flip_chain_front(chain), chain.pitch, rgba, RGBA_PITCH, SURFACE_WIDTH, SURFACE_HEIGHT,
+                                table);
+    }
+    page_show(rgba, presented ? 1 : 0);
+}
+
+bool fail(DisplayStep step, const char* why, DisplayStep* failed_step, HostReason* reason)
+{
+    *failed_step = step;
+    keep_reason(reason, why);
+    return false;
+}
+
+}  // namespace
+
+// Full screen is the page's to ask for, in the click that starts the demo; the browser may refuse it, and then
+// the picture fills the page instead.
+bool display_open(DisplayStep* failed_step, HostReason* reason)
+{
+    if (page_display_open() == 0) {
+        return fail(DISPLAY_STEP_DEVICE, "the canvas gives no 2D context", failed_step, reason);
+    }
+    display_is_open = true;
+    rgba = static_cast<uint8_t*>(std::calloc(size_t{RGBA_PITCH} * SURFACE_HEIGHT, 1));
+    if (rgba == nullptr || !flip_chain_create(&chain, SURFACE_WIDTH)) {
+        return fail(DISPLAY_STEP_SURFACES, "out of memory for the surfaces", failed_step, reason);
+    }
+    const PaletteEntry black[PALETTE_SIZE] = {};
+    show(black, false);
+    return true;
+}
+
+int32_t display_pitch()
+{
+    return chain.pitch;
+}
+
+uint8_t* display_back_buffer()
+{
+    return flip_chain_back(chain);
+}
+
+// A canvas is never taken away, and putting pixels on it never waits.
+PresentResult display_present(const PaletteEntry* palette)
+{
+    flip_chain_swap(&chain);
+    show(palette, true);
+    return PRESENT_OK;
+}
+
+bool display_restore()
+{
+    return true;
+}
+
+void display_close()
+{
+    if (!display_is_open) {
+        return;
+    }
+    flip_chain_release(&chain);
+    std::free(rgba);
+    rgba = nullptr;
+    page_display_close();
+    display_is_open = false;
+}

@@ -1,0 +1,60 @@
+// The browser's music: libopenmpt in an AudioWorklet (page.js and lv-worklet.js), fed the module's bytes from the
+// page's file system, reporting the position of the sound being heard.
+#include <emscripten.h>
+
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "platform/backend.h"
+
+namespace {
+
+// clang-format off
+// 0 playing, 1 no sound output. The bytes are copied.
+EM_JS(int32_t, page_music_start, (const uint8_t* bytes, int32_t size), {
+    return Module.page.musicStart(HEAPU8.slice(bytes, bytes + size));
+});
+// Order in the low 16 bits, row in the high 16 bits.
+EM_JS(uint32_t, page_music_position, (), { return Module.page.musicPosition(); });
+EM_JS(void, page_music_stop, (), { Module.page.musicStop(); });
+// clang-format on
+
+bool playing;
+
+}  // namespace
+
+// The worklet checked these bytes for a module while the page loaded them; here only their presence is left
+// to look at.
+MusicStart music_start(const char* path, HostReason* reason)
+{
+    std::ifstream file(path, std::ios::binary);
+    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    if (bytes.empty()) {
+        keep_reason(reason, "missing or empty");
+        return MUSIC_NO_MODULE;
+    }
+    if (page_music_start(bytes.data(), static_cast<int32_t>(bytes.size())) != 0) {
+        keep_reason(reason, "the browser gives no sound output");
+        return MUSIC_NO_DEVICE;
+    }
+    playing = true;
+    return MUSIC_PLAYING;
+}
+
+MusicPosition music_position()
+{
+    if (!playing) {
+        return {0, 0};
+    }
+    const uint32_t position = page_music_position();
+    return {static_cast<int32_t>(position & 0xFFFFu), static_cast<int32_t>(position >> 16)};
+}
+
+void music_stop()
+{
+    if (playing) {
+        page_music_stop();
+        playing = false;
+    }
+}

@@ -1,0 +1,67 @@
+// The browser window: the page's canvas, the browser's interval timer as the frame timer, its key presses as end
+// keys (all kept by page.js, as Module.page). The page runs the demo in turns (web_turn), so nothing here waits.
+#include <emscripten.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/backend.h"
+
+namespace {
+
+// clang-format off
+EM_JS(int32_t, page_window_open, (), { return Module.page.windowOpen() ? 1 : 0; });
+EM_JS(void, page_window_close, (), { Module.page.windowClose(); });
+EM_JS(void, page_timer_start, (uint32_t period_ms), { Module.page.timerStart(period_ms); });
+EM_JS(void, page_timer_stop, (), { Module.page.timerStop(); });
+// The next end key or stop request (a PlatformEvent), -1 when none waits.
+EM_JS(int32_t, page_take_input, (), { return Module.page.takeInput(); });
+// Whether the timer has fired since the last call: it coalesces to one.
+EM_JS(int32_t, page_take_frame_due, (), { return Module.page.takeFrameDue() ? 1 : 0; });
+// clang-format on
+
+bool window_is_open;
+
+}  // namespace
+
+bool window_open(const char* /*title*/, HostReason* reason)
+{
+    window_is_open = page_window_open() != 0;
+    keep_reason(reason, window_is_open ? "" : "the page has no canvas");
+    return window_is_open;
+}
+
+void window_close()
+{
+    if (!window_is_open) {
+        return;
+    }
+    page_timer_stop();
+    queue_clear();
+    page_window_close();
+    window_is_open = false;
+}
+
+bool frame_timer_start(uint32_t period_ms, HostReason* reason)
+{
+    keep_reason(reason, "");
+    page_timer_start(period_ms);
+    return true;
+}
+
+void native_pump(bool wait)
+{
+    for (int32_t event = page_take_input(); event >= 0; event = page_take_input()) {
+        queue_input(static_cast<PlatformEvent>(event));
+    }
+    if (page_take_frame_due() != 0) {
+        queue_frame_due();
+    }
+    if (wait) {
+        // A page's script can't block: the demo runs in turns, each taking only what is there.
+        std::fputs("web: a blocking wait for an event: the page must run the demo in turns\n", stderr);
+        std::abort();
+    }
+}
+
+void native_frame_taken() {}

@@ -1,0 +1,30 @@
+// The lumen_vessel page's program: the demo in turns, since a page's script can't block. main starts it; the page
+// calls web_turn on every timer tick and key press, and each turn hands the demo every event that is there.
+#include "shell/startup.h"
+#include "shell/window.h"
+
+namespace {
+
+bool running;
+
+}  // namespace
+
+int main()
+{
+    running = demo_start();
+    return 0;
+}
+
+// 1 while the demo runs, 0 once it has ended (or never started).
+extern "C" int web_turn()
+{
+    PlatformEvent event{};
+    while (running && main_window && event_poll(&event)) {
+        demo_handle(event);
+    }
+    if (running && !main_window) {
+        demo_finish();
+        running = false;
+    }
+    return running ? 1 : 0;
+}

@@ -1,0 +1,42 @@
+#!/bin/sh
+# The Debian package: built by CPack from the build tree, it declares the runtime libraries (never a -dev
+# package), holds every installed file under /usr, and lintian finds no error in it.
+# Usage: package_test.sh BUILD_DIR FILE_LIST DESKTOP_ENTRY
+set -eu
+
+fail() {
+    echo "package_test: $*" >&2
+    exit 1
+}
+
+[ $# -eq 3 ] || fail "usage: package_test.sh BUILD_DIR FILE_LIST DESKTOP_ENTRY"
+build=$1
+files=$2
+desktop=$3
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+cpack --config "$build/CPackConfig.cmake" -B "$work" >"$work/cpack.log" 2>&1 ||
+    { cat "$work/cpack.log" >&2; fail "cpack failed"; }
+set -- "$work"/lumen-vessel_*.deb
+[ $# -eq 1 ] && [ -f "$1" ] || fail "no single lumen-vessel_*.deb in the output: $*"
+deb=$1
+
+depends=$(dpkg-deb -f "$deb" Depends)
+for library in libsdl2-2.0-0 libopenmpt0; do
+    case ", $depends," in
+    *", $library "* | *", $library,"*) ;;
+    *) fail "Depends lacks $library: $depends" ;;
+    esac
+done
+case $depends in
+*-dev*) fail "Depends names a -dev package: $depends" ;;
+esac
+
+dpkg-deb -c "$deb" | awk '{ print $6 }' >"$work/contents"
+while read -r file; do
+    grep -qx "./usr/$file" "$work/contents" || fail "not in the package: /usr/$file"
+done <"$files"
+
+lintian --fail-on error "$deb" >"$work/lintian.log" 2>&1 || { cat "$work/lintian.log" >&2; fail "lintian: errors"; }
+desktop-file-validate "$desktop" || fail "the desktop entry is not valid"

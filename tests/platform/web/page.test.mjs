@@ -1,0 +1,86 @@
+// The page in headless Chromium: loading to the start screen, a real click, frames on the canvas with the music
+// moving, the natural end with the fast module and its end screen, Escape, and watching again.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { decodePng, hook, launch, openPage, serve, waitForState } from './page_harness.mjs';
+
+let server;
+let chromium;
+
+before(async () => {
+  server = await serve();
+  chromium = await launch();
+});
+
+after(async () => {
+  await chromium?.close();
+  server?.close();
+});
+
+const visible = (page, id) => page.$eval(`#${id}`, (element) => !element.hidden);
+
+async function startPlaying(query = '') {
+  const { page, errors } = await openPage(chromium.browser, server.url + query);
+  await waitForState(page, 'ready');
+  assert.equal(await visible(page, 'start'), true);
+  assert.equal(await visible(page, 'loading'), false);
+  await page.click('#play');
+  await waitForState(page, 'playing', 5000);
+  return { page, errors };
+}
+
+test('a click starts the demo: frames on the canvas, black bars beside it, the music moving', async () => {
+  const { page, errors } = await startPlaying();
+  await page.waitForFunction(() => window.lumenVessel.frames >= 100, { timeout: 10000, polling: 50 });
+  await page.waitForFunction(() => window.lumenVessel.order >= 1, { timeout: 20000, polling: 100 });
+  const first = await hook(page);
+  await new Promise((resolve) => setTimeout(resolve, 1000));
+  const later = await hook(page);
+  assert.ok(later.frames > first.frames + 30, `${first.frames} then ${later.frames} frames`);
+  assert.ok(later.order * 64 + later.row > first.order * 64 + first.row, 'the position moves on');
+  // The 1000 x 600 page shows the picture 800 x 600 between two bars of 100.
+  const shot = decodePng(await page.screenshot());
+  for (const [x, y] of [[5, 300], [95, 10], [905, 590], [995, 300]]) {
+    assert.deepEqual(shot.at(x, y), [0, 0, 0], `bar at ${x},${y}`);
+  }
+  let lit = 0;
+  for (let y = 5; y < 600; y += 10) {
+    for (let x = 105; x < 900; x += 10) {
+      if (shot.at(x, y).some((v) => v > 24)) lit += 1;
+    }
+  }
+  assert.ok(lit > 400, `${lit} of 4,800 sampled points of the picture are lit`);
+  assert.equal(await visible(page, 'end'), false);
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+test('with the fast module the demo ends by itself and offers to play again', async () => {
+  const { page, errors } = await startPlaying('?module=fast');
+  await waitForState(page, 'ended', 30000);
+  const ended = await hook(page);
+  assert.equal(ended.order, 11);
+  assert.equal(await visible(page, 'end'), true);
+  assert.equal(await visible(page, 'again'), true);
+  await page.click('#again');
+  await waitForState(page, 'playing', 5000);
+  await page.waitForFunction(() => window.lumenVessel.frames >= 20, { timeout: 5000, polling: 50 });
+  assert.ok((await hook(page)).order < 11);
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+test('Escape ends the demo at once, and so do Alt and F10', async () => {
+  for (const key of ['Escape', 'Alt', 'F10']) {
+    const { page, errors } = await startPlaying();
+    await page.waitForFunction(() => window.lumenVessel.frames >= 20, { timeout: 5000, polling: 50 });
+    await page.keyboard.press(key);
+    await waitForState(page, 'ended', 2000);
+    const frames = (await hook(page)).frames;
+    await new Promise((resolve) => setTimeout(resolve, 200));
+    assert.equal((await hook(page)).frames, frames, `${key}: no frame after the end`);
+    assert.equal(await visible(page, 'end'), true);
+    assert.deepEqual(errors, []);
+    await page.close();
+  }
+});
