@@ -139,7 +139,7 @@ TEST(Arrange, RefusesScoresItCannotRead)
         {"short hats bar", [](OrderScore& s) { s.hats = "c.C."; }},
         {"short bass bar", [](OrderScore& s) { s.bass = "R..."; }},
         {"short clap bar", [](OrderScore& s) { s.clap = "....X..."; }},
-        {"pads over three bars", [](OrderScore& s) { s.pads_right = "S..............................................."; }},
+        {"pads over three bars", [](OrderScore& s) { s.pads_right = "S...............S...............S..............."; }},
         {"arpeggio step past the chord", [](OrderScore& s) { s.arp = "0123212301253212"; }},
         {"soft row 64", [](OrderScore& s) { s.soft = "21 64"; }},
         {"rolls from row 65", [](OrderScore& s) { s.drums.roll_from = 65; }},

@@ -74,8 +74,8 @@ XmSample closing_saw(int period_log2, int cycles, int harmonics, int bright, int
 // A loop of `frames` frames in which oscillator i makes turns[i] whole cycles: the oscillators beat
 // against each other and the loop still joins cleanly. gains[h - 1] is partial h's gain (Q16); the
 // seed sets the partials' start phases, so two seeds give two loops that do not move together.
-std::vector<int32_t> detuned_loop(uint64_t frames, const std::vector<uint64_t>& turns, const std::vector<int32_t>& gains,
-                                  uint32_t seed)
+std::vector<int32_t> detuned_loop(uint64_t frames, const std::vector<uint64_t>& turns,
+                                  const std::vector<int32_t>& gains, uint32_t seed)
 {
     std::vector<int32_t> signal;
     for (uint64_t n = 0; n < frames; n++) {
