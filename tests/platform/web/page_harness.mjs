@@ -18,12 +18,12 @@ const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/cs
 
 // A static server as any would be, with a log of what was asked for and how many bytes went out. With
 // gzip, what a client accepting it gets compressed.
-export async function serve({ gzip = false } = {}) {
+export async function serve({ gzip = false, root = www } = {}) {
   const log = [];
   const server = http.createServer((request, response) => {
     const name = decodeURIComponent(new URL(request.url, 'http://x').pathname).replace(/^\/$/, '/index.html');
-    const file = path.join(www, path.normalize(name));
-    if (!file.startsWith(www + path.sep) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
+    const file = path.join(root, path.normalize(name));
+    if (!file.startsWith(root + path.sep) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
       response.writeHead(404).end();
       return;
     }
