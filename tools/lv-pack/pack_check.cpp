@@ -7,7 +7,7 @@
 #include "tools/lv-pack/lv_pack.h"
 
 static const char* const USAGE =
-    "usage: lv-pack check ARCHIVE\n"
+    "Usage: lv-pack check ARCHIVE\n"
     "Checks that ARCHIVE holds every asset the demo loads, each where the demo can read it, each picture\n"
     "decodable, and the colour table, wave table, fade mask and dissolve mask as large as the demo reads them.\n"
     "Prints one line per problem and exits with status 1 if there is any.\n";
@@ -48,8 +48,11 @@ int pack_check(const Args& args)
     if (print_help_if_asked(args, USAGE)) {
         return 0;
     }
+    if (std::string problem = unknown_option(args); !problem.empty()) {
+        return command_usage_error("check", problem);
+    }
     if (args.size() != 1) {
-        return usage_error("check needs exactly one archive", USAGE);
+        return command_usage_error("check", "check needs exactly one archive");
     }
     const std::string& path = args[0];
     if (!read_directory_or_complain(path)) {

@@ -9,7 +9,7 @@
 bool print_help_if_asked(const Args& args, const char* usage)
 {
     for (const std::string& a : args) {
-        if (a == "--help" || a == "-h") {
+        if (is_help_option(a)) {
             std::fputs(usage, stdout);
             return true;
         }
@@ -22,11 +22,19 @@ void complain(const std::string& message)
     std::fprintf(stderr, "lv-pack: %s\n", message.c_str());
 }
 
-int usage_error(const std::string& message, const char* usage)
+std::string unknown_option(const Args& args)
 {
-    complain(message);
-    std::fputs(usage, stderr);
-    return EXIT_USAGE;
+    for (const std::string& a : args) {
+        if (a.size() > 1 && a[0] == '-') {
+            return "unknown option '" + a + "'";
+        }
+    }
+    return "";
+}
+
+int command_usage_error(const char* command, const std::string& message)
+{
+    return usage_error(std::string("lv-pack ") + command, message);
 }
 
 bool read_directory_or_complain(const std::string& path)

@@ -5,7 +5,7 @@
 #include "tools/lv-pack/lv_pack.h"
 
 static const char* const USAGE =
-    "usage: lv-pack list ARCHIVE\n"
+    "Usage: lv-pack list ARCHIVE\n"
     "Prints one line per directory entry: name, offset and size in bytes. Reports a directory that does not fit\n"
     "the file, and entries whose data runs past the start of the directory (exit status 1).\n";
 
@@ -14,8 +14,11 @@ int pack_list(const Args& args)
     if (print_help_if_asked(args, USAGE)) {
         return 0;
     }
+    if (std::string problem = unknown_option(args); !problem.empty()) {
+        return command_usage_error("list", problem);
+    }
     if (args.size() != 1) {
-        return usage_error("list needs exactly one archive", USAGE);
+        return command_usage_error("list", "list needs exactly one archive");
     }
     const std::string& path = args[0];
     if (!read_directory_or_complain(path)) {

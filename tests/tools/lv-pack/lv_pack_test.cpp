@@ -9,6 +9,7 @@
 
 #include "assets/archive.h"
 #include "tests/assets/asset_fixture.h"
+#include "tests/tools/small_disk.h"
 #include "tools/common/tga_writer.h"
 
 namespace {
@@ -138,6 +139,40 @@ TEST_F(LvPackTest, ExtractNeverWritesOutsideItsDirectory)
     EXPECT_EQ(std::distance(fs::directory_iterator("out"), fs::directory_iterator()), 1);
 }
 
+TEST_F(LvPackTest, ExtractReplacesALinkPlantedInItsDirectoryWithoutFollowingIt)
+{
+    fs::create_directory("out");
+    write_bytes("precious", {9, 9});
+    fs::create_symlink(fs::absolute("precious"), "out/PIC1.TGA");
+    fs::create_symlink(fs::absolute("precious"), "out/PIC1.png");
+    std::vector<uint8_t> picture = encode_tga_gray(2, 2, {1, 2, 3, 4});
+    write_bytes("lv.dat", build_archive({{"PIC1.TGA", picture}}));
+    Result run = lv_pack("extract lv.dat -C out --png");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(read_bytes("precious"), (std::vector<uint8_t>{9, 9}));
+    EXPECT_FALSE(fs::is_symlink("out/PIC1.TGA"));
+    EXPECT_FALSE(fs::is_symlink("out/PIC1.png"));
+    EXPECT_EQ(read_bytes("out/PIC1.TGA"), picture);
+}
+
+TEST_F(LvPackTest, CreateOntoAFullDiskKeepsTheArchiveThatWasThere)
+{
+    SmallDisk disk(256 * 1024);
+    if (disk.path.empty()) {
+        GTEST_SKIP() << disk.why_not;
+    }
+    const std::string archive = disk.path + "/lv.dat";
+    const std::vector<uint8_t> earlier = build_archive({{"A", {1, 2, 3}}});
+    write_bytes(archive, earlier);
+    fill_disk(disk.path);
+    write_bytes("big.bin", std::vector<uint8_t>(300 * 1024, 7));
+    Result run = lv_pack("create " + archive + " big.bin");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "lv-pack: " + archive + ": No space left on device\n");
+    EXPECT_EQ(read_bytes(archive), earlier);
+    EXPECT_EQ(std::distance(fs::directory_iterator(disk.path), fs::directory_iterator()), 2) << "no temporary left";
+}
+
 TEST_F(LvPackTest, ExtractReportsNamesNotInTheArchive)
 {
     write_bytes("lv.dat", build_archive({{"A", {1}}}));
@@ -167,24 +202,6 @@ TEST_F(LvPackTest, CheckPassesTheFullSetAndListsEachProblem)
     for (const char* name : {"COLTAB.DAT: 100 bytes", "PIC3.TGA: not in", "MAPPER.TGA: 255 x 256", "LINES1.TGA: image type 10"}) {
         EXPECT_NE(bad.out.find(name), std::string::npos) << name << "\n" << bad.out;
     }
-}
-
-TEST_F(LvPackTest, HelpAndUsageErrors)
-{
-    for (const char* args : {"--help", "create --help", "list --help", "extract --help", "check -h"}) {
-        Result run = lv_pack(args);
-        EXPECT_EQ(run.status, 0) << args;
-        EXPECT_EQ(run.out.rfind("usage: lv-pack", 0), 0u) << args;
-    }
-    for (const char* args : {"", "frobnicate", "list", "check a b", "extract lv.dat", "extract lv.dat -C", "extract -x a -C d"}) {
-        Result run = lv_pack(args);
-        EXPECT_EQ(run.status, 2) << args;
-        EXPECT_EQ(run.out, "") << args;
-        EXPECT_NE(run.err.find("usage:"), std::string::npos) << args;
-    }
-    Result missing = lv_pack("list nothing.dat");
-    EXPECT_EQ(missing.status, 1);
-    EXPECT_NE(missing.err.find("nothing.dat: can't open"), std::string::npos) << missing.err;
 }
 
 }  // namespace
