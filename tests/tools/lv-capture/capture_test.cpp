@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <utility>
 
 #include "common/geometry.h"
 #include "common/state.h"
@@ -72,6 +73,19 @@ const LogLine MOMENTS[] = {
     {130, 3, 46},  // 5: record 6, an L flash from row 255
 };
 
+// The engine's globals are the process's: a second run of it here would start where the first one stopped.
+bool engine_already_ran()
+{
+    static bool ran = false;
+    return std::exchange(ran, true);
+}
+
+#define SKIP_IF_ENGINE_RAN()                                                                                  \
+    if (engine_already_ran()) {                                                                               \
+        GTEST_SKIP() << "draws with the engine in this process, which needs a process of its own (ctest gives " \
+                        "each test one)";                                                                     \
+    }
+
 // The engine itself, in this process, drawing the replay into two surfaces that take turns as the capture's
 // flip chain does, with the same data.
 std::vector<std::vector<uint8_t>> engine_frames(const std::string& data, const std::vector<LogLine>& lines,
@@ -101,6 +115,7 @@ std::vector<std::vector<uint8_t>> engine_frames(const std::string& data, const s
 
 TEST(LvCaptureReplay, DrawsEachLoggedMomentAsTheEngineDoesWithItsPalette)
 {
+    SKIP_IF_ENGINE_RAN();
     const std::string data = make_data_folder();
     const std::string out = make_folder();
     std::string log = "\n";
@@ -142,6 +157,7 @@ TEST(LvCaptureReplay, DrawsEachLoggedMomentAsTheEngineDoesWithItsPalette)
 // Times that go down are a clock stepped back: the frame is drawn with a step of 0, never a negative one.
 TEST(LvCaptureReplay, ALogWhoseTimesGoDownIsDrawnWithAStepOfZero)
 {
+    SKIP_IF_ENGINE_RAN();
     const std::string data = make_data_folder();
     const std::string out = make_folder();
     const std::vector<LogLine> lines = {{100000, 0, 0}, {100000, 1, 0}, {600, 1, 0}, {600, 1, 1}};
