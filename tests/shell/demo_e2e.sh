@@ -1,35 +1,45 @@
 #!/bin/sh
-# The real demo under Xvfb with SDL's dummy audio: played to its end, ended by Escape or a signal, seen on screen.
-# Usage: demo_e2e.sh end|escape|signal|screenshot PROGRAM FOLDER [SCREENSHOT.png]
-# The demo starts in FOLDER, which holds its data (or not, for the installed command).
+# The real demo under Xvfb with SDL's dummy audio: played to its end, ended by Escape or a signal, seen on screen;
+# and the first failures a newcomer meets, each of which must end at once with status 0 and say why.
+# Usage: demo_e2e.sh MODE PROGRAM FOLDER [SCREENSHOT.png]
+#   MODE: end, escape, signal, screenshot, no-archive, no-module (under Xvfb);
+#         no-display, unreachable-display (without one), signal-start-up (on an X server that never answers)
+# The demo starts in FOLDER, which holds its data (or not, for the installed command); no-archive and no-module
+# take the data from it and start the demo in folders of their own.
 set -eu
 
-usage="usage: demo_e2e.sh end|escape|signal|screenshot PROGRAM FOLDER [SCREENSHOT.png]"
+usage="usage: demo_e2e.sh MODE PROGRAM FOLDER [SCREENSHOT.png], MODE one of end escape signal screenshot no-archive
+       no-module no-display unreachable-display signal-start-up"
 fail() {
     echo "demo_e2e: $*" >&2
     exit 1
 }
 
-# Starts the demo in the background, in the data folder, with its output kept for the checks.
+# Starts the demo in the background, in the data folder (or in folder $1), with its output kept for the checks.
 start_demo() {
-    (cd "$data" && exec "$program" >"$work/stdout" 2>"$work/stderr") &
+    (cd "${1:-$data}" && exec "$program" >"$work/stdout" 2>"$work/stderr") &
     pid=$!
     started=$(date +%s)
 }
 
-# Waits at most $1 seconds for the demo to end; fails if it does not, else checks its status and output.
-finish_demo() {
+# Waits at most $1 seconds for the demo to end; fails if it does not, or if its status is not 0.
+end_with_status_zero() {
     deadline=$(($(date +%s) + $1))
     while kill -0 "$pid" 2>/dev/null; do
         if [ "$(date +%s)" -ge "$deadline" ]; then
             kill -KILL "$pid"
             fail "still running after $1 s"
         fi
-        sleep 0.2
+        sleep 0.1
     done
     status=0
     wait "$pid" || status=$?
     [ "$status" -eq 0 ] || fail "exit status $status"
+}
+
+# Waits for the demo's end as end_with_status_zero does, then checks that it wrote nothing.
+finish_demo() {
+    end_with_status_zero "$1"
     # A loading failure also exits 0, with the missing names on stdout: a clean run writes nothing.
     if [ -s "$work/stdout" ] || [ -s "$work/stderr" ]; then
         cat "$work/stdout" "$work/stderr" >&2
@@ -44,6 +54,13 @@ wait_for_window() {
 
 still_running() {
     kill -0 "$pid" 2>/dev/null || fail "ended by itself after $(($(date +%s) - started)) s"
+}
+
+# Runs the demo in folder $1, which must end it within 5 s with status 0 and the line $2 on stderr.
+fails_saying() {
+    start_demo "$1"
+    end_with_status_zero 5
+    grep -qF -- "$2" "$work/stderr" || fail "no '$2' on stderr: $(cat "$work/stderr")"
 }
 
 # Mean gray (0 to 255) and number of distinct grays of a region of the screenshot.
@@ -91,8 +108,50 @@ $(gray_stats 100x800+0+0)
 EOF
         [ "$mean" -eq 0 ] || fail "the letterbox bar is not black: mean gray $mean"
         ;;
+    no-archive)
+        mkdir "$work/empty"
+        fails_saying "$work/empty" "can't open \"lv.dat\" in $work/empty: No such file or directory"
+        grep -qx "COLTAB.DAT" "$work/stdout" || fail "the missing names are not on stdout"
+        ;;
+    no-module)
+        mkdir "$work/no-module"
+        cp "$data/lv.dat" "$work/no-module/"
+        fails_saying "$work/no-module" "can't play \"lv.xm\": No such file or directory"
+        ;;
     *)
         fail "$usage"
+        ;;
+    esac
+}
+
+# The cases that need no display, or must have none, or one of their own.
+without_display() {
+    case $mode in
+    signal-start-up)
+        # An X server that has stopped: the kernel takes the connection, nothing ever answers, and start-up
+        # waits inside SDL's video start, where no event is ever read.
+        Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+        xvfb=$!
+        until [ -s "$work/display" ]; do
+            kill -0 "$xvfb" 2>/dev/null || fail "Xvfb did not start"
+            sleep 0.1
+        done
+        kill -STOP "$xvfb"
+        (export DISPLAY=":$(cat "$work/display")" && start_demo && sleep 1 && still_running &&
+            kill -TERM "$pid" && end_with_status_zero 3) || status=$?
+        kill -CONT "$xvfb"
+        kill -TERM "$xvfb"
+        wait "$xvfb" 2>/dev/null || true
+        [ "${status:-0}" -eq 0 ] || exit "$status"
+        ;;
+    no-display)
+        (unset DISPLAY WAYLAND_DISPLAY SDL_VIDEODRIVER && fails_saying "$data" "there is no display")
+        ;;
+    unreachable-display)
+        # xvfb-run -a numbers its displays from 99 up.
+        [ ! -e /tmp/.X11-unix/X77 ] || fail "display :77 exists here"
+        (unset WAYLAND_DISPLAY SDL_VIDEODRIVER && export DISPLAY=:77 &&
+            fails_saying "$data" "there is no display: DISPLAY names \":77\", which SDL can't open")
         ;;
     esac
 }
@@ -110,7 +169,7 @@ if [ -n "${DEMO_E2E_INSIDE:-}" ]; then
 fi
 
 case $mode in
-end | escape | signal) ;;
+end | escape | signal | no-archive | no-module | no-display | unreachable-display | signal-start-up) ;;
 screenshot) [ -n "$shot" ] || fail "$usage" ;;
 *) fail "$usage" ;;
 esac
@@ -122,5 +181,13 @@ if [ -n "$shot" ]; then
 fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-export SDL_AUDIODRIVER=dummy DEMO_E2E_INSIDE="$work"
-xvfb-run -a -s "-screen 0 1280x800x24" "$0" "$mode" "$program" "$data" "$shot"
+export SDL_AUDIODRIVER=dummy
+case $mode in
+no-display | unreachable-display | signal-start-up)
+    without_display
+    ;;
+*)
+    export DEMO_E2E_INSIDE="$work"
+    xvfb-run -a -s "-screen 0 1280x800x24" "$0" "$mode" "$program" "$data" "$shot"
+    ;;
+esac
