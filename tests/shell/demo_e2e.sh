@@ -1,10 +1,13 @@
 #!/bin/sh
-# The real demo under Xvfb with SDL's dummy audio: played to its end, ended by Escape or a signal, seen on screen.
-# Usage: demo_e2e.sh end|escape|signal|screenshot PROGRAM FOLDER [SCREENSHOT.png]
+# The real demo under Xvfb with SDL's dummy audio: played to its end, ended by Escape or a signal, seen on screen,
+# played in a window of its own, or played to its end writing a position log that lv-capture then replays.
+# Usage: demo_e2e.sh end|escape|signal|window PROGRAM FOLDER
+#        demo_e2e.sh screenshot PROGRAM FOLDER SCREENSHOT.png
+#        demo_e2e.sh log PROGRAM FOLDER LV_CAPTURE
 # The demo starts in FOLDER, which holds its data (or not, for the installed command).
 set -eu
 
-usage="usage: demo_e2e.sh end|escape|signal|screenshot PROGRAM FOLDER [SCREENSHOT.png]"
+usage="usage: demo_e2e.sh end|escape|signal|window|screenshot|log PROGRAM FOLDER [SCREENSHOT.png|LV_CAPTURE]"
 fail() {
     echo "demo_e2e: $*" >&2
     exit 1
@@ -12,7 +15,7 @@ fail() {
 
 # Starts the demo in the background, in the data folder, with its output kept for the checks.
 start_demo() {
-    (cd "$data" && exec "$program" >"$work/stdout" 2>"$work/stderr") &
+    (cd "$data" && exec "$program" "$@" >"$work/stdout" 2>"$work/stderr") &
     pid=$!
     started=$(date +%s)
 }
@@ -91,6 +94,47 @@ $(gray_stats 100x800+0+0)
 EOF
         [ "$mean" -eq 0 ] || fail "the letterbox bar is not black: mean gray $mean"
         ;;
+    window)
+        start_demo --window
+        wait_for_window
+        sleep 2
+        id=$(xdotool search --name "lumen_vessel / vostra" | head -n 1)
+        eval "$(xdotool getwindowgeometry --shell "$id")"
+        # On the 1280 x 800 screen twice the picture does not fit: the window is the picture's own size.
+        [ "$WIDTH" -eq 640 ] && [ "$HEIGHT" -eq 480 ] || fail "the window is $WIDTH x $HEIGHT, not 640 x 480"
+        xdotool windowsize "$id" 900 400
+        sleep 1
+        shot=$work/window.png
+        import -window root "$shot"
+        # Letterboxed in 900 x 400: the picture is 533 x 400 in the middle, a black bar of 183 columns each side.
+        read -r mean grays <<STATS
+$(gray_stats "400x300+$((X + 250))+$((Y + 50))")
+STATS
+        [ "$mean" -ge 16 ] && [ "$grays" -ge 32 ] || fail "the window shows no picture: mean gray $mean, $grays grays"
+        read -r mean grays <<STATS
+$(gray_stats "170x400+$X+$Y")
+STATS
+        [ "$mean" -eq 0 ] || fail "the window's letterbox bar is not black: mean gray $mean"
+        # Beside other windows Alt belongs to the desktop (Alt-Tab): only Escape ends the demo.
+        xdotool key alt
+        sleep 1
+        still_running
+        xdotool key Escape
+        finish_demo 5
+        ;;
+    log)
+        log=$work/positions.log
+        LV_POSITION_LOG=$log start_demo
+        finish_demo 60
+        lines=$(wc -l <"$log")
+        [ "$lines" -ge 100 ] || fail "the position log has $lines lines"
+        ! grep -Evq '^[0-9]+ [0-9]+ [0-9]+$' "$log" || fail "the position log has a malformed line"
+        [ "$(tail -n 1 "$log" | cut -d ' ' -f 2)" -eq 11 ] || fail "the log's last frame is not at order 11"
+        "$extra" --data "$data" --positions "$log" --png "$work/frames" 2>"$work/capture" ||
+            fail "lv-capture does not replay the log: $(cat "$work/capture")"
+        frames=$(find "$work/frames" -name 'frame-*.png' | wc -l)
+        [ "$frames" -eq "$lines" ] || fail "lv-capture drew $frames frames of a log of $lines lines"
+        ;;
     *)
         fail "$usage"
         ;;
@@ -101,7 +145,8 @@ EOF
 mode=$1
 program=$2
 data=$3
-shot=${4:-}
+extra=${4:-}
+shot=$extra
 
 if [ -n "${DEMO_E2E_INSIDE:-}" ]; then
     work=$DEMO_E2E_INSIDE
@@ -110,17 +155,17 @@ if [ -n "${DEMO_E2E_INSIDE:-}" ]; then
 fi
 
 case $mode in
-end | escape | signal) ;;
-screenshot) [ -n "$shot" ] || fail "$usage" ;;
+end | escape | signal | window) ;;
+screenshot | log) [ -n "$extra" ] || fail "$usage" ;;
 *) fail "$usage" ;;
 esac
 # Any folder: the installed command finds its data by itself; missing data shows as output, which fails the run.
 [ -d "$data" ] || fail "no folder $data"
 program=$(cd "$(dirname "$program")" && pwd)/$(basename "$program")
-if [ -n "$shot" ]; then
-    shot=$(cd "$(dirname "$shot")" && pwd)/$(basename "$shot")
+if [ -n "$extra" ]; then
+    extra=$(cd "$(dirname "$extra")" && pwd)/$(basename "$extra")
 fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export SDL_AUDIODRIVER=dummy DEMO_E2E_INSIDE="$work"
-xvfb-run -a -s "-screen 0 1280x800x24" "$0" "$mode" "$program" "$data" "$shot"
+xvfb-run -a -s "-screen 0 1280x800x24" "$0" "$mode" "$program" "$data" "$extra"
