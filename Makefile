@@ -48,6 +48,8 @@ pin-frames: CONFIG = -DLV_TESTS=ON
 pin-frames: build
 	LV_PIN_FRAMES=write $(BUILD)/bin/lv_capture_tests --gtest_filter='PinnedFrames.*'
 
+# Every test under ASan and UBSan, the demo's own runs under Xvfb included; the packaging tests (label slow)
+# only in make test.
 test-sanitize: DEPS = test
 test-sanitize: deps
 	cmake -S . -B $(BUILD_SAN) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLV_SANITIZE=ON -DLV_TESTS=ON

@@ -9,7 +9,7 @@ set -eu
 
 run_packages="
 build-essential cmake ninja-build pkg-config
-libsdl2-dev libopenmpt-dev libpng-dev libfreetype-dev fonts-dejavu-core
+libsdl2-dev libopenmpt-dev libpng-dev
 "
 # Emscripten (with Debian's Node.js), Chromium for the page's tests, and zlib's source (in binutils') for the
 # WebAssembly PNG writer.

@@ -3,7 +3,7 @@
 #include "assets/asset_set.h"
 
 #include "common/geometry.h"
-#include "engine/wave.h"
+#include "common/image.h"
 
 // wave() indexes the table up to 65,535.
 constexpr uint32_t WAVE_TABLE_PIXELS = WAVE_TABLE_SIZE;

@@ -27,7 +27,7 @@ extern Image img_lv0;
 extern Image img_lv1;
 extern Image img_lv2;
 extern Image tvjunk[5];
-extern Image img_mapper;
+extern Image img_mapper;  // the wave table
 extern Image pic[7];
 extern Image img_ascii;
 extern Image img_lines1;
@@ -45,6 +45,10 @@ extern Image img_titles;
 extern Image img_vostra;
 extern Image img_alien;
 extern Image img_fade;
+
+// The wave table's bytes: wave() reads img_mapper's pixels as one flat table of this many, and start-up refuses
+// a smaller picture.
+constexpr int32_t WAVE_TABLE_SIZE = 65536;
 
 // The 65,536-byte colour table, 256 rows of 256 bytes; null until loaded.
 extern uint8_t* coltab;

@@ -5,8 +5,6 @@
 
 #include "common/image.h"
 
-constexpr int32_t WAVE_TABLE_SIZE = 65536;
-
 // The pixel bytes of img_mapper, read as one flat table; start-up refuses a smaller one.
 inline uint8_t* const& wave_table = img_mapper.pixels;
 

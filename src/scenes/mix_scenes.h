@@ -1,4 +1,4 @@
-// The layer-scene dispatcher and the two mask transitions that mix two layer scenes through img_mixer.
+// The layer-scene dispatcher and the two mask transitions through img_mixer: mix_scene_a dissolves, mix_scene_b sweeps.
 #pragma once
 
 #include <cstdint>
@@ -12,9 +12,10 @@ extern int32_t mix_b_threshold;  // stays within 0 to 254
 // Calls layer scene (flags AND SCENE_SELECT_MASK) mod 7 with all three arguments unchanged.
 void draw_layer_scene(int32_t phase, int32_t delta, int32_t flags);
 
-// Both draw layer scene `flags` into layer_a and `flags + 1` into layer_b, then merge them into render_target.
-// mix_scene_a dissolves once; mix_scene_b sweeps back and forth, its decision depending on the column alone.
+// The dissolve: layer scene `flags` in layer_a, `flags + 1` in layer_b, merged into render_target once over,
+// every second mask row at half speed with FLAG_MIX_LONG.
 void mix_scene_a(int32_t phase, int32_t delta, int32_t flags);
+// The sweep: the same two layers merged back and forth, the choice of layer depending on the column alone.
 void mix_scene_b(int32_t phase, int32_t delta, int32_t flags);
 
 // Fills the band behind render_target pixel by pixel: from layer_a where the mask byte is above threshold,

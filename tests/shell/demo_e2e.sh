@@ -1,38 +1,50 @@
 #!/bin/sh
 # The real demo under Xvfb with SDL's dummy audio: played to its end, ended by Escape or a signal, seen on screen,
-# played in a window of its own, or played to its end writing a position log that lv-capture then replays.
-# Usage: demo_e2e.sh end|escape|signal|window PROGRAM FOLDER
-#        demo_e2e.sh screenshot PROGRAM FOLDER SCREENSHOT.png
-#        demo_e2e.sh log PROGRAM FOLDER LV_CAPTURE
-# The demo starts in FOLDER, which holds its data (or not, for the installed command).
+# in a window of its own, writing a position log that lv-capture replays; and the first failures a newcomer
+# meets, each of which must end at once with status 0 and say why.
+# Usage: demo_e2e.sh MODE PROGRAM FOLDER [SCREENSHOT.png | LV_CAPTURE]
+#   MODE: end, escape, signal, screenshot (SCREENSHOT.png), window, log (LV_CAPTURE), no-archive, no-module
+#         (under Xvfb); no-display, unreachable-display (without one), signal-start-up (on an X server that
+#         never answers)
+# The demo starts in FOLDER, which holds its data (or not, for the installed command); no-archive and no-module
+# take the data from it and start the demo in folders of their own.
 set -eu
 
-usage="usage: demo_e2e.sh end|escape|signal|window|screenshot|log PROGRAM FOLDER [SCREENSHOT.png|LV_CAPTURE]"
+usage="usage: demo_e2e.sh MODE PROGRAM FOLDER [SCREENSHOT.png | LV_CAPTURE], MODE one of end escape signal
+       screenshot window log no-archive no-module no-display unreachable-display signal-start-up"
 fail() {
     echo "demo_e2e: $*" >&2
     exit 1
 }
 
-# Starts the demo in the background, in the data folder, with its output kept for the checks.
+# Starts the demo in the background, in the data folder (or in folder $1), with the arguments $demo_args and
+# its output kept for the checks.
+demo_args=
 start_demo() {
-    (cd "$data" && exec "$program" "$@" >"$work/stdout" 2>"$work/stderr") &
+    # shellcheck disable=SC2086
+    (cd "${1:-$data}" && exec "$program" $demo_args >"$work/stdout" 2>"$work/stderr") &
     pid=$!
     started=$(date +%s)
 }
 
-# Waits at most $1 seconds for the demo to end; fails if it does not, else checks its status and output.
-finish_demo() {
+# Waits at most $1 seconds for the demo to end; fails if it does not, or if its status is not 0.
+end_with_status_zero() {
     deadline=$(($(date +%s) + $1))
     while kill -0 "$pid" 2>/dev/null; do
         if [ "$(date +%s)" -ge "$deadline" ]; then
             kill -KILL "$pid"
             fail "still running after $1 s"
         fi
-        sleep 0.2
+        sleep 0.1
     done
     status=0
     wait "$pid" || status=$?
     [ "$status" -eq 0 ] || fail "exit status $status"
+}
+
+# Waits for the demo's end as end_with_status_zero does, then checks that it wrote nothing.
+finish_demo() {
+    end_with_status_zero "$1"
     # A loading failure also exits 0, with the missing names on stdout: a clean run writes nothing.
     if [ -s "$work/stdout" ] || [ -s "$work/stderr" ]; then
         cat "$work/stdout" "$work/stderr" >&2
@@ -47,6 +59,13 @@ wait_for_window() {
 
 still_running() {
     kill -0 "$pid" 2>/dev/null || fail "ended by itself after $(($(date +%s) - started)) s"
+}
+
+# Runs the demo in folder $1, which must end it within 5 s with status 0 and the line $2 on stderr.
+fails_saying() {
+    start_demo "$1"
+    end_with_status_zero 5
+    grep -qF -- "$2" "$work/stderr" || fail "no '$2' on stderr: $(cat "$work/stderr")"
 }
 
 # Mean gray (0 to 255) and number of distinct grays of a region of the screenshot.
@@ -95,7 +114,8 @@ EOF
         [ "$mean" -eq 0 ] || fail "the letterbox bar is not black: mean gray $mean"
         ;;
     window)
-        start_demo --window
+        demo_args=--window
+        start_demo
         wait_for_window
         sleep 2
         id=$(xdotool search --name "lumen_vessel / vostra" | head -n 1)
@@ -107,13 +127,13 @@ EOF
         shot=$work/window.png
         import -window root "$shot"
         # Letterboxed in 900 x 400: the picture is 533 x 400 in the middle, a black bar of 183 columns each side.
-        read -r mean grays <<STATS
+        read -r mean grays <<EOF
 $(gray_stats "400x300+$((X + 250))+$((Y + 50))")
-STATS
+EOF
         [ "$mean" -ge 16 ] && [ "$grays" -ge 32 ] || fail "the window shows no picture: mean gray $mean, $grays grays"
-        read -r mean grays <<STATS
+        read -r mean grays <<EOF
 $(gray_stats "170x400+$X+$Y")
-STATS
+EOF
         [ "$mean" -eq 0 ] || fail "the window's letterbox bar is not black: mean gray $mean"
         # Beside other windows Alt belongs to the desktop (Alt-Tab): only Escape ends the demo.
         xdotool key alt
@@ -123,20 +143,62 @@ STATS
         finish_demo 5
         ;;
     log)
-        log=$work/positions.log
-        LV_POSITION_LOG=$log start_demo
+        export LV_POSITION_LOG="$work/positions.log"
+        start_demo
         finish_demo 60
-        lines=$(wc -l <"$log")
+        lines=$(wc -l <"$LV_POSITION_LOG")
         [ "$lines" -ge 100 ] || fail "the position log has $lines lines"
-        ! grep -Evq '^[0-9]+ [0-9]+ [0-9]+$' "$log" || fail "the position log has a malformed line"
-        [ "$(tail -n 1 "$log" | cut -d ' ' -f 2)" -eq 11 ] || fail "the log's last frame is not at order 11"
-        "$extra" --data "$data" --positions "$log" --png "$work/frames" 2>"$work/capture" ||
+        ! grep -Evq '^[0-9]+ [0-9]+ [0-9]+$' "$LV_POSITION_LOG" || fail "the position log has a malformed line"
+        [ "$(tail -n 1 "$LV_POSITION_LOG" | cut -d ' ' -f 2)" -eq 11 ] || fail "the log's last frame is not at order 11"
+        "$extra" --data "$data" --positions "$LV_POSITION_LOG" --png "$work/frames" 2>"$work/capture" ||
             fail "lv-capture does not replay the log: $(cat "$work/capture")"
         frames=$(find "$work/frames" -name 'frame-*.png' | wc -l)
         [ "$frames" -eq "$lines" ] || fail "lv-capture drew $frames frames of a log of $lines lines"
         ;;
+    no-archive)
+        mkdir "$work/empty"
+        fails_saying "$work/empty" "can't open \"lv.dat\" in $work/empty: No such file or directory"
+        grep -qx "COLTAB.DAT" "$work/stdout" || fail "the missing names are not on stdout"
+        ;;
+    no-module)
+        mkdir "$work/no-module"
+        cp "$data/lv.dat" "$work/no-module/"
+        fails_saying "$work/no-module" "can't play \"lv.xm\": No such file or directory"
+        ;;
     *)
         fail "$usage"
+        ;;
+    esac
+}
+
+# The cases that need no display, or must have none, or one of their own.
+without_display() {
+    case $mode in
+    signal-start-up)
+        # An X server that has stopped: the kernel takes the connection, nothing ever answers, and start-up
+        # waits inside SDL's video start, where no event is ever read.
+        Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+        xvfb=$!
+        until [ -s "$work/display" ]; do
+            kill -0 "$xvfb" 2>/dev/null || fail "Xvfb did not start"
+            sleep 0.1
+        done
+        kill -STOP "$xvfb"
+        (export DISPLAY=":$(cat "$work/display")" && start_demo && sleep 1 && still_running &&
+            kill -TERM "$pid" && end_with_status_zero 3) || status=$?
+        kill -CONT "$xvfb"
+        kill -TERM "$xvfb"
+        wait "$xvfb" 2>/dev/null || true
+        [ "${status:-0}" -eq 0 ] || exit "$status"
+        ;;
+    no-display)
+        (unset DISPLAY WAYLAND_DISPLAY SDL_VIDEODRIVER && fails_saying "$data" "there is no display")
+        ;;
+    unreachable-display)
+        # xvfb-run -a numbers its displays from 99 up.
+        [ ! -e /tmp/.X11-unix/X77 ] || fail "display :77 exists here"
+        (unset WAYLAND_DISPLAY SDL_VIDEODRIVER && export DISPLAY=:77 &&
+            fails_saying "$data" "there is no display: DISPLAY names \":77\", which SDL can't open")
         ;;
     esac
 }
@@ -155,7 +217,7 @@ if [ -n "${DEMO_E2E_INSIDE:-}" ]; then
 fi
 
 case $mode in
-end | escape | signal | window) ;;
+end | escape | signal | window | no-archive | no-module | no-display | unreachable-display | signal-start-up) ;;
 screenshot | log) [ -n "$extra" ] || fail "$usage" ;;
 *) fail "$usage" ;;
 esac
@@ -167,5 +229,13 @@ if [ -n "$extra" ]; then
 fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-export SDL_AUDIODRIVER=dummy DEMO_E2E_INSIDE="$work"
-xvfb-run -a -s "-screen 0 1280x800x24" "$0" "$mode" "$program" "$data" "$extra"
+export SDL_AUDIODRIVER=dummy
+case $mode in
+no-display | unreachable-display | signal-start-up)
+    without_display
+    ;;
+*)
+    export DEMO_E2E_INSIDE="$work"
+    xvfb-run -a -s "-screen 0 1280x800x24" "$0" "$mode" "$program" "$data" "$extra"
+    ;;
+esac

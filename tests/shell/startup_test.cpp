@@ -95,14 +95,35 @@ TEST_F(DemoTest, MissingArchivePrintsEveryNameInLoadOrderSaysWhyAndExitsZero)
     EXPECT_FALSE(logged_starting("message_box"));
 }
 
-// An archive that is not a regular file is a loading failure with its reason; a FIFO must not block the open.
-struct ArchiveIsNotAFile : DemoTest, ::testing::WithParamInterface<const char*> {};
+// A data file that is not a regular file is a start-up failure with its reason; a FIFO must not block the open.
+struct NotAFile {
+    const char* name;
+    const char* file;
+    bool fifo;  // else a directory
+    const char* says;
+};
 
-TEST_P(ArchiveIsNotAFile, IsALoadingFailureWithItsReasonAndExitsZeroPromptly)
+const NotAFile NOT_A_FILE_CASES[] = {
+    {"ArchiveDirectory", ARCHIVE_PATH, false, "can't open \"lv.dat\" in "},
+    {"ArchiveFifo", ARCHIVE_PATH, true, "can't open \"lv.dat\" in "},
+    {"ModuleDirectory", "lv.xm", false, "can't play \"lv.xm\": "},
+    {"ModuleFifo", "lv.xm", true, "can't play \"lv.xm\": "},
+};
+
+void PrintTo(const NotAFile& c, std::ostream* out)
 {
-    enter_data_folder(false, false);
-    const std::string kind = GetParam();
-    ASSERT_EQ(kind == "FIFO" ? mkfifo(ARCHIVE_PATH, 0600) : mkdir(ARCHIVE_PATH, 0700), 0);
+    *out << c.name;
+}
+
+struct DataFileIsNotAFile : DemoTest, ::testing::WithParamInterface<NotAFile> {};
+
+TEST_P(DataFileIsNotAFile, SaysWhyAndStartUpEndsPromptlyBeforeAnyFrame)
+{
+    const NotAFile& c = GetParam();
+    const bool archive = std::string(c.file) == ARCHIVE_PATH;
+    enter_data_folder(!archive, false);
+    headless_script.module_positions = true;
+    ASSERT_EQ(c.fifo ? mkfifo(c.file, 0600) : mkdir(c.file, 0700), 0);
     alarm(20);  // an open blocked on the FIFO ends the test program instead of hanging it
     ::testing::internal::CaptureStdout();
     ::testing::internal::CaptureStderr();
@@ -110,13 +131,15 @@ TEST_P(ArchiveIsNotAFile, IsALoadingFailureWithItsReasonAndExitsZeroPromptly)
     const std::string errors = ::testing::internal::GetCapturedStderr();
     ::testing::internal::GetCapturedStdout();
     alarm(0);
-    EXPECT_NE(errors.find(std::string("\"") + ARCHIVE_PATH + "\" in "), std::string::npos) << errors;
-    EXPECT_NE(errors.find(": not a regular file but a " + kind + "\n"), std::string::npos) << errors;
-    EXPECT_FALSE(logged("audio_init 44100"));
+    EXPECT_NE(errors.find(c.says), std::string::npos) << errors;
+    const std::string kind = c.fifo ? "a FIFO" : "a directory";
+    EXPECT_NE(errors.find(": not a regular file but " + kind + "\n"), std::string::npos) << errors;
+    EXPECT_EQ(logged_starting("music_start"), !archive);
+    EXPECT_FALSE(logged("back_buffer"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Shell, ArchiveIsNotAFile, ::testing::Values("directory", "FIFO"),
-                         [](const auto& info) { return std::string(info.param); });
+INSTANTIATE_TEST_SUITE_P(Shell, DataFileIsNotAFile, ::testing::ValuesIn(NOT_A_FILE_CASES),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DemoTest, AudioDeviceFailureEndsTheProcessWithStatusZero)
 {
@@ -209,7 +232,9 @@ TEST_F(DemoTest, ModulePlaysInLockStepToOrderElevenAndEndsByItself)
     headless_script.keep_log = false;
     uint64_t frames_heard = 0;
     headless_script.audio_context = &frames_heard;
-    headless_script.audio = [](void* heard, const int16_t*, uint32_t frames) { *static_cast<uint64_t*>(heard) += frames; };
+    headless_script.audio = [](void* heard, const int16_t*, uint32_t frames) {
+        *static_cast<uint64_t*>(heard) += frames;
+    };
     Presented presented;
     record_presented(&presented);
 

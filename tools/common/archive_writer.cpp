@@ -1,7 +1,6 @@
 // Archive writer for lv-pack and lv-gen.
 #include "tools/common/archive_writer.h"
 
-#include <cstdio>
 #include <cstring>
 #include <stdexcept>
 
@@ -59,21 +58,4 @@ std::vector<uint8_t> build_archive(const std::vector<ArchiveFile>& files)
     }
     out.push_back(static_cast<uint8_t>(files.size()) ^ ARCHIVE_NAME_MASK);
     return out;
-}
-
-bool write_file(const std::string& path, const std::vector<uint8_t>& bytes, std::string* error)
-{
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (f == nullptr) {
-        *error = path + ": " + std::strerror(errno);
-        return false;
-    }
-    bool ok = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    if (std::fclose(f) != 0) {
-        ok = false;
-    }
-    if (!ok) {
-        *error = path + ": write failed: " + std::strerror(errno);
-    }
-    return ok;
 }

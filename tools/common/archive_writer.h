@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "tools/common/replace_file.h"  // write_file, for what build_archive makes
+
 struct ArchiveFile {
     std::string name;  // as stored: upper case, at most 12 plain ASCII characters
     std::vector<uint8_t> bytes;
@@ -16,6 +18,3 @@ std::string archive_name_problem(const std::string& name);
 // The whole archive: data back to back, the masked directory, the masked count byte.
 // Throws std::invalid_argument for a bad name or more than 255 files.
 std::vector<uint8_t> build_archive(const std::vector<ArchiveFile>& files);
-
-// Writes bytes to path; on failure returns false and says why in *error.
-bool write_file(const std::string& path, const std::vector<uint8_t>& bytes, std::string* error);

@@ -9,6 +9,8 @@
 #include <cstring>
 #include <vector>
 
+#include "tools/common/replace_file.h"
+
 namespace {
 
 constexpr size_t IDAT_BYTES = 8192;  // libpng's compression buffer: every IDAT but the last is this long
@@ -132,9 +134,8 @@ bool write_image_data(std::FILE* f, int width, int height, const uint8_t* pixels
 bool write_png_paletted(const std::string& path, int width, int height, const uint8_t* pixels, int pitch,
                         const uint8_t palette[768], std::string* error, PngCompression compression)
 {
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (f == nullptr) {
-        *error = path + ": " + std::strerror(errno);
+    FileReplacement file;
+    if (!replacement_begin(&file, path, error)) {
         return false;
     }
     uint8_t header[13];
@@ -146,17 +147,18 @@ bool write_png_paletted(const std::string& path, int width, int height, const ui
     header[11] = 0;  // adaptive filtering, of which a paletted image uses none
     header[12] = 0;  // not interlaced
     const int level = compression == PngCompression::FAST ? Z_BEST_SPEED : Z_DEFAULT_COMPRESSION;
+    std::FILE* f = file.stream;
     errno = 0;
     const bool written = std::fwrite(SIGNATURE, 1, 8, f) == 8 && write_chunk(f, "IHDR", header, sizeof header) &&
                          write_chunk(f, "PLTE", palette, 768) &&
                          write_image_data(f, width, height, pixels, pitch, level) &&
                          write_chunk(f, "IEND", nullptr, 0);
-    const bool closed = std::fclose(f) == 0;
-    if (!written || !closed) {
-        *error = path + ": " + (errno != 0 ? std::strerror(errno) : "PNG encoding failed");
+    if (!written) {
+        *error = errno != 0 ? replacement_write_error(file) : path + ": PNG encoding failed";
+        replacement_abandon(&file);
         return false;
     }
-    return true;
+    return replacement_commit(&file, error);
 }
 
 bool write_png_gray_ramp(const std::string& path, int width, int height, const uint8_t* pixels, int pitch,

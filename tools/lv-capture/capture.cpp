@@ -15,25 +15,28 @@
 #include "platform/headless/headless.h"
 #include "platform/module_player.h"
 #include "shell/startup.h"
-#include "tools/common/png_writer.h"
+#include "tools/lv-capture/interrupt.h"
+#include "tools/lv-capture/outputs.h"
 #include "tools/lv-capture/positions.h"
 #include "tools/lv-capture/progress.h"
-#include "tools/lv-capture/video_pipe.h"
-#include "tools/lv-capture/wav_file.h"
 
 namespace {
 
+// libopenmpt's duration counts every loop and jump up to the first repetition; the margin covers the rounding
+// of the last frames.
+constexpr double END_MARGIN_SECONDS = 2.0;
+
 struct Capture {
+    CaptureOptions given;    // as the user gave them, for the messages
     CaptureOptions options;  // every path made absolute: the capture runs in the data folder
+    std::vector<std::pair<std::string, std::string>> shown_as;  // absolute or temporary names, and the user's
     std::vector<ReplayFrame> replay;
-    uint32_t frame_limit = 0;  // 0: until the demo ends by itself
-    uint32_t frames = 0;       // presented so far
+    uint32_t frame_limit = 0;     // 0: until the demo ends by itself
+    uint32_t module_frames = 0;   // the module's whole length in frames, margin included; 0 when not bounded
+    double module_seconds = 0;
+    uint32_t frames = 0;          // presented so far
     uint64_t audio_frames = 0;
-    WavFile wav;
-    VideoPipe video;
-    bool video_running = false;
-    std::string frames_video;  // what ffmpeg makes of the frames: the video itself, or one still to get its sound
-    std::string sound_folder;  // a temporary folder for the frames' video and the WAV; empty when not needed
+    CaptureOutputs outputs;
     Progress progress;
     bool stop_requested = false;
     std::string error;  // the first failure
@@ -41,7 +44,32 @@ struct Capture {
 
 std::string absolute(const std::string& path)
 {
-    return path.empty() ? path : std::filesystem::absolute(path).string();
+    if (path.empty()) {
+        return path;
+    }
+    std::string made = std::filesystem::absolute(path).lexically_normal().string();
+    while (made.size() > 1 && made.back() == '/') {
+        made.pop_back();
+    }
+    return made;
+}
+
+// A message with the names the user gave in place of the absolute and temporary ones.
+std::string shown(const Capture& capture, std::string text)
+{
+    for (const auto& [name, given] : capture.shown_as) {
+        for (size_t at = text.find(name); at != std::string::npos; at = text.find(name, at + given.size())) {
+            text.replace(at, name.size(), given);
+        }
+    }
+    return text;
+}
+
+void show_as(Capture* capture, const std::string& name, const std::string& given)
+{
+    if (!name.empty() && name != given && name != "file:") {
+        capture->shown_as.emplace_back(name, given);
+    }
 }
 
 // The capture ends the demo the way a viewer would, with Escape, taken before the next frame.
@@ -61,40 +89,24 @@ void fail(Capture* capture, const std::string& error)
     stop_demo(capture);
 }
 
-std::string png_path(const Capture& capture)
+std::string never_ends_error(const Capture& capture)
 {
-    char name[32];
-    std::snprintf(name, sizeof name, "/frame-%06u.png", capture.frames);
-    return capture.options.png_dir + name;
-}
-
-bool write_frame(Capture* capture, const uint8_t* surface, int32_t pitch, const PaletteEntry* palette,
-                 std::string* error)
-{
-    if (!capture->options.png_dir.empty()) {
-        uint8_t colours[3 * PALETTE_SIZE];
-        for (int i = 0; i < PALETTE_SIZE; ++i) {
-            colours[3 * i] = palette[i].red;
-            colours[3 * i + 1] = palette[i].green;
-            colours[3 * i + 2] = palette[i].blue;
-        }
-        // Frames come by the thousand: speed over the last bytes of size.
-        if (!write_png_paletted(png_path(*capture), SURFACE_WIDTH, SURFACE_HEIGHT, surface, pitch, colours, error,
-                                PngCompression::FAST)) {
-            return false;
-        }
-    }
-    return !capture->video_running || video_frame(&capture->video, surface, pitch, palette, error);
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%.1f", capture.module_seconds);
+    return capture.options.data_dir + "/lv.xm never reached order " + std::to_string(END_ORDER) + " in the " +
+           seconds + " s it plays before repeating itself (it loops back or jumps over it), so the demo never "
+           "ends: give --frames";
 }
 
 void on_present(void* context, const uint8_t* surface, int32_t pitch, const PaletteEntry* palette)
 {
     auto* capture = static_cast<Capture*>(context);
-    if (!capture->error.empty()) {
+    if (!capture->error.empty() || interrupting_signal() != 0) {
+        stop_demo(capture);
         return;
     }
     std::string error;
-    if (!write_frame(capture, surface, pitch, palette, &error)) {
+    if (!outputs_frame(&capture->outputs, capture->frames, surface, pitch, palette, &error)) {
         fail(capture, error);
         return;
     }
@@ -102,20 +114,22 @@ void on_present(void* context, const uint8_t* surface, int32_t pitch, const Pale
     progress_update(&capture->progress, capture->frames);
     if (capture->frames == capture->frame_limit) {
         stop_demo(capture);
+    } else if (capture->frames == capture->module_frames && music_order != END_ORDER) {
+        fail(capture, never_ends_error(*capture));
     }
 }
 
 bool write_audio(Capture* capture, const int16_t* stereo, uint32_t frames, std::string* error)
 {
     capture->audio_frames += frames;
-    return capture->wav.file == nullptr || wav_append(&capture->wav, stereo, frames, error);
+    return outputs_audio(&capture->outputs, stereo, frames, error);
 }
 
 void on_audio(void* context, const int16_t* stereo, uint32_t frames)
 {
     auto* capture = static_cast<Capture*>(context);
     std::string error;
-    if (capture->error.empty() && !write_audio(capture, stereo, frames, &error)) {
+    if (capture->error.empty() && interrupting_signal() == 0 && !write_audio(capture, stereo, frames, &error)) {
         fail(capture, error);
     }
 }
@@ -131,68 +145,36 @@ void on_replay_frame(void* context, uint32_t index)
     }
 }
 
-// A module that cannot load or can never reach order 11 would keep the capture running for ever.
-// *frames_to_end: about as many frames as the demo will draw, 0 when the module has no order 11.
-bool check_module(const Capture& capture, uint32_t* frames_to_end, std::string* error)
+// A module that cannot load, or never reaches order 11, would keep the capture running for ever: without
+// --frames it is refused, or the capture stops where the module would repeat itself. *frames_to_end: about as
+// many frames as the demo will draw.
+bool check_module(Capture* capture, uint32_t* frames_to_end, std::string* error)
 {
+    const CaptureOptions& options = capture->options;
     std::string why;
     openmpt_module* module = module_open("lv.xm", &why);
     if (module == nullptr) {
-        *error = capture.options.data_dir + "/lv.xm: " + why;
+        *error = options.data_dir + "/lv.xm: " + why;
         return false;
     }
+    capture->module_seconds = openmpt_module_get_duration_seconds(module);
     *frames_to_end = 0;
     if (openmpt_module_get_num_orders(module) > END_ORDER) {
         const double seconds = openmpt_module_set_position_order_row(module, END_ORDER, 0);
-        *frames_to_end = static_cast<uint32_t>(seconds * capture.options.fps) + 1;
+        *frames_to_end = static_cast<uint32_t>(std::min(seconds, capture->module_seconds) * options.fps) + 1;
     }
     module_close(module);
-    if (*frames_to_end == 0 && capture.frame_limit == 0) {
-        *error = capture.options.data_dir + "/lv.xm never reaches order " + std::to_string(END_ORDER) +
+    if (capture->frame_limit != 0) {
+        return true;
+    }
+    if (*frames_to_end == 0) {
+        *error = options.data_dir + "/lv.xm has no order " + std::to_string(END_ORDER) +
                  ", so the demo never ends: give --frames";
         return false;
     }
+    const double frames = (capture->module_seconds + END_MARGIN_SECONDS) * options.fps + 1;
+    capture->module_frames = static_cast<uint32_t>(std::min(frames, double{UINT32_MAX - 1}));
     return true;
-}
-
-// A video with sound is made in two steps: the frames into a video of their own, which is then joined to the
-// WAV. So it needs a WAV even when --wav was not asked for, and a place for both.
-bool make_sound_folder(Capture* capture, std::string* error)
-{
-    const CaptureOptions& options = capture->options;
-    if (options.video_path.empty() || !capture->replay.empty()) {
-        return true;
-    }
-    std::string folder = (std::filesystem::temp_directory_path() / "lv-capture-XXXXXX").string();
-    if (mkdtemp(folder.data()) == nullptr) {
-        *error = folder + ": " + std::strerror(errno);
-        return false;
-    }
-    capture->sound_folder = folder;
-    capture->frames_video = folder + "/frames" + std::filesystem::path(options.video_path).extension().string();
-    return true;
-}
-
-bool start_video(Capture* capture, std::string* error)
-{
-    const CaptureOptions& options = capture->options;
-    if (options.video_path.empty()) {
-        return true;
-    }
-    if (capture->frames_video.empty()) {
-        capture->frames_video = options.video_path;
-    }
-    capture->video_running = video_start(&capture->video, capture->frames_video, options.fps, options.scale, error);
-    return capture->video_running;
-}
-
-bool open_wav(Capture* capture, std::string* error)
-{
-    std::string path = capture->options.wav_path;
-    if (path.empty() && !capture->sound_folder.empty()) {
-        path = capture->sound_folder + "/music.wav";
-    }
-    return path.empty() || wav_open(&capture->wav, path, MUSIC_RATE, error);
 }
 
 // Everything that can fail before the first frame: the replay, the data folder, the module, the outputs.
@@ -215,21 +197,20 @@ bool prepare(Capture* capture, uint32_t* expected_frames, std::string* error)
         return false;
     }
     *expected_frames = capture->frame_limit;
-    uint32_t frames_to_end = 0;
     if (capture->replay.empty()) {
-        if (!check_module(*capture, &frames_to_end, error)) {
+        uint32_t frames_to_end = 0;
+        if (!check_module(capture, &frames_to_end, error)) {
             return false;
         }
-        if (*expected_frames == 0 || (frames_to_end != 0 && frames_to_end < *expected_frames)) {
+        if (*expected_frames == 0 || frames_to_end < *expected_frames) {
             *expected_frames = frames_to_end;
         }
     }
-    std::error_code made;
-    if (!options.png_dir.empty() && !std::filesystem::create_directories(options.png_dir, made) && made) {
-        *error = options.png_dir + ": " + made.message();
-        return false;
-    }
-    return make_sound_folder(capture, error) && start_video(capture, error) && open_wav(capture, error);
+    const bool prepared = outputs_prepare(&capture->outputs, options, capture->replay.empty(), error);
+    show_as(capture, "file:" + capture->outputs.video.temporary, capture->given.video_path);
+    show_as(capture, capture->outputs.video.temporary, capture->given.video_path);
+    show_as(capture, capture->outputs.wav.file.temporary, capture->given.wav_path);
+    return prepared;
 }
 
 void script_backend(Capture* capture)
@@ -265,33 +246,57 @@ bool pad_audio(Capture* capture, std::string* error)
     return true;
 }
 
-// Completes every output, or on a failure (the first one wins) releases what was started.
-void finish(Capture* capture)
+// "4000 frames, 80.00 s at 50 fps: frames/frame-000000.png to frame-003999.png, music.wav and demo.mp4"
+std::string summary(const Capture& capture)
 {
-    std::string error;
-    if (capture->error.empty() && load_failed != 0) {
-        capture->error = "cannot load the demo from " + capture->options.data_dir + "/lv.dat";
+    const CaptureOptions& options = capture.options;
+    char head[96];
+    std::snprintf(head, sizeof head, "%u frame%s, %.2f s at %u fps", capture.frames, capture.frames == 1 ? "" : "s",
+                  static_cast<double>(capture.frames) / options.fps, options.fps);
+    std::vector<std::string> files;
+    if (!options.png_dir.empty() && capture.frames > 0) {
+        std::string last = std::filesystem::path(frame_file("", capture.frames - 1)).filename().string();
+        files.push_back(frame_file(options.png_dir, 0) + (capture.frames > 1 ? " to " + last : ""));
     }
-    if (capture->error.empty() && capture->replay.empty() && !pad_audio(capture, &error)) {
-        capture->error = error;
-    }
-    if (!wav_close(&capture->wav, &error) && capture->error.empty()) {
-        capture->error = error;
-    }
-    if (capture->video_running && capture->frames == 0) {
-        video_abandon(&capture->video);
-    } else if (capture->video_running && !video_finish(&capture->video, &error) && capture->error.empty()) {
-        capture->error = error;
-    }
-    if (!capture->sound_folder.empty()) {
-        if (capture->error.empty() &&
-            !video_add_sound(capture->frames_video, capture->wav.path, capture->options.video_path, &error)) {
-            capture->error = error;
+    for (const std::string* path : {&options.wav_path, &options.video_path}) {
+        if (!path->empty()) {
+            files.push_back(*path);
         }
-        std::error_code ignored;
-        std::filesystem::remove_all(capture->sound_folder, ignored);
     }
+    std::string text = head;
+    for (size_t i = 0; i < files.size(); i++) {
+        text += (i == 0 ? ": " : i + 1 == files.size() ? " and " : ", ") + files[i];
+    }
+    return files.empty() ? text + ", rendered without output" : text;
+}
+
+// Completes every output, or on a failure or an interruption removes what was written. The exit status.
+int finish(Capture* capture)
+{
+    std::string error = capture->error;
+    if (error.empty() && load_failed != 0) {
+        error = "cannot load the demo from " + capture->options.data_dir + "/lv.dat";
+    }
+    if (error.empty() && interrupting_signal() == 0 && capture->replay.empty()) {
+        pad_audio(capture, &error);
+    }
+    const bool complete = error.empty() && interrupting_signal() == 0 && outputs_commit(&capture->outputs, &error);
     progress_finish(&capture->progress, capture->frames);
+    if (complete) {
+        std::fprintf(stderr, "lv-capture: %s\n", shown(*capture, summary(*capture)).c_str());
+        return 0;
+    }
+    const std::string removed = shown(*capture, outputs_discard(&capture->outputs));
+    if (const int signal_number = interrupting_signal(); signal_number != 0) {
+        std::fprintf(stderr, "lv-capture: interrupted by %s: %s\n", interrupt_name(signal_number),
+                     removed.empty() ? "nothing had been written" : ("removed " + removed).c_str());
+        return 128 + signal_number;
+    }
+    std::fprintf(stderr, "lv-capture: %s\n", shown(*capture, error).c_str());
+    if (!removed.empty()) {
+        std::fprintf(stderr, "lv-capture: removed %s\n", removed.c_str());
+    }
+    return 1;
 }
 
 }  // namespace
@@ -299,24 +304,21 @@ void finish(Capture* capture)
 int run_capture(const CaptureOptions& options)
 {
     static Capture capture;
+    capture.given = options;
     capture.options = options;
     for (std::string* path : {&capture.options.png_dir, &capture.options.wav_path, &capture.options.video_path,
                               &capture.options.positions_path}) {
         *path = absolute(*path);
     }
-    std::string error;
+    show_as(&capture, capture.options.png_dir, options.png_dir);
+    show_as(&capture, capture.options.wav_path, options.wav_path);
+    show_as(&capture, capture.options.video_path, options.video_path);
+    show_as(&capture, capture.options.positions_path, options.positions_path);
     uint32_t expected_frames = 0;
-    if (prepare(&capture, &expected_frames, &error)) {
+    if (prepare(&capture, &expected_frames, &capture.error) && interrupting_signal() == 0) {
         script_backend(&capture);
         progress_start(&capture.progress, expected_frames);
         demo_main();
-    } else {
-        capture.error = error;
     }
-    finish(&capture);
-    if (!capture.error.empty()) {
-        std::fprintf(stderr, "lv-capture: %s\n", capture.error.c_str());
-        return 1;
-    }
-    return 0;
+    return finish(&capture);
 }

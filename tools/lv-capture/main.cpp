@@ -2,7 +2,9 @@
 #include <csignal>
 #include <cstdio>
 
+#include "tools/common/command_line.h"
 #include "tools/lv-capture/capture.h"
+#include "tools/lv-capture/interrupt.h"
 #include "tools/lv-capture/options.h"
 
 int main(int argc, char** argv)
@@ -13,13 +15,15 @@ int main(int argc, char** argv)
     case ParseResult::HELP:
         std::fputs(USAGE, stdout);
         return 0;
+    case ParseResult::VERSION:
+        return print_version("lv-capture");
     case ParseResult::FAILED:
-        std::fprintf(stderr, "lv-capture: %s\nTry 'lv-capture --help'.\n", error.c_str());
-        return 2;
+        return usage_error("lv-capture", error);
     case ParseResult::RUN:
         break;
     }
     // A write to a pipe whose reader has gone must fail with EPIPE, not end the process.
     std::signal(SIGPIPE, SIG_IGN);
+    catch_interrupts();
     return run_capture(options);
 }

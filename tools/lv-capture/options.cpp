@@ -15,31 +15,54 @@ const char* const USAGE =
     "  --fps N           frames per second, 1 to 1000 (default 50)\n"
     "  --frames N        stop after N frames at most\n"
     "  --png DIR         one 8-bit paletted PNG per frame: DIR/frame-000000.png and up\n"
+    "                    (the whole demo at 50 fps: about 4,200 frames, 450 MB)\n"
+    "  --force           with --png, first remove the frame-*.png files already in DIR\n"
+    "                    (without it, such files are refused)\n"
     "  --wav FILE        the music as rendered for the capture: 44100 Hz, stereo, 16-bit\n"
     "  --video FILE      a finished video with sound, encoded by ffmpeg (the container\n"
     "                    follows FILE's extension, e.g. demo.mp4)\n"
     "  --scale K         scale the video K times, nearest neighbour, 1 to 8 (default 1)\n"
     "  --positions FILE  replay a position log instead of the module: each non-empty line\n"
     "                    \"ms order row\" is one frame, drawn with the clock at ms; no audio\n"
-    "  --help            show this help and exit\n"
+    "  -h, --help        show this help and exit\n"
+    "      --version     show the version and exit\n"
     "\n"
-    "The capture ends like the demo: the frame that first sees order 11 is the last one.\n"
-    "Exit status: 0 on success, 1 when the capture fails, 2 for a bad command line.\n";
+    "The capture ends like the demo: the frame that first sees order 11 is the last one. A module\n"
+    "that never gets there is a failure once it has played all of itself (unless --frames is given).\n"
+    "Every output is checked before the first frame is drawn, written beside its name and put in\n"
+    "place when complete. A failed capture, or one ended by Ctrl-C, SIGTERM or SIGHUP, removes what\n"
+    "it had written and leaves earlier files as they were.\n"
+    "Exit status: 0 on success, 1 when the capture fails, 2 for a bad command line, 128 plus the\n"
+    "signal's number when a signal ended it (130 for Ctrl-C, 143 for SIGTERM).\n";
 
 namespace {
 
-enum OptionId { OPT_DATA = 1, OPT_FPS, OPT_FRAMES, OPT_PNG, OPT_WAV, OPT_VIDEO, OPT_SCALE, OPT_POSITIONS, OPT_HELP };
+enum OptionId {
+    OPT_DATA = 1,
+    OPT_FPS,
+    OPT_FRAMES,
+    OPT_PNG,
+    OPT_FORCE,
+    OPT_WAV,
+    OPT_VIDEO,
+    OPT_SCALE,
+    OPT_POSITIONS,
+    OPT_HELP = 'h',
+    OPT_VERSION = 256,
+};
 
 const option LONG_OPTIONS[] = {
     {"data", required_argument, nullptr, OPT_DATA},
     {"fps", required_argument, nullptr, OPT_FPS},
     {"frames", required_argument, nullptr, OPT_FRAMES},
     {"png", required_argument, nullptr, OPT_PNG},
+    {"force", no_argument, nullptr, OPT_FORCE},
     {"wav", required_argument, nullptr, OPT_WAV},
     {"video", required_argument, nullptr, OPT_VIDEO},
     {"scale", required_argument, nullptr, OPT_SCALE},
     {"positions", required_argument, nullptr, OPT_POSITIONS},
     {"help", no_argument, nullptr, OPT_HELP},
+    {"version", no_argument, nullptr, OPT_VERSION},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -73,6 +96,9 @@ bool take_option(int id, const char* arg, CaptureOptions* options, std::string* 
     case OPT_PNG:
         options->png_dir = arg;
         return true;
+    case OPT_FORCE:
+        options->force = true;
+        return true;
     case OPT_WAV:
         options->wav_path = arg;
         return true;
@@ -95,6 +121,10 @@ bool check_combination(const CaptureOptions& options, bool scale_given, std::str
         *error = "--wav needs the music, and a --positions replay has none";
         return false;
     }
+    if (options.force && options.png_dir.empty()) {
+        *error = "--force applies to --png only";
+        return false;
+    }
     if (scale_given && options.video_path.empty()) {
         *error = "--scale applies to --video only";
         return false;
@@ -110,9 +140,12 @@ ParseResult parse_options(int argc, char** argv, CaptureOptions* options, std::s
     optind = 1;
     bool scale_given = false;
     int id = 0;
-    while ((id = getopt_long(argc, argv, "", LONG_OPTIONS, nullptr)) != -1) {
+    while ((id = getopt_long(argc, argv, "h", LONG_OPTIONS, nullptr)) != -1) {
         if (id == OPT_HELP) {
             return ParseResult::HELP;
+        }
+        if (id == OPT_VERSION) {
+            return ParseResult::VERSION;
         }
         if (id == '?' || id == ':') {
             *error = std::string("unknown option or missing value: '") + argv[optind - 1] + "'";

@@ -9,13 +9,14 @@ struct CaptureOptions {
     uint32_t fps = 50;
     uint32_t frames = 0;  // 0: until the demo ends by itself
     std::string png_dir;
+    bool force = false;  // frames of an earlier capture in png_dir are removed first
     std::string wav_path;
     std::string video_path;
     uint32_t scale = 1;
     std::string positions_path;  // replay instead of the module
 };
 
-enum class ParseResult { RUN, HELP, FAILED };
+enum class ParseResult { RUN, HELP, VERSION, FAILED };
 
 // On FAILED, *error says what is wrong with the command line.
 ParseResult parse_options(int argc, char** argv, CaptureOptions* options, std::string* error);

@@ -11,9 +11,11 @@
 
 #include <cerrno>
 #include <cstddef>
+#include <cstdio>
 #include <cstring>
 
 #include "common/geometry.h"
+#include "tools/lv-capture/interrupt.h"
 
 extern char** environ;
 
@@ -30,9 +32,16 @@ std::vector<std::string> ffmpeg_command()
     return {"ffmpeg", "-hide_banner", "-nostdin", "-loglevel", "error", "-y"};
 }
 
-// stdin_fd < 0: ffmpeg reads nothing on stdin. We ignore SIGPIPE to see write errors; ffmpeg gets the default back.
-bool spawn_ffmpeg(const std::vector<std::string>& args, int stdin_fd, pid_t* pid, std::string* error)
+// stdin_fd < 0: ffmpeg reads nothing on stdin. Its messages go to a temporary file, shown only when it fails.
+// We ignore SIGPIPE to see write errors; ffmpeg gets the default back. It runs in a process group of its own,
+// so that a Ctrl-C reaches only the capture, which ends it in order.
+bool spawn_ffmpeg(const std::vector<std::string>& args, int stdin_fd, FfmpegRun* run, std::string* error)
 {
+    run->messages = std::tmpfile();
+    if (run->messages == nullptr) {
+        *error = std::string("a temporary file for ffmpeg's messages: ") + std::strerror(errno);
+        return false;
+    }
     std::vector<char*> argv;
     for (const std::string& arg : args) {
         argv.push_back(const_cast<char*>(arg.c_str()));
@@ -45,18 +54,22 @@ bool spawn_ffmpeg(const std::vector<std::string>& args, int stdin_fd, pid_t* pid
     } else {
         posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
     }
+    posix_spawn_file_actions_adddup2(&actions, fileno(run->messages), STDERR_FILENO);
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
     sigset_t defaults;
     sigemptyset(&defaults);
     sigaddset(&defaults, SIGPIPE);
     posix_spawnattr_setsigdefault(&attributes, &defaults);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
-    const int result = posix_spawnp(pid, "ffmpeg", &actions, &attributes, argv.data(), environ);
+    posix_spawnattr_setpgroup(&attributes, 0);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
+    const int result = posix_spawnp(&run->pid, "ffmpeg", &actions, &attributes, argv.data(), environ);
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     if (result != 0) {
-        *pid = -1;
+        run->pid = -1;
+        std::fclose(run->messages);
+        run->messages = nullptr;
         *error = result == ENOENT ? "--video needs ffmpeg, which is not installed or not on the PATH "
                                     "(on Debian: apt-get install ffmpeg)"
                                   : std::string("cannot start ffmpeg: ") + std::strerror(result);
@@ -65,24 +78,74 @@ bool spawn_ffmpeg(const std::vector<std::string>& args, int stdin_fd, pid_t* pid
     return true;
 }
 
-bool wait_ffmpeg(pid_t pid, std::string* error)
+// What ffmpeg said, without its last newline.
+std::string messages_of(std::FILE* messages)
 {
+    std::string text;
+    std::rewind(messages);
+    char chunk[4096];
+    size_t got = 0;
+    while ((got = std::fread(chunk, 1, sizeof chunk, messages)) > 0) {
+        text.append(chunk, got);
+    }
+    while (!text.empty() && text.back() == '\n') {
+        text.pop_back();
+    }
+    return text;
+}
+
+// An interruption ends ffmpeg at once (the capture then removes what it was writing); `stop` ends it here too.
+bool wait_ffmpeg(FfmpegRun* run, bool stop, std::string* error)
+{
+    if (stop) {
+        kill(run->pid, SIGTERM);
+    }
     int status = 0;
-    while (waitpid(pid, &status, 0) < 0) {
+    int wait_error = 0;
+    while (waitpid(run->pid, &status, 0) < 0) {
         if (errno != EINTR) {
-            *error = std::string("waiting for ffmpeg: ") + std::strerror(errno);
-            return false;
+            wait_error = errno;
+            break;
         }
+        if (interrupting_signal() != 0 && !stop) {
+            kill(run->pid, SIGTERM);
+            stop = true;
+        }
+    }
+    run->pid = -1;
+    const std::string messages = messages_of(run->messages);
+    std::fclose(run->messages);
+    run->messages = nullptr;
+    if (wait_error != 0) {
+        *error = std::string("waiting for ffmpeg: ") + std::strerror(wait_error);
+        return false;
+    }
+    if (stop) {
+        *error = "ffmpeg was stopped";
+        return false;
     }
     if (WIFSIGNALED(status)) {
         *error = "ffmpeg was ended by signal " + std::to_string(WTERMSIG(status));
-        return false;
+    } else if (WEXITSTATUS(status) != 0) {
+        *error = "ffmpeg failed with exit status " + std::to_string(WEXITSTATUS(status));
+    } else {
+        return true;
     }
-    if (WEXITSTATUS(status) != 0) {
-        *error = "ffmpeg failed with exit status " + std::to_string(WEXITSTATUS(status)) + " (its messages are above)";
-        return false;
+    if (!messages.empty()) {
+        *error += ":\n" + messages;
     }
-    return true;
+    return false;
+}
+
+bool run_ffmpeg(const std::vector<std::string>& args, std::string* error)
+{
+    FfmpegRun run;
+    return spawn_ffmpeg(args, -1, &run, error) && wait_ffmpeg(&run, false, error);
+}
+
+std::string frame_size(uint32_t scale)
+{
+    return std::to_string(SURFACE_WIDTH * scale) + "x" + std::to_string(SURFACE_HEIGHT * scale);
 }
 
 void close_fd(int* fd)
@@ -118,6 +181,17 @@ void convert_frame(VideoPipe* video, const uint8_t* surface, int32_t pitch, cons
 
 }  // namespace
 
+bool video_probe(const std::string& path, uint32_t fps, uint32_t scale, bool sound, std::string* error)
+{
+    std::vector<std::string> args = ffmpeg_command();
+    args.insert(args.end(), {"-f", "lavfi", "-i", "color=c=black:s=" + frame_size(scale) + ":r=" + std::to_string(fps)});
+    if (sound) {
+        args.insert(args.end(), {"-f", "lavfi", "-i", "anullsrc=r=44100:cl=stereo", "-map", "1:a"});
+    }
+    args.insert(args.end(), {"-map", "0:v", "-t", "0.1", "-pix_fmt", "yuv420p", as_file(path)});
+    return run_ffmpeg(args, error);
+}
+
 bool video_start(VideoPipe* video, const std::string& path, uint32_t fps, uint32_t scale, std::string* error)
 {
     video->scale = scale;
@@ -127,12 +201,11 @@ bool video_start(VideoPipe* video, const std::string& path, uint32_t fps, uint32
         *error = std::string("pipe: ") + std::strerror(errno);
         return false;
     }
-    const std::string size = std::to_string(SURFACE_WIDTH * scale) + "x" + std::to_string(SURFACE_HEIGHT * scale);
     std::vector<std::string> args = ffmpeg_command();
     // yuv420p plays everywhere, and the demo's gray pictures lose nothing to its halved chroma.
-    args.insert(args.end(), {"-f", "rawvideo", "-pix_fmt", "rgb24", "-video_size", size, "-framerate",
+    args.insert(args.end(), {"-f", "rawvideo", "-pix_fmt", "rgb24", "-video_size", frame_size(scale), "-framerate",
                              std::to_string(fps), "-i", "pipe:0", "-pix_fmt", "yuv420p", as_file(path)});
-    const bool started = spawn_ffmpeg(args, fds[0], &video->pid, error);
+    const bool started = spawn_ffmpeg(args, fds[0], &video->ffmpeg, error);
     close(fds[0]);
     video->fd = fds[1];
     if (!started) {
@@ -149,11 +222,15 @@ bool video_frame(VideoPipe* video, const uint8_t* surface, int32_t pitch, const 
     size_t left = video->frame.size();
     while (left > 0) {
         const ssize_t written = write(video->fd, bytes, left);
-        if (written < 0 && errno == EINTR) {
+        if (written < 0 && errno == EINTR && interrupting_signal() == 0) {
             continue;
         }
         if (written < 0) {
-            *error = errno == EPIPE ? "ffmpeg stopped reading the frames" : std::string("ffmpeg: ") + std::strerror(errno);
+            const int write_error = errno;
+            *error = std::string("writing to ffmpeg: ") + std::strerror(write_error);
+            if (write_error == EPIPE) {
+                video_finish(video, error);  // ffmpeg gave up: what it said is the reason
+            }
             return false;
         }
         bytes += written;
@@ -165,19 +242,15 @@ bool video_frame(VideoPipe* video, const uint8_t* surface, int32_t pitch, const 
 bool video_finish(VideoPipe* video, std::string* error)
 {
     close_fd(&video->fd);
-    const pid_t pid = video->pid;
-    video->pid = -1;
-    return wait_ffmpeg(pid, error);
+    return video->ffmpeg.pid < 0 || wait_ffmpeg(&video->ffmpeg, false, error);
 }
 
 void video_abandon(VideoPipe* video)
 {
     close_fd(&video->fd);
-    if (video->pid > 0) {
-        kill(video->pid, SIGTERM);
-        while (waitpid(video->pid, nullptr, 0) < 0 && errno == EINTR) {
-        }
-        video->pid = -1;
+    std::string ignored;
+    if (video->ffmpeg.pid > 0) {
+        wait_ffmpeg(&video->ffmpeg, true, &ignored);
     }
 }
 
@@ -186,6 +259,5 @@ bool video_add_sound(const std::string& video, const std::string& wav, const std
     std::vector<std::string> args = ffmpeg_command();
     args.insert(args.end(), {"-i", as_file(video), "-i", as_file(wav), "-map", "0:v", "-map", "1:a", "-c:v", "copy",
                              as_file(path)});
-    pid_t pid = -1;
-    return spawn_ffmpeg(args, -1, &pid, error) && wait_ffmpeg(pid, error);
+    return run_ffmpeg(args, error);
 }

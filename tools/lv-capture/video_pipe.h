@@ -4,18 +4,30 @@
 #include <sys/types.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "common/state.h"
 
-struct VideoPipe {
+// One ffmpeg process and the temporary file that takes its messages.
+struct FfmpegRun {
     pid_t pid = -1;
+    std::FILE* messages = nullptr;
+};
+
+struct VideoPipe {
+    FfmpegRun ffmpeg;
     int fd = -1;                 // ffmpeg's stdin
     uint32_t scale = 1;          // nearest-neighbour factor
     std::vector<uint8_t> frame;  // one scaled frame, 3 bytes a pixel
 };
 
+// Every ffmpeg failure gives "ffmpeg failed with exit status N:" and its messages in *error.
+
+// Writes a tenth of a second of black (and silence, with sound) to path as the capture will: whether ffmpeg knows
+// the container of path's extension, has its codecs and can write there. Takes a fraction of a second.
+bool video_probe(const std::string& path, uint32_t fps, uint32_t scale, bool sound, std::string* error);
 // Starts ffmpeg without a shell, so that the file name reaches it as one argument and only as a file name.
 // The container and codecs follow the file's extension.
 bool video_start(VideoPipe* video, const std::string& path, uint32_t fps, uint32_t scale, std::string* error);
@@ -24,7 +36,7 @@ bool video_frame(VideoPipe* video, const uint8_t* surface, int32_t pitch, const 
                  std::string* error);
 // Ends the stream and waits for ffmpeg; true when it finished the file.
 bool video_finish(VideoPipe* video, std::string* error);
-// Stops ffmpeg without a file to finish, when the capture never produced a frame.
+// Stops ffmpeg without a file to finish: the capture failed, was interrupted or never produced a frame.
 void video_abandon(VideoPipe* video);
 
 // Writes path: the video stream of `video` copied as it is, with the sound of `wav` encoded for the container.

@@ -2,7 +2,6 @@
 #include "tools/lv-capture/wav_file.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 
 namespace {
@@ -41,9 +40,9 @@ void header(uint8_t* bytes, uint32_t rate, uint32_t data_bytes)
     put32(bytes + 40, data_bytes);
 }
 
-bool fail(WavFile* wav, std::string* error)
+bool fail(const WavFile& wav, std::string* error)
 {
-    *error = wav->path + ": " + std::strerror(errno);
+    *error = replacement_write_error(wav.file);
     return false;
 }
 
@@ -51,22 +50,20 @@ bool fail(WavFile* wav, std::string* error)
 
 bool wav_open(WavFile* wav, const std::string& path, uint32_t rate, std::string* error)
 {
-    wav->path = path;
     wav->rate = rate;
     wav->frames = 0;
-    wav->file = std::fopen(path.c_str(), "wbe");
-    if (wav->file == nullptr) {
-        return fail(wav, error);
+    if (!replacement_begin(&wav->file, path, error)) {
+        return false;
     }
     uint8_t bytes[HEADER_BYTES];
     header(bytes, rate, 0);
-    return std::fwrite(bytes, 1, HEADER_BYTES, wav->file) == HEADER_BYTES || fail(wav, error);
+    return std::fwrite(bytes, 1, HEADER_BYTES, wav->file.stream) == HEADER_BYTES || fail(*wav, error);
 }
 
 bool wav_append(WavFile* wav, const int16_t* stereo, uint32_t frames, std::string* error)
 {
     if ((wav->frames + frames) * BYTES_PER_FRAME > MAX_DATA_BYTES) {
-        *error = wav->path + ": longer than a WAV file can hold";
+        *error = wav->file.target + ": longer than a WAV file can hold";
         return false;
     }
     wav->frames += frames;
@@ -78,24 +75,20 @@ bool wav_append(WavFile* wav, const int16_t* stereo, uint32_t frames, std::strin
         for (size_t i = 0; i < count; ++i) {
             put16(&bytes[2 * i], static_cast<uint16_t>(stereo[done + i]));
         }
-        if (std::fwrite(bytes, 1, 2 * count, wav->file) != 2 * count) {
-            return fail(wav, error);
+        if (std::fwrite(bytes, 1, 2 * count, wav->file.stream) != 2 * count) {
+            return fail(*wav, error);
         }
         done += count;
     }
     return true;
 }
 
-bool wav_close(WavFile* wav, std::string* error)
+bool wav_end(WavFile* wav, std::string* error)
 {
-    if (wav->file == nullptr) {
-        return true;
-    }
     uint8_t bytes[HEADER_BYTES];
     header(bytes, wav->rate, static_cast<uint32_t>(std::min<uint64_t>(wav->frames * BYTES_PER_FRAME, MAX_DATA_BYTES)));
-    const bool written = std::fseek(wav->file, 0, SEEK_SET) == 0 &&
-                         std::fwrite(bytes, 1, HEADER_BYTES, wav->file) == HEADER_BYTES;
-    const bool closed = std::fclose(wav->file) == 0;
-    wav->file = nullptr;
-    return (written && closed) || fail(wav, error);
+    std::FILE* stream = wav->file.stream;
+    return (std::fseek(stream, 0, SEEK_SET) == 0 && std::fwrite(bytes, 1, HEADER_BYTES, stream) == HEADER_BYTES &&
+            std::fflush(stream) == 0) ||
+           fail(*wav, error);
 }

@@ -5,28 +5,39 @@
 #include <string>
 #include <vector>
 
-#include "tools/common/archive_writer.h"
+#include "tools/common/command_line.h"
 #include "tools/common/png_writer.h"
+#include "tools/common/replace_file.h"
 #include "tools/lv-gen/content/asset_list.h"
 #include "tools/lv-gen/content/contact_sheet.h"
 #include "tools/lv-gen/music/music.h"
 
 static const char USAGE[] =
-    "usage: lv-gen [--fast-module] OUTDIR\n"
-    "       lv-gen --preview FILE.png\n"
-    "       lv-gen --help\n"
-    "\n"
+    "Usage: lv-gen [--fast-module] OUTDIR\n"
+    "  or:  lv-gen --preview FILE.png\n"
     "Writes OUTDIR/lv.dat (the colour table and the 41 pictures) and OUTDIR/lv.xm (the module),\n"
-    "creating OUTDIR if needed. The output is the same, byte for byte, on every run.\n"
+    "creating OUTDIR if needed. The output is the same, byte for byte, on every run. Existing files\n"
+    "are replaced only once both new ones are complete.\n"
     "\n"
-    "  --fast-module   write the test variant of the module: the same orders at a much faster tempo\n"
-    "  --preview       write one PNG showing every picture with its name instead\n"
-    "  --help          show this text\n";
+    "  --fast-module     write the test variant of the module: the same orders at a much faster tempo\n"
+    "  --preview FILE    write one PNG showing every picture with its name instead\n"
+    "  -h, --help        show this help and exit\n"
+    "      --version     show the version and exit\n"
+    "\n"
+    "Exit status: 0 on success, 1 when a file can't be written, 2 for a bad command line.\n";
 
 static int usage_error(const std::string& message)
 {
-    std::fprintf(stderr, "lv-gen: %s\n%s", message.c_str(), USAGE);
-    return 2;
+    return usage_error("lv-gen", message);
+}
+
+static bool ends_in_png(const std::string& name)
+{
+    std::string extension = std::filesystem::path(name).extension().string();
+    for (char& c : extension) {
+        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    }
+    return extension == ".png" && name.size() > 4;
 }
 
 static bool write_data(const std::string& dir, ModuleTempo tempo, std::string* error)
@@ -37,8 +48,8 @@ static bool write_data(const std::string& dir, ModuleTempo tempo, std::string* e
         *error = dir + ": " + ec.message();
         return false;
     }
-    return write_file(dir + "/lv.dat", make_lv_dat(make_assets()), error) &&
-           write_file(dir + "/lv.xm", compose_module(tempo), error);
+    return write_files({{dir + "/lv.dat", make_lv_dat(make_assets())}, {dir + "/lv.xm", compose_module(tempo)}},
+                       error);
 }
 
 static bool write_preview(const std::string& path, std::string* error)
@@ -55,9 +66,11 @@ int main(int argc, char** argv)
     std::string outdir;
     for (size_t i = 0; i < args.size(); i++) {
         const std::string& a = args[i];
-        if (a == "--help" || a == "-h") {
+        if (is_help_option(a)) {
             std::fputs(USAGE, stdout);
             return 0;
+        } else if (is_version_option(a)) {
+            return print_version("lv-gen");
         } else if (a == "--fast-module") {
             fast_module = true;
         } else if (a == "--preview") {
@@ -66,7 +79,7 @@ int main(int argc, char** argv)
             }
             preview = args[++i];
         } else if (a.size() > 1 && a[0] == '-') {
-            return usage_error("unknown option " + a);
+            return usage_error("unknown option '" + a + "'");
         } else if (!outdir.empty()) {
             return usage_error("more than one output folder");
         } else {
@@ -79,6 +92,10 @@ int main(int argc, char** argv)
     if (!preview.empty() && fast_module) {
         return usage_error("--fast-module has no effect with --preview");
     }
+    if (!preview.empty() && !ends_in_png(preview)) {
+        return usage_error("--preview writes a PNG: give a file name ending in .png, not '" + preview + "'");
+    }
+    remove_replacements_on_signals();
     std::string error;
     try {
         ModuleTempo tempo = fast_module ? ModuleTempo::FAST_TEST : ModuleTempo::DEMO;

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "tools/common/command_line.h"
+
 using Args = std::vector<std::string>;
 
 // Each command gets the arguments after its name and returns the exit status:
@@ -14,17 +16,21 @@ int pack_extract(const Args& args);
 int pack_check(const Args& args);
 
 constexpr int EXIT_PROBLEM = 1;
-constexpr int EXIT_USAGE = 2;
 
 // True when the arguments ask for help; then the usage has been printed on stdout.
 bool print_help_if_asked(const Args& args, const char* usage);
-// Reports a usage error on stderr with the command's usage and gives EXIT_USAGE.
-int usage_error(const std::string& message, const char* usage);
+// Empty when no argument looks like an option (they take none), else the usage error naming the first.
+std::string unknown_option(const Args& args);
+// Reports a usage error of "lv-pack COMMAND" on stderr and gives EXIT_USAGE.
+int command_usage_error(const char* command, const std::string& message);
 // Prints "lv-pack: message" on stderr.
 void complain(const std::string& message);
 
-// Reads the archive's directory into the shared tables; reports why it can't on stderr.
+// Reads the archive's directory into the shared tables; reports why it can't on stderr, once.
 bool read_directory_or_complain(const std::string& path);
+// The entries lie back to back from the file's start: a directory whose sizes add up to more than the bytes in
+// front of it does not describe the file (garbage, or a damaged archive). Reports that once on stderr.
+bool entries_fit_or_complain(const std::string& path);
 // Entry i's stored name, up to its NUL or its 13th byte.
 std::string stored_name(int index);
 // A stored name as text: up to its NUL, other bytes than printable ASCII as \xNN.

@@ -2,13 +2,15 @@
 #include <cstdio>
 #include <cstring>
 
+#include "tools/common/replace_file.h"
 #include "tools/lv-pack/lv_pack.h"
 
 static const char* const USAGE =
-    "usage: lv-pack COMMAND [ARGS...]\n"
+    "Usage: lv-pack COMMAND [ARGS...]\n"
+    "  or:  lv-pack --help | --version\n"
     "Archives in the layout of the demo's \"lv.dat\".\n"
     "\n"
-    "commands:\n"
+    "Commands:\n"
     "  create OUT FILE...                    pack files; entry names are their upper-cased base names\n"
     "  list ARCHIVE                          name, offset and size of every entry\n"
     "  extract ARCHIVE [NAME...] -C DIR [--png]\n"
@@ -21,13 +23,16 @@ static const char* const USAGE =
 int main(int argc, char** argv)
 {
     if (argc < 2) {
-        return usage_error("no command given", USAGE);
+        return usage_error("lv-pack", "no command given");
     }
     const char* command = argv[1];
     Args args(argv + 2, argv + argc);
-    if (std::strcmp(command, "--help") == 0 || std::strcmp(command, "-h") == 0) {
+    if (is_help_option(command)) {
         std::fputs(USAGE, stdout);
         return 0;
+    }
+    if (is_version_option(command)) {
+        return print_version("lv-pack");
     }
     struct {
         const char* name;
@@ -38,10 +43,11 @@ int main(int argc, char** argv)
         {"extract", pack_extract},
         {"check", pack_check},
     };
+    remove_replacements_on_signals();
     for (const auto& c : commands) {
         if (std::strcmp(command, c.name) == 0) {
             return c.run(args);
         }
     }
-    return usage_error(std::string("unknown command '") + command + "'", USAGE);
+    return usage_error("lv-pack", std::string("unknown command '") + command + "'");
 }

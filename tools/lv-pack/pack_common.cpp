@@ -9,7 +9,7 @@
 bool print_help_if_asked(const Args& args, const char* usage)
 {
     for (const std::string& a : args) {
-        if (a == "--help" || a == "-h") {
+        if (is_help_option(a)) {
             std::fputs(usage, stdout);
             return true;
         }
@@ -22,11 +22,19 @@ void complain(const std::string& message)
     std::fprintf(stderr, "lv-pack: %s\n", message.c_str());
 }
 
-int usage_error(const std::string& message, const char* usage)
+std::string unknown_option(const Args& args)
 {
-    complain(message);
-    std::fputs(usage, stderr);
-    return EXIT_USAGE;
+    for (const std::string& a : args) {
+        if (a.size() > 1 && a[0] == '-') {
+            return "unknown option '" + a + "'";
+        }
+    }
+    return "";
+}
+
+int command_usage_error(const char* command, const std::string& message)
+{
+    return usage_error(std::string("lv-pack ") + command, message);
 }
 
 bool read_directory_or_complain(const std::string& path)
@@ -42,6 +50,22 @@ bool read_directory_or_complain(const std::string& path)
                  " bytes can't hold the entries its last byte announces");
     }
     return status == ARCHIVE_READ;
+}
+
+bool entries_fit_or_complain(const std::string& path)
+{
+    std::vector<int64_t> offsets = entry_offsets();
+    for (int i = 0; i < archive_count; i++) {
+        if (offsets[i] + archive_sizes[i] > archive_data_size) {
+            int64_t claimed = offsets.back() + archive_sizes[archive_count - 1];
+            complain(path + ": not an archive of the demo's layout, or a damaged one: its " +
+                     std::to_string(archive_count) + " entries claim " + std::to_string(claimed) +
+                     " bytes, but only " + std::to_string(archive_data_size) + " lie in front of its directory " +
+                     "(entry " + std::to_string(i + 1) + ", " + printable_name(archive_names[i]) + ", runs past it)");
+            return false;
+        }
+    }
+    return true;
 }
 
 std::string stored_name(int index)

@@ -1,36 +1,41 @@
 // lv-pack create: packs files into an archive under their upper-cased base names.
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <set>
 
 #include "assets/archive.h"
+#include "common/regular_file.h"
 #include "tools/common/archive_writer.h"
 #include "tools/lv-pack/lv_pack.h"
 
 static const char* const USAGE =
-    "usage: lv-pack create OUT FILE...\n"
+    "Usage: lv-pack create OUT FILE...\n"
     "Writes the archive OUT holding each FILE, in the order given. An entry is named by the file's base name in\n"
     "upper case, as the demo looks names up; a name over 12 characters, not plain printable ASCII, or given\n"
-    "twice is an error, and then nothing is written.\n";
+    "twice is an error, and then nothing is written. An existing OUT is replaced only once the new archive is\n"
+    "complete.\n";
 
 static bool read_whole_file(const std::string& path, std::vector<uint8_t>* bytes)
 {
-    if (std::filesystem::is_directory(path)) {
-        complain(path + ": is a directory");
+    std::string why;
+    std::FILE* in = open_regular_file(path.c_str(), &why);
+    if (in == nullptr) {
+        complain(path + ": " + why);
         return false;
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        complain(path + ": can't open");
-        return false;
+    uint8_t chunk[1 << 16];
+    size_t got = 0;
+    while ((got = std::fread(chunk, 1, sizeof chunk, in)) > 0) {
+        bytes->insert(bytes->end(), chunk, chunk + got);
     }
-    bytes->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        complain(path + ": read failed");
-        return false;
+    bool ok = std::ferror(in) == 0;
+    if (!ok) {
+        complain(path + ": " + std::strerror(errno));
     }
-    return true;
+    std::fclose(in);
+    return ok;
 }
 
 // The entry for one input file, or false after saying why it can't be stored.
@@ -53,8 +58,11 @@ int pack_create(const Args& args)
     if (print_help_if_asked(args, USAGE)) {
         return 0;
     }
+    if (std::string problem = unknown_option(args); !problem.empty()) {
+        return command_usage_error("create", problem);
+    }
     if (args.size() < 2) {
-        return usage_error("create needs an output and at least one file", USAGE);
+        return command_usage_error("create", "create needs an output and at least one file");
     }
     std::vector<ArchiveFile> files;
     std::set<std::string> taken;

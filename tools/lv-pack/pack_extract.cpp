@@ -1,17 +1,21 @@
 // lv-pack extract: writes entries into a directory, pictures also as PNG if asked.
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <set>
 
 #include "assets/archive.h"
 #include "assets/file_read.h"
 #include "assets/tga.h"
+#include "common/regular_file.h"
 #include "tools/common/png_writer.h"
+#include "tools/common/replace_file.h"
 #include "tools/lv-pack/lv_pack.h"
 
 static const char* const USAGE =
-    "usage: lv-pack extract ARCHIVE [NAME...] -C DIR [--png]\n"
+    "Usage: lv-pack extract ARCHIVE [NAME...] -C DIR [--png]\n"
     "Writes every entry, or the named ones (looked up upper-cased, as the demo does), into DIR, which is\n"
     "created if needed, each file named as its entry. An entry name that is not a plain file name is refused,\n"
     "so nothing is written outside DIR. With --png each TGA picture is also written as STEM.png, its pixel\n"
@@ -90,26 +94,39 @@ static bool select_entries(const ExtractRequest& request, std::vector<int>* sele
     return ok;
 }
 
-// Copies the entry's bytes that lie in front of the directory; a shorter entry is reported.
-static bool write_entry(FILE* archive, int64_t offset, uint32_t size, const std::string& name,
-                        const std::filesystem::path& out_path)
+// Copies the entry's bytes that lie in front of the directory; a shorter entry is reported. The file is made new
+// and renamed into place, so a link planted under the entry's name is replaced, never followed.
+static bool write_entry(const std::string& archive_path, FILE* archive, int64_t offset, uint32_t size,
+                        const std::string& name, const std::filesystem::path& out_path)
 {
     int64_t available = std::clamp<int64_t>(archive_data_size - offset, 0, size);
-    FILE* out = std::fopen(out_path.c_str(), "wb");
-    if (out == nullptr) {
-        complain(out_path.string() + ": can't create");
+    FileReplacement out;
+    std::string error;
+    if (!replacement_begin(&out, out_path.string(), &error)) {
+        complain(error);
         return false;
     }
     std::vector<uint8_t> chunk(1 << 20);
     bool ok = true;
     for (int64_t done = 0; done < available && ok;) {
         size_t n = static_cast<size_t>(std::min<int64_t>(available - done, static_cast<int64_t>(chunk.size())));
-        ok = read_at(archive, offset + done, chunk.data(), n) == n && std::fwrite(chunk.data(), 1, n, out) == n;
+        errno = 0;
+        if (read_at(archive, offset + done, chunk.data(), n) != n) {
+            error = archive_path + ": " + (errno != 0 ? std::strerror(errno) : "it ended while being read");
+            ok = false;
+        } else if (std::fwrite(chunk.data(), 1, n, out.stream) != n) {
+            error = replacement_write_error(out);
+            ok = false;
+        }
         done += static_cast<int64_t>(n);
     }
-    ok = std::fclose(out) == 0 && ok;
+    if (ok) {
+        ok = replacement_commit(&out, &error);
+    } else {
+        replacement_abandon(&out);
+    }
     if (!ok) {
-        complain(out_path.string() + ": write failed");
+        complain(error);
     } else if (available < size) {
         complain(name + ": cut short: the archive holds " + std::to_string(available) + " of its " +
                  std::to_string(size) + " bytes");
@@ -118,17 +135,17 @@ static bool write_entry(FILE* archive, int64_t offset, uint32_t size, const std:
     return ok;
 }
 
-// The picture as the demo shows it. A true-colour picture gets none: the demo never draws one as a picture.
-static bool write_png(const std::string& archive, int64_t offset, uint32_t size, const std::string& name,
+// The picture as the demo shows it. A true-colour picture gets none: the demo never draws one as a picture. An
+// entry the demo would refuse to read gets none either, so no entry's claimed size makes this allocate more than
+// the archive can fill.
+static bool write_png(const std::string& archive, int index, const std::string& name,
                       const std::filesystem::path& png_path)
 {
-    if (offset > INT32_MAX) {
-        complain(name + ": no PNG: its offset lies past a signed 32-bit value, where the demo can't decode it");
-        return false;
-    }
+    ArchiveLookup found = archive_lookup(stored_name(index).c_str());
+    std::string problem = found.index == index ? archive_lookup_problem(found) : "a name the demo can't look up";
     Image image = {};
-    std::string problem;
-    bool ok = decode_tga(archive.c_str(), static_cast<int32_t>(offset), size, &image, &problem) == 0;
+    bool ok = problem.empty() &&
+              decode_tga(archive.c_str(), static_cast<int32_t>(found.offset), found.size, &image, &problem) == 0;
     if (!ok) {
         complain(name + ": no PNG: " + problem);
     } else if (image.kind == IMAGE_RGB) {
@@ -153,10 +170,10 @@ static bool extract_entry(const ExtractRequest& request, FILE* archive, int inde
         return false;
     }
     std::filesystem::path dir(request.dir);
-    bool ok = write_entry(archive, offset, archive_sizes[index], name, dir / stored);
+    bool ok = write_entry(request.archive, archive, offset, archive_sizes[index], name, dir / stored);
     if (request.png && stored.size() > 4 && stored.compare(stored.size() - 4, 4, ".TGA") == 0) {
         const std::filesystem::path png = dir / (stored.substr(0, stored.size() - 4) + ".png");
-        ok = write_png(request.archive, offset, archive_sizes[index], name, png) && ok;
+        ok = write_png(request.archive, index, name, png) && ok;
     }
     return ok;
 }
@@ -169,7 +186,7 @@ int pack_extract(const Args& args)
     ExtractRequest request;
     std::string usage_problem = parse(args, &request);
     if (!usage_problem.empty()) {
-        return usage_error(usage_problem, USAGE);
+        return command_usage_error("extract", usage_problem);
     }
     if (!read_directory_or_complain(request.archive)) {
         return EXIT_PROBLEM;
@@ -178,9 +195,10 @@ int pack_extract(const Args& args)
     bool ok = select_entries(request, &selected);
     std::error_code error;
     std::filesystem::create_directories(request.dir, error);
-    FILE* archive = std::fopen(request.archive.c_str(), "rb");
+    std::string why;
+    FILE* archive = open_regular_file(request.archive.c_str(), &why);
     if (error || archive == nullptr) {
-        complain(error ? request.dir + ": " + error.message() : request.archive + ": can't open");
+        complain(error ? request.dir + ": " + error.message() : request.archive + ": can't open: " + why);
         if (archive != nullptr) {
             std::fclose(archive);
         }

@@ -57,6 +57,9 @@ EM_JS(int32_t, js_read_stereo, (int32_t module, int32_t rate, int32_t frames, in
 EM_JS(int32_t, js_current_order, (int32_t module), { return Module.openmpt._openmpt_module_get_current_order(module); });
 EM_JS(int32_t, js_current_row, (int32_t module), { return Module.openmpt._openmpt_module_get_current_row(module); });
 EM_JS(int32_t, js_num_orders, (int32_t module), { return Module.openmpt._openmpt_module_get_num_orders(module); });
+EM_JS(double, js_duration_seconds, (int32_t module), {
+    return Module.openmpt._openmpt_module_get_duration_seconds(module);
+});
 // clang-format on
 
 int32_t handle(const openmpt_module* module)
@@ -125,6 +128,11 @@ int32_t openmpt_module_get_current_row(openmpt_module* module)
 int32_t openmpt_module_get_num_orders(openmpt_module* module)
 {
     return js_num_orders(handle(module));
+}
+
+double openmpt_module_get_duration_seconds(openmpt_module* module)
+{
+    return js_duration_seconds(handle(module));
 }
 
 }  // extern "C"

@@ -55,12 +55,6 @@ std::vector<uint8_t> colour_table()
     return table;
 }
 
-void write_bytes(const std::string& path, const std::vector<uint8_t>& bytes)
-{
-    std::string error;
-    ASSERT_TRUE(write_file(path, bytes, &error)) << error;
-}
-
 // Removes every folder made, when the program ends.
 struct MadeFolders {
     std::vector<std::string> paths;
@@ -75,11 +69,9 @@ struct MadeFolders {
 
 MadeFolders made_folders;
 
-ToolRun run_in_environment(std::vector<std::string> words, char** envp)
+RunningTool start_in_environment(std::vector<std::string> words, char** envp)
 {
-    const std::string folder = make_folder();
-    const std::string output_path = folder + "/stdout";
-    const std::string errors_path = folder + "/stderr";
+    RunningTool run{-1, make_folder()};
     std::vector<char*> argv;
     for (std::string& word : words) {
         argv.push_back(word.data());
@@ -87,20 +79,22 @@ ToolRun run_in_environment(std::vector<std::string> words, char** envp)
     argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output_path.c_str(), O_WRONLY | O_CREAT, 0600);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errors_path.c_str(), O_WRONLY | O_CREAT, 0600);
-    pid_t pid = -1;
-    const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, (run.folder + "/stdout").c_str(), O_WRONLY | O_CREAT,
+                                     0600);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, (run.folder + "/stderr").c_str(), O_WRONLY | O_CREAT,
+                                     0600);
+    const int spawned = posix_spawnp(&run.pid, argv[0], &actions, nullptr, argv.data(), envp);
     posix_spawn_file_actions_destroy(&actions);
     EXPECT_EQ(spawned, 0) << argv[0];
-    int status = 0;
-    if (spawned == 0) {
-        waitpid(pid, &status, 0);
+    if (spawned != 0) {
+        run.pid = -1;
     }
-    const std::vector<uint8_t> output = read_bytes(output_path);
-    const std::vector<uint8_t> errors = read_bytes(errors_path);
-    return {spawned == 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1, std::string(output.begin(), output.end()),
-            std::string(errors.begin(), errors.end())};
+    return run;
+}
+
+ToolRun run_in_environment(std::vector<std::string> words, char** envp)
+{
+    return finish_run(start_in_environment(std::move(words), envp));
 }
 
 }  // namespace
@@ -129,6 +123,25 @@ std::string make_data_folder()
     write_bytes(folder + "/lv.dat", build_archive(files));
     write_bytes(folder + "/lv.xm", compose_module(ModuleTempo::FAST_TEST));
     return folder;
+}
+
+ToolRun finish_run(const RunningTool& run)
+{
+    int status = 0;
+    if (run.pid > 0) {
+        waitpid(run.pid, &status, 0);
+    }
+    const std::vector<uint8_t> output = read_bytes(run.folder + "/stdout");
+    const std::vector<uint8_t> errors = read_bytes(run.folder + "/stderr");
+    return {run.pid > 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1, std::string(output.begin(), output.end()),
+            std::string(errors.begin(), errors.end())};
+}
+
+RunningTool start_lv_capture(const std::vector<std::string>& args)
+{
+    std::vector<std::string> words = {LV_CAPTURE_PATH};
+    words.insert(words.end(), args.begin(), args.end());
+    return start_in_environment(words, environ);
 }
 
 ToolRun run_program(const std::vector<std::string>& argv)
@@ -201,6 +214,12 @@ std::vector<uint8_t> read_bytes(const std::string& path)
 {
     std::ifstream file(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+void write_bytes(const std::string& path, const std::vector<uint8_t>& bytes)
+{
+    std::string error;
+    ASSERT_TRUE(write_file(path, bytes, &error)) << error;
 }
 
 void write_text(const std::string& path, const std::string& text)

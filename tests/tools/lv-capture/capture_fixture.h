@@ -1,6 +1,8 @@
 // What the lv-capture tests share: a data folder built in code, runs of the tool, and readers of what it wrote.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -20,6 +22,16 @@ struct ToolRun {
     std::string errors;  // and on stderr
 };
 
+// A program started in the background, its stdout and stderr going to files in `folder`.
+struct RunningTool {
+    pid_t pid;  // -1 when it could not be started
+    std::string folder;
+};
+
+RunningTool start_lv_capture(const std::vector<std::string>& args);
+// Waits for it to end.
+ToolRun finish_run(const RunningTool& run);
+
 // Runs the program (looked up on the PATH, no shell) with that argument vector.
 ToolRun run_program(const std::vector<std::string>& argv);
 // Runs lv-capture with these arguments and, when path_dirs is not null, with that PATH.
@@ -38,6 +50,7 @@ struct Png {
 Png read_png(const std::string& path);
 
 std::vector<uint8_t> read_bytes(const std::string& path);
+void write_bytes(const std::string& path, const std::vector<uint8_t>& bytes);
 void write_text(const std::string& path, const std::string& text);
 
 // "DIR/frame-000042.png"

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <utility>
 
 #include "common/geometry.h"
 #include "common/state.h"
@@ -18,6 +19,7 @@
 #include "scenes/scene_schedule.h"
 #include "shell/startup.h"
 #include "tests/tools/lv-capture/capture_fixture.h"
+#include "tools/lv-gen/music/xm_writer.h"
 
 namespace {
 
@@ -71,6 +73,19 @@ const LogLine MOMENTS[] = {
     {130, 3, 46},  // 5: record 6, an L flash from row 255
 };
 
+// The engine's globals are the process's: a second run of it here would start where the first one stopped.
+bool engine_already_ran()
+{
+    static bool ran = false;
+    return std::exchange(ran, true);
+}
+
+#define SKIP_IF_ENGINE_RAN()                                                                                  \
+    if (engine_already_ran()) {                                                                               \
+        GTEST_SKIP() << "draws with the engine in this process, which needs a process of its own (ctest gives " \
+                        "each test one)";                                                                     \
+    }
+
 // The engine itself, in this process, drawing the replay into two surfaces that take turns as the capture's
 // flip chain does, with the same data.
 std::vector<std::vector<uint8_t>> engine_frames(const std::string& data, const std::vector<LogLine>& lines,
@@ -100,6 +115,7 @@ std::vector<std::vector<uint8_t>> engine_frames(const std::string& data, const s
 
 TEST(LvCaptureReplay, DrawsEachLoggedMomentAsTheEngineDoesWithItsPalette)
 {
+    SKIP_IF_ENGINE_RAN();
     const std::string data = make_data_folder();
     const std::string out = make_folder();
     std::string log = "\n";
@@ -141,6 +157,7 @@ TEST(LvCaptureReplay, DrawsEachLoggedMomentAsTheEngineDoesWithItsPalette)
 // Times that go down are a clock stepped back: the frame is drawn with a step of 0, never a negative one.
 TEST(LvCaptureReplay, ALogWhoseTimesGoDownIsDrawnWithAStepOfZero)
 {
+    SKIP_IF_ENGINE_RAN();
     const std::string data = make_data_folder();
     const std::string out = make_folder();
     const std::vector<LogLine> lines = {{100000, 0, 0}, {100000, 1, 0}, {600, 1, 0}, {600, 1, 1}};
@@ -148,7 +165,8 @@ TEST(LvCaptureReplay, ALogWhoseTimesGoDownIsDrawnWithAStepOfZero)
 
     const ToolRun run = run_lv_capture({"--data", data, "--positions", out + "/log.txt", "--png", out});
     ASSERT_EQ(run.status, 0) << run.errors;
-    EXPECT_EQ(run.errors, "");
+    EXPECT_EQ(run.errors, "lv-capture: 4 frames, 0.08 s at 50 fps: " + out + "/frame-000000.png to frame-000003.png\n")
+        << "the summary alone";
     std::vector<std::vector<uint8_t>> palettes;
     const auto frames = engine_frames(data, lines, &palettes);
     for (uint32_t i = 0; i < lines.size(); ++i) {
@@ -284,12 +302,56 @@ TEST(LvCaptureModule, StopsEarlyOnRequestAndRepeatsItselfByteForByte)
     }
     EXPECT_TRUE(exists(frame_path(out + "/a", FRAMES - 1)));
     EXPECT_FALSE(exists(frame_path(out + "/a", FRAMES)));
+    const ToolRun again = run_lv_capture({"--data", data, "--frames", std::to_string(FRAMES), "--png", out + "/c",
+                                          "--wav", out + "/c/music.wav"});
+    EXPECT_EQ(again.errors, "lv-capture: 40 frames, 0.80 s at 50 fps: " + out + "/c/frame-000000.png to " +
+                                "frame-000039.png and " + out + "/c/music.wav\n")
+        << "the summary, though stderr is no terminal";
     EXPECT_EQ(read_wav(out + "/a/music.wav").samples.size(), 2u * FRAMES * 882);
     EXPECT_EQ(read_bytes(out + "/a/music.wav"), read_bytes(out + "/b/music.wav"));
     for (uint32_t i = 0; i < FRAMES; ++i) {
         EXPECT_EQ(read_bytes(frame_path(out + "/a", i)), read_bytes(frame_path(out + "/b", i))) << "frame " << i;
     }
     EXPECT_NE(read_png(frame_path(out + "/a", FRAMES - 1)).pixels, read_png(frame_path(out + "/a", 0)).pixels);
+}
+
+// Twenty orders of one short, silent pattern, quick to play, and order 5 jumps back to order 0 (effect B00 on its
+// last row), so order 11 never comes.
+std::vector<uint8_t> looping_module()
+{
+    XmModule module;
+    module.name = "loops";
+    module.speed = 1;
+    module.bpm = 255;
+    module.orders = {0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    XmPattern plain;
+    plain.rows = 16;
+    plain.cells.resize(32);
+    XmPattern jump = plain;
+    jump.cells[30] = {0, 0, 0, 0x0B, 0x00};
+    module.patterns = {plain, jump};
+    XmInstrument silence;
+    silence.name = "silence";
+    silence.sample.frames = {0, 0};
+    module.instruments = {silence};
+    return write_xm(module);
+}
+
+TEST(LvCaptureModule, AModuleThatLoopsBeforeOrderElevenEndsInAnErrorUnlessFramesAreGiven)
+{
+    const std::string data = make_data_folder();
+    const std::string out = make_folder();
+    write_bytes(data + "/lv.xm", looping_module());
+    const ToolRun run = run_lv_capture({"--data", data, "--png", out + "/frames"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(run.errors.starts_with("lv-capture: " + data + "/lv.xm never reached order 11 in the 0.9 s it plays "
+                                       "before repeating itself"))
+        << run.errors;
+    EXPECT_FALSE(exists(out + "/frames")) << "what it wrote is removed";
+
+    const ToolRun bounded = run_lv_capture({"--data", data, "--frames", "200"});
+    EXPECT_EQ(bounded.status, 0) << bounded.errors;
+    EXPECT_EQ(bounded.errors, "lv-capture: 200 frames, 4.00 s at 50 fps, rendered without output\n");
 }
 
 // ---- Video --------------------------------------------------------------------------------
@@ -335,36 +397,7 @@ TEST(LvCaptureVideo, SaysSoWhenFfmpegIsMissing)
     EXPECT_FALSE(exists(out + "/v.mp4"));
 }
 
-// ---- Command line and data --------------------------------------------------------------
-
-struct BadCommand {
-    std::vector<std::string> args;
-    const char* says;
-};
-
-TEST(LvCaptureCommandLine, RefusesBadOptionsWithStatusTwo)
-{
-    const BadCommand commands[] = {
-        {{"--fps", "0"}, "--fps takes a whole number from 1 to 1000"},
-        {{"--fps=25x"}, "'25x'"},
-        {{"--frames", "-3"}, "--frames"},
-        {{"--scale", "9", "--video", "v.mp4"}, "--scale takes"},
-        {{"--scale", "2"}, "--scale applies to --video only"},
-        {{"--positions", "log", "--wav", "w.wav"}, "--wav needs the music"},
-        {{"--loud"}, "'--loud'"},
-        {{"--fps"}, "'--fps'"},
-        {{"stray"}, "unexpected argument 'stray'"},
-    };
-    for (const BadCommand& command : commands) {
-        const ToolRun run = run_lv_capture(command.args);
-        EXPECT_EQ(run.status, 2) << command.args[0];
-        EXPECT_NE(run.errors.find(command.says), std::string::npos) << run.errors;
-    }
-    const ToolRun help = run_lv_capture({"--help"});
-    EXPECT_EQ(help.status, 0);
-    EXPECT_TRUE(help.output.starts_with("Usage: lv-capture")) << help.output;
-    EXPECT_EQ(help.errors, "");
-}
+// ---- Data ---------------------------------------------------------------------------------
 
 TEST(LvCaptureData, MissingDataIsAFailure)
 {

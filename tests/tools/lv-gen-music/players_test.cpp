@@ -1,14 +1,14 @@
-// The module in the two independent players: both load it, agree on its length, and never clip.
+// The module in the two independent players: both load it, agree on its length and loudness, and never clip.
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
 
-#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "listening.h"
 #include "tools/lv-gen/music/music.h"
 
 namespace {
@@ -46,17 +46,6 @@ std::string value_after(const std::string& text, const std::string& label)
     return start == std::string::npos ? "" : text.substr(start, end - start);
 }
 
-double peak_of(const fs::path& wav)
-{
-    std::string stat = run("sox '" + wav.string() + "' -n stat 2>&1");
-    double high = std::stod(value_after(stat, "Maximum amplitude"));
-    double low = std::stod(value_after(stat, "Minimum amplitude"));
-    return std::max(std::fabs(high), std::fabs(low));
-}
-
-// sox warns about openmpt123's float header on stderr.
-double seconds_of(const fs::path& wav) { return std::stod(run("sox --i -D '" + wav.string() + "' 2>/dev/null")); }
-
 class Players : public testing::Test {
 protected:
     void SetUp() override
@@ -66,12 +55,13 @@ protected:
         ASSERT_NE(mkdtemp(name.data()), nullptr);
         dir = name;
         module = dir / "lv.xm";
-        std::vector<uint8_t> bytes = compose_module(ModuleTempo::DEMO);
+        bytes = compose_module(ModuleTempo::DEMO);
         std::ofstream(module, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
                                                       static_cast<std::streamsize>(bytes.size()));
     }
     void TearDown() override { fs::remove_all(dir); }
 
+    std::vector<uint8_t> bytes;
     fs::path dir;
     fs::path module;
 };
@@ -84,20 +74,24 @@ TEST_F(Players, BothLoadTwelveOrders)
     EXPECT_EQ(value_after(xmp, "Module length"), "12") << xmp;
 }
 
-// -1 dBFS is 0.891 of full scale.
-TEST_F(Players, BothRenderTheSameLengthWithoutClipping)
+TEST_F(Players, BothRenderTheSameLengthAndLoudnessWithoutClipping)
 {
     const fs::path by_openmpt = dir / "openmpt.wav";
     const fs::path by_xmp = dir / "xmp.wav";
     run("openmpt123 --batch --quiet --force -o '" + by_openmpt.string() + "' '" + module.string() + "' 2>&1");
     run("xmp --norc --quiet -o '" + by_xmp.string() + "' '" + module.string() + "' 2>&1");
-    double openmpt_seconds = seconds_of(by_openmpt);
-    double xmp_seconds = seconds_of(by_xmp);
-    EXPECT_GT(openmpt_seconds, 84.48);
-    EXPECT_NEAR(openmpt_seconds / xmp_seconds, 1.0, 0.01) << openmpt_seconds << " s against " << xmp_seconds << " s";
-    const double limit = std::pow(10.0, -1.0 / 20);
-    EXPECT_LT(peak_of(by_openmpt), limit);
-    EXPECT_LT(peak_of(by_xmp), limit);
+    const SongTimes times = song_times(bytes);
+    const FlashMap flashes = flash_starts(fade_schedule);
+    const MixFigures openmpt = measure_mix(read_wav(by_openmpt.string()), times, flashes);
+    const MixFigures xmp = measure_mix(read_wav(by_xmp.string()), times, flashes);
+    EXPECT_GT(openmpt.seconds, times.order_start(11));
+    EXPECT_NEAR(openmpt.seconds / xmp.seconds, 1.0, 0.01) << openmpt.seconds << " s against " << xmp.seconds << " s";
+    // Order 11 holds only what rings on past the end of the demo.
+    for (size_t order = 0; order < 11; order++) {
+        EXPECT_NEAR(openmpt.order_db[order], xmp.order_db[order], 1.0) << "RMS of order " << order;
+    }
+    EXPECT_LT(openmpt.peak_db, -1.0);
+    EXPECT_LT(xmp.peak_db, -1.0);
 }
 
 }  // namespace

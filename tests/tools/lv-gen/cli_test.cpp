@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "built_data.h"
+#include "tests/tools/small_disk.h"
 
 namespace fs = std::filesystem;
 
@@ -45,42 +46,6 @@ protected:
     fs::path dir;
 };
 
-TEST_F(LvGenCli, HelpGoesToStdoutAndSucceeds)
-{
-    Outcome r = run("--help");
-    EXPECT_EQ(r.status, 0);
-    EXPECT_NE(r.out.find("usage: lv-gen"), std::string::npos);
-    EXPECT_EQ(r.err, "");
-}
-
-TEST_F(LvGenCli, UsageErrorsExitWithTwoAndSayWhyOnStderr)
-{
-    const std::pair<const char*, const char*> cases[] = {
-        {"", "no output folder"},
-        {"--colour a", "unknown option --colour"},
-        {"a b", "more than one output folder"},
-        {"--preview", "--preview needs a file name"},
-        {"--preview x.png a", "--preview takes no output folder"},
-        {"--fast-module --preview x.png", "--fast-module has no effect with --preview"},
-    };
-    for (const auto& [args, message] : cases) {
-        Outcome r = run(args);
-        EXPECT_EQ(r.status, 2) << args;
-        EXPECT_NE(r.err.find(message), std::string::npos) << args << ": " << r.err;
-        EXPECT_NE(r.err.find("usage: lv-gen"), std::string::npos) << args;
-        EXPECT_EQ(r.out, "") << args;
-    }
-}
-
-TEST_F(LvGenCli, AFolderThatCannotBeMadeFailsWithOne)
-{
-    std::ofstream(dir / "file") << "in the way";
-    Outcome r = run((dir / "file" / "data").string());
-    EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.err.find("lv-gen: "), std::string::npos);
-    EXPECT_FALSE(fs::exists(dir / "file" / "data"));
-}
-
 // Runs in separate processes, so anything that leaks from memory, time or thread order would show.
 TEST_F(LvGenCli, TwoRunsWriteIdenticalBytes)
 {
@@ -92,6 +57,26 @@ TEST_F(LvGenCli, TwoRunsWriteIdenticalBytes)
         EXPECT_TRUE(one == read_bytes((dir / "two" / "nested" / file).string())) << file;
         EXPECT_TRUE(one == read_bytes(std::string(LV_DATA_DIR) + "/" + file)) << file << " differs from the build's";
     }
+}
+
+TEST_F(LvGenCli, AFullDiskKeepsTheDataThatWasThere)
+{
+    SmallDisk disk(1024 * 1024);
+    if (disk.path.empty()) {
+        GTEST_SKIP() << disk.why_not;
+    }
+    for (const char* file : {"lv.dat", "lv.xm"}) {
+        std::ofstream(fs::path(disk.path) / file) << "earlier " << file;
+    }
+    fill_disk(disk.path);
+    Outcome r = run(disk.path);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "lv-gen: " + disk.path + "/lv.dat: No space left on device\n");
+    for (const char* file : {"lv.dat", "lv.xm"}) {
+        std::vector<uint8_t> bytes = read_bytes(disk.path + "/" + file);
+        EXPECT_EQ(std::string(bytes.begin(), bytes.end()), std::string("earlier ") + file);
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(disk.path), fs::directory_iterator()), 3) << "no temporary left";
 }
 
 TEST_F(LvGenCli, PreviewWritesOnePng)

@@ -39,6 +39,17 @@ double deviation(const std::vector<uint8_t>& gray)
     return std::sqrt(squares / gray.size() - mean * mean);
 }
 
+// Lettering is drawn in black and white on purpose, so that the scenes' xor strips invert cleanly.
+bool drawn_in_flat_levels(const std::string& name)
+{
+    for (const char* flat : {"ASCII.TGA", "TITLES.TGA", "VOSTRA.TGA"}) {
+        if (name == flat) {
+            return true;
+        }
+    }
+    return false;
+}
+
 TEST(Pictures, EachUsesTheWholeGrayRangeAndIsNotFlat)
 {
     for (const BuiltPicture& p : built_pictures()) {
@@ -49,7 +60,13 @@ TEST(Pictures, EachUsesTheWholeGrayRangeAndIsNotFlat)
         ASSERT_FALSE(levels.empty()) << p.name;
         EXPECT_EQ(levels.begin()->first, 0) << p.name;
         EXPECT_EQ(levels.rbegin()->first, 255) << p.name;
-        EXPECT_GE(levels.size(), 8u) << p.name;
+        if (drawn_in_flat_levels(p.name)) {
+            for (auto [level, count] : levels) {
+                EXPECT_TRUE(level == 0 || level == 128 || level == 255) << p.name << " has level " << level;
+            }
+        } else {
+            EXPECT_GE(levels.size(), 8u) << p.name;
+        }
         EXPECT_GE(deviation(p.gray), 20) << p.name;
     }
 }

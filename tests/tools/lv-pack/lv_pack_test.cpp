@@ -1,5 +1,6 @@
 // lv-pack's four commands, run as a program on archives and files built in the test.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <filesystem>
@@ -8,7 +9,9 @@
 #include <sstream>
 
 #include "assets/archive.h"
+#include "assets/archive_format.h"
 #include "tests/assets/asset_fixture.h"
+#include "tests/tools/small_disk.h"
 #include "tools/common/tga_writer.h"
 
 namespace {
@@ -33,9 +36,11 @@ std::vector<uint8_t> read_bytes(const std::string& path)
     return {text.begin(), text.end()};
 }
 
-Result lv_pack(const std::string& args)
+// args after the program's path; or, with program false, the whole command.
+Result lv_pack(const std::string& args, bool program = true)
 {
-    int raw = std::system((std::string(LV_PACK) + " " + args + " >out.txt 2>err.txt").c_str());
+    std::string command = program ? std::string(LV_PACK) + " " + args : args;
+    int raw = std::system((command + " >out.txt 2>err.txt").c_str());
     return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, read_text("out.txt"), read_text("err.txt")};
 }
 
@@ -108,21 +113,47 @@ TEST_F(LvPackTest, CreateRefusesNamesTheDemoCouldNotLookUp)
     }
 }
 
-TEST_F(LvPackTest, ListReportsADirectoryThatDoesNotFitTheFile)
+// Garbage whose last byte announces 200 entries, a directory that fits the file and claims far more than it.
+std::vector<uint8_t> garbage()
 {
-    std::vector<uint8_t> archive = build_archive({{"A", {1}}, {"B", {2}}});
-    archive.erase(archive.begin(), archive.begin() + 3);
-    write_bytes("short.dat", archive);
-    Result run = lv_pack("list short.dat");
-    EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.err.find("does not fit"), std::string::npos) << run.err;
+    std::vector<uint8_t> bytes(5000);
+    uint32_t state = 12345;
+    for (uint8_t& b : bytes) {
+        state = state * 1103515245 + 12345;
+        b = static_cast<uint8_t>(state >> 16);
+    }
+    bytes.back() = static_cast<uint8_t>(200 ^ ARCHIVE_NAME_MASK);
+    return bytes;
+}
 
-    archive = build_archive({{"A", {1}}, {"B", {2}}});
-    set_entry_size(archive, 1, 50);
-    write_bytes("long.dat", archive);
-    run = lv_pack("list long.dat");
-    EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.err.find("B: its data runs past"), std::string::npos) << run.err;
+TEST_F(LvPackTest, ListAndCheckSayOnceThatSomethingIsNotAnArchive)
+{
+    std::vector<uint8_t> cut = build_archive({{"A", {1}}, {"B", {2}}});
+    cut.erase(cut.begin(), cut.begin() + 3);
+    write_bytes("short.dat", cut);
+    std::vector<uint8_t> overrun = build_archive({{"A", {1}}, {"B", {2}}});
+    set_entry_size(overrun, 1, 50);
+    write_bytes("overrun.dat", overrun);
+    write_bytes("garbage.dat", garbage());
+    fs::create_directory("folder.dat");
+    ASSERT_EQ(mkfifo("fifo.dat", 0600), 0);
+    const std::pair<const char*, const char*> cases[] = {
+        {"short.dat", "short.dat: the directory does not fit the file: 34 bytes can't hold the entries"},
+        {"overrun.dat", "overrun.dat: not an archive of the demo's layout, or a damaged one: its 2 entries claim 51 "
+                        "bytes, but only 2 lie in front of its directory (entry 2, B, runs past it)"},
+        {"garbage.dat", "garbage.dat: not an archive of the demo's layout, or a damaged one: its 200 entries claim"},
+        {"folder.dat", "folder.dat: can't open: not a regular file but a directory"},
+        {"fifo.dat", "fifo.dat: can't open: not a regular file but a FIFO"},
+    };
+    for (const char* command : {"list", "check"}) {
+        for (const auto& [file, says] : cases) {
+            Result run = lv_pack(std::string("timeout 20 ") + LV_PACK + " " + command + " " + file, false);
+            EXPECT_EQ(run.status, 1) << command << " " << file;
+            EXPECT_EQ(run.out, "") << command << " " << file;
+            EXPECT_EQ(lines(run.err), 1) << command << " " << file << ": " << run.err;
+            EXPECT_EQ(run.err.rfind(std::string("lv-pack: ") + says, 0), 0u) << run.err;
+        }
+    }
 }
 
 TEST_F(LvPackTest, ExtractNeverWritesOutsideItsDirectory)
@@ -136,6 +167,40 @@ TEST_F(LvPackTest, ExtractNeverWritesOutsideItsDirectory)
     EXPECT_FALSE(fs::exists("out/A"));
     EXPECT_EQ(read_bytes("out/FINE"), std::vector<uint8_t>{4});
     EXPECT_EQ(std::distance(fs::directory_iterator("out"), fs::directory_iterator()), 1);
+}
+
+TEST_F(LvPackTest, ExtractReplacesALinkPlantedInItsDirectoryWithoutFollowingIt)
+{
+    fs::create_directory("out");
+    write_bytes("precious", {9, 9});
+    fs::create_symlink(fs::absolute("precious"), "out/PIC1.TGA");
+    fs::create_symlink(fs::absolute("precious"), "out/PIC1.png");
+    std::vector<uint8_t> picture = encode_tga_gray(2, 2, {1, 2, 3, 4});
+    write_bytes("lv.dat", build_archive({{"PIC1.TGA", picture}}));
+    Result run = lv_pack("extract lv.dat -C out --png");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(read_bytes("precious"), (std::vector<uint8_t>{9, 9}));
+    EXPECT_FALSE(fs::is_symlink("out/PIC1.TGA"));
+    EXPECT_FALSE(fs::is_symlink("out/PIC1.png"));
+    EXPECT_EQ(read_bytes("out/PIC1.TGA"), picture);
+}
+
+TEST_F(LvPackTest, CreateOntoAFullDiskKeepsTheArchiveThatWasThere)
+{
+    SmallDisk disk(256 * 1024);
+    if (disk.path.empty()) {
+        GTEST_SKIP() << disk.why_not;
+    }
+    const std::string archive = disk.path + "/lv.dat";
+    const std::vector<uint8_t> earlier = build_archive({{"A", {1, 2, 3}}});
+    write_bytes(archive, earlier);
+    fill_disk(disk.path);
+    write_bytes("big.bin", std::vector<uint8_t>(300 * 1024, 7));
+    Result run = lv_pack("create " + archive + " big.bin");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "lv-pack: " + archive + ": No space left on device\n");
+    EXPECT_EQ(read_bytes(archive), earlier);
+    EXPECT_EQ(std::distance(fs::directory_iterator(disk.path), fs::directory_iterator()), 2) << "no temporary left";
 }
 
 TEST_F(LvPackTest, ExtractReportsNamesNotInTheArchive)
@@ -169,22 +234,33 @@ TEST_F(LvPackTest, CheckPassesTheFullSetAndListsEachProblem)
     }
 }
 
-TEST_F(LvPackTest, HelpAndUsageErrors)
+// Start-up would read such pictures on into what follows their entries: check fails them.
+TEST_F(LvPackTest, CheckFailsAPictureItsEntryDoesNotHold)
 {
-    for (const char* args : {"--help", "create --help", "list --help", "extract --help", "check -h"}) {
-        Result run = lv_pack(args);
-        EXPECT_EQ(run.status, 0) << args;
-        EXPECT_EQ(run.out.rfind("usage: lv-pack", 0), 0u) << args;
+    std::vector<ArchiveFile> files = asset_set_files(smallest_accepted);
+    std::vector<ArchiveFile> short_pictures;
+    for (ArchiveFile file : files) {
+        if (file.name != "COLTAB.DAT") {
+            file.bytes.resize(17);
+        }
+        short_pictures.push_back(file);
     }
-    for (const char* args : {"", "frobnicate", "list", "check a b", "extract lv.dat", "extract lv.dat -C", "extract -x a -C d"}) {
-        Result run = lv_pack(args);
-        EXPECT_EQ(run.status, 2) << args;
-        EXPECT_EQ(run.out, "") << args;
-        EXPECT_NE(run.err.find("usage:"), std::string::npos) << args;
-    }
-    Result missing = lv_pack("list nothing.dat");
-    EXPECT_EQ(missing.status, 1);
-    EXPECT_NE(missing.err.find("nothing.dat: can't open"), std::string::npos) << missing.err;
+    write_bytes("short.dat", build_archive(short_pictures));
+    Result run = lv_pack("check short.dat");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(lines(run.out), ASSET_IMAGE_COUNT) << run.out;
+    EXPECT_NE(run.out.find("PIC2.TGA: its 17 bytes hold only part of its 5 x 3 picture, which takes 33: the demo "
+                           "would read the rest from what follows the entry"),
+              std::string::npos)
+        << run.out;
+
+    std::vector<uint8_t> mapped = encode_tga_mapped(5, 3, pattern(5, 3, 1));
+    mapped.pop_back();
+    write_bytes("cut.dat", build_archive(replaced(files, "PIC1.TGA", mapped)));
+    run = lv_pack("check cut.dat");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "PIC1.TGA: its 800 bytes hold only part of its 5 x 3 picture, which takes 801: the demo would "
+                       "read the rest from what follows the entry\n");
 }
 
 }  // namespace

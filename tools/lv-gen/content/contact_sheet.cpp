@@ -4,13 +4,13 @@
 #include <algorithm>
 #include <string>
 
-#include "tools/lv-gen/content/font.h"
+#include "tools/lv-gen/content/pixel_font.h"
 
 constexpr int COLUMNS = 6;
 constexpr int THUMB_WIDTH = 320;
 constexpr int THUMB_HEIGHT = 200;
 constexpr int LABEL_HEIGHT = 22;
-constexpr int GAP = 14;
+constexpr int GAP = 24;
 constexpr int CELL_WIDTH = THUMB_WIDTH + GAP;
 constexpr int CELL_HEIGHT = THUMB_HEIGHT + LABEL_HEIGHT + GAP;
 constexpr double SHEET_GRAY = 0.22;
@@ -39,20 +39,19 @@ static Canvas thumbnail(const GrayPicture& p, int* scale)
 
 static std::string label(const Asset& a, int scale)
 {
-    std::string s = a.file + "  " + std::to_string(a.picture.width) + "x" + std::to_string(a.picture.height) +
-                    "  type " + std::to_string(static_cast<int>(a.type));
+    std::string s = a.file + " " + std::to_string(a.picture.width) + "x" + std::to_string(a.picture.height) +
+                    " type " + std::to_string(static_cast<int>(a.type));
     if (scale < 0) {
-        return s + "  " + std::to_string(-scale) + ":1";
+        return s + " " + std::to_string(-scale) + ":1";
     }
-    return scale == 1 ? s : s + "  1:" + std::to_string(scale);
+    return scale == 1 ? s : s + " 1:" + std::to_string(scale);
 }
 
 GrayPicture make_contact_sheet(const std::vector<Asset>& assets)
 {
     int rows = (static_cast<int>(assets.size()) + COLUMNS - 1) / COLUMNS;
     Canvas sheet = make_canvas(GAP + COLUMNS * CELL_WIDTH, GAP + rows * CELL_HEIGHT, SHEET_GRAY);
-    Canvas text = make_canvas(sheet.width, sheet.height);
-    TextStyle style{FontFace::SANS, 13};
+    PixelStyle style{.scale_x = 2, .scale_y = 2};
     for (size_t i = 0; i < assets.size(); i++) {
         int x = GAP + static_cast<int>(i % COLUMNS) * CELL_WIDTH;
         int y = GAP + static_cast<int>(i / COLUMNS) * CELL_HEIGHT;
@@ -62,10 +61,7 @@ GrayPicture make_contact_sheet(const std::vector<Asset>& assets)
         int ty = y + (THUMB_HEIGHT - thumb.height) / 2;
         fill_rect(sheet, tx - 1, ty - 1, thumb.width + 2, thumb.height + 2, 0.6);
         paste(sheet, thumb, tx, ty);
-        stamp_text(text, x, y + THUMB_HEIGHT + 16, style, label(assets[i], scale));
-    }
-    for (size_t i = 0; i < sheet.v.size(); i++) {
-        sheet.v[i] += (1 - sheet.v[i]) * text.v[i];
+        stamp_pixel_text(sheet, x, y + THUMB_HEIGHT + 3, style, label(assets[i], scale), 1.0);
     }
     return quantize(sheet);
 }

@@ -11,14 +11,16 @@ GrayPicture make_tv_frame(int frame);  // tvjunk1..5
 // faces.cpp
 GrayPicture make_face(int frame);  // myface1, myface2
 
-// text_pictures.cpp
+// logos.cpp
 GrayPicture make_lv0();
 GrayPicture make_lv1();
 GrayPicture make_lv2();
+GrayPicture make_icon(int size);  // the program's icon, not part of lv.dat
+
+// text_pictures.cpp
 GrayPicture make_ascii();
 GrayPicture make_titles();
 GrayPicture make_vostra();
-GrayPicture make_icon(int size);  // the program's icon, not part of lv.dat
 
 // backgrounds.cpp
 GrayPicture make_background(int number);  // pic1..7, number 1..7

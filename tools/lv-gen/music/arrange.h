@@ -7,20 +7,22 @@
 #include "tools/lv-gen/music/song.h"
 #include "tools/lv-gen/music/xm_writer.h"
 
-// The channels, left to right.
+// The channels. Where each sounds in the stereo field is its instruments' panning.
 enum Channel {
     CH_KICK,
     CH_SNARE,
+    CH_CLAP,
     CH_TOM,
     CH_CRASH,
     CH_HATS,
+    CH_THUMP,
     CH_BASS,
-    CH_PAD_LOW,
-    CH_PAD_MID,
-    CH_PAD_HIGH,
-    CH_ARP,
+    CH_PAD_LEFT,  // three voices on the left
+    CH_PAD_RIGHT = CH_PAD_LEFT + 3,  // and the same three on the right
+    CH_ARP = CH_PAD_RIGHT + 3,
     CH_LEAD,
     CH_ECHO,  // the lead three rows later, or the bell where the score has one
+    CH_COUNTER,
     CHANNEL_COUNT,
 };
 

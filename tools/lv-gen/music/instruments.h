@@ -9,14 +9,19 @@
 enum Instrument : uint8_t {
     INS_KICK = 1,
     INS_SNARE,
+    INS_CLAP,
     INS_TOM,
     INS_CRASH,
     INS_CLOSED_HAT,
     INS_OPEN_HAT,
+    INS_THUMP,
     INS_BASS,
-    INS_PAD,
+    INS_PAD_LEFT,
+    INS_PAD_RIGHT,
     INS_PLUCK,
     INS_LEAD,
+    INS_ECHO,
+    INS_FLUTE,
     INS_BELL,
 };
 

@@ -1,115 +1,158 @@
 // The score of "lv.xm", order by order: D minor, 125 BPM, four bars of 4/4 per order.
 #include "tools/lv-gen/music/song.h"
 
-#include "tools/lv-gen/music/instruments.h"
-
 namespace {
 
-// Light flashes on the kick, heavy ones on the snare. In orders 4 to 8 they read as a broken
-// breakbeat: kicks on the downbeats and pushes, snares on 2 and 4.
-constexpr FlashDrums DRUMS = {INS_KICK, INS_SNARE, false, ROWS_PER_ORDER, ROWS_PER_ORDER};
-constexpr FlashDrums DRUMS_CRASH = {INS_KICK, INS_SNARE, true, ROWS_PER_ORDER, ROWS_PER_ORDER};
+// Light flashes on the kick, heavy ones on the snare. In orders 4 to 9 they read as a broken
+// breakbeat: kicks on the downbeats and pushes, snares on 2 and 4, which the clap completes.
+constexpr FlashDrums DRUMS = {};
+constexpr FlashDrums DRUMS_CRASH = {.crash_first = true};
 // Order 3's last light flash falls on a tom.
-constexpr FlashDrums DRUMS_BUILD = {INS_KICK, INS_SNARE, false, ROWS_PER_ORDER, 61};
-// Order 9 ends in the climax: heavy hits with crashes on the eighths, then a tom run on every row.
-constexpr FlashDrums DRUMS_CLIMAX = {INS_KICK, INS_SNARE, true, 48, 57};
+constexpr FlashDrums DRUMS_BUILD = {.toms_from = 61};
+// Order 9 ends in the climax: rolled heavy hits with crashes on the eighths, then a tom run on every row.
+constexpr FlashDrums DRUMS_CLIMAX = {.crash_first = true, .crash_heavy_from = 48, .toms_from = 57, .roll_from = 48};
+
+// Where the sweeps of the opening and the close snap from one picture to the next.
+constexpr const char* SWEEP_CUTS = "21 42";
 
 constexpr const char* HATS_LIGHT = "..C...C...C...C.";
 constexpr const char* HATS_BUILD = "c.C.c.C.c.C.c.Cc";
-constexpr const char* HATS_FULL = "ccCcccCcccCcccoc";
+// From order 4 on, each order's hats are a phrase of four bars that ends in a fill.
+constexpr const char* HATS_THEME =
+    "ccCcccCcccCcccoc" "ccCcccCcccCcoCoc" "ccCcccCcccCcccoc" "ccCcccCccCcCoCCo";
+constexpr const char* HATS_OFFBEAT =
+    "c.o.c.oCc.o.c.oc" "c.o.c.oCc.o.cCoo" "c.o.c.oCc.o.c.oc" "c.o.c.oCcCoCcCor";
+constexpr const char* HATS_SHUFFLE =
+    "C.cCc.cCC.cCc.co" "C.cCc.cCC.cCcoco" "C.cCc.cCC.cCc.co" "C.cCc.cCC.cC..o.";
+// Rolls that thicken into the climax.
+constexpr const char* HATS_INTO_CLIMAX =
+    "ccCcccCcccCcccoc" "ccCcCcCcccCcoCoc" "ccCcccCcccCcocoC" "CcCcCcCcrrrrRRRR";
+constexpr const char* HATS_CLIMAX =
+    "CcoCcCocCcoCcCoo" "CcoCcCocCcoCcCrR" "CcoCcCocCcoCcCoo" "CcoCcCoCCcoCo.o.";
 
 constexpr const char* BASS_DRONE = "R...............";
 constexpr const char* BASS_PULSE = "R.......R.......";
 constexpr const char* BASS_EIGHTHS = "R-R-R-R-R-R-R-R-";
 constexpr const char* BASS_DRIVE = "R..R..R.-.R.O-R-";
+constexpr const char* BASS_OCTAVES = "R.O.R..OR.O.F.O-";
+constexpr const char* BASS_SYNCOPATED = "R..O..R..F..R.O.";
+constexpr const char* BASS_HELD = "R.......-...F...";
+constexpr const char* BASS_CLIMAX = "R.RO.RR.-RR.ORFO";
+
+// The pads, left and right: held, struck again, answering each other across the field.
+constexpr const char* PADS_BUILD_LEFT = "S.......s.......";
+constexpr const char* PADS_BUILD_RIGHT = "....s.......s...";
+constexpr const char* PADS_PULSE_LEFT = "S...s...S...s...";
+constexpr const char* PADS_PULSE_RIGHT = "..s...s...s...s.";
+constexpr const char* PADS_TWICE = "S.......S.......";
+constexpr const char* PADS_TWICE_LATE = "S...........s...";
+constexpr const char* PADS_SYNC_LEFT = "S..S..S...S..S..";
+constexpr const char* PADS_SYNC_RIGHT = "..S..S..S...S..S";
+constexpr const char* PADS_LIFT = "S.......S...<<<<";
+constexpr const char* PADS_BEATS = "S...S...S...S...";
+constexpr const char* PADS_BEATS_OFF = "S.s.S.s.S.s.S.s.";
+
+// The clap completes the backbeat on 2 and 4; doubled at the ends of phrases.
+constexpr const char* CLAP_BACKBEAT = "....X.......X..." "....X.......X..x";
+constexpr const char* CLAP_PHRASE =
+    "....X.......X..." "....X.......X..." "....X.......X..." "....X.......d.x.";
+constexpr const char* CLAP_CLIMAX = "....X.......X.x." "....X.......X..." "....X.......X.x." "....X..x....d.d.";
+
+constexpr const char* ARP_RISING = "0123212301243212";
+constexpr const char* ARP_TURNING = "0124210243124310";
+constexpr const char* ARP_WIDE = "0213243102134231";
 
 constexpr const char* THEME = "D5 . . . A4 . D5 E5 | F5 . . . D5 . Bb4 . | C5 . . . A4 . C5 D5 | E5 . . . G5 . E5 .";
 
-}  // namespace
+// Fades the pads out over the last four rows, or swells them over the last eight.
+constexpr Slide FADE_OUT = {60, 0x02};
+constexpr Slide SWELL_IN = {56, 0x10};
 
-const char ARPEGGIO[ROWS_PER_BAR + 1] = "0123212301243212";
+}  // namespace
 
 // clang-format off
 const OrderScore SONG[SONG_ORDERS] = {
-    {   // 0: the picture sweeps in: a pad swells, a bell answers
-        "Dm Dm Bb Bb", DRUMS, "", "",
-        {0, 0, 32, 0, 0, 40},
-        "",
-        "D5 . . . . . . . | A4 . . . . . E5 . | F5 . . . . . . . | D5 . . . . . . .",
-        -1,
+    {   // 0: the picture sweeps in: a pad swells, a bell answers, a soft thump on each cut
+        .chords = "Dm Dm Bb Bb", .drums = DRUMS, .soft = SWEEP_CUTS,
+        .levels = {.pad = 30, .bell = 40},
+        .narrow_pads = true,
+        .bell = "D5 . . . . . . . | A4 . . . . . E5 . | F5 . . . . . . . | D5 . . . . . . .",
     },
     {   // 1: swept in again; the bass enters as a drone
-        "Gm Gm A A", DRUMS, "", BASS_DRONE,
-        {0, 30, 34, 0, 0, 40},
-        "",
-        "G4 . . . . . D5 . | Bb4 . . . . . . . | C#5 . . . . . E5 . | A4 . . . . . . .",
-        -1,
+        .chords = "Gm Gm A A", .drums = DRUMS, .soft = SWEEP_CUTS,
+        .levels = {.bass = 30, .pad = 32, .bell = 40},
+        .bass = BASS_DRONE, .narrow_pads = true,
+        .bell = "G4 . . . . . D5 . | Bb4 . . . . . . . | C#5 . . . . . E5 . | A4 . . . . . . .",
     },
     {   // 2: one slow flash on the first row; pulse bass, hats and a quiet arpeggio build
-        "Dm Bb F C", DRUMS_CRASH, HATS_LIGHT, BASS_PULSE,
-        {20, 34, 34, 14, 0, 32},
-        "",
-        "D5 . . . . . . . | F5 . . . . . . . | C5 . . . . . . . | E5 . . . . . . .",
-        -1,
+        .chords = "Dm Bb F C", .drums = DRUMS_CRASH,
+        .levels = {.drums = 56, .hats = 20, .bass = 34, .pad = 32, .arp = 14, .bell = 32},
+        .hats = HATS_LIGHT, .bass = BASS_PULSE, .pads = PADS_BUILD_LEFT, .pads_right = PADS_BUILD_RIGHT,
+        .narrow_pads = true, .arp = ARP_RISING,
+        .bell = "D5 . . . . . . . | F5 . . . . . . . | C5 . . . . . . . | E5 . . . . . . .",
     },
     {   // 3: the build; the drums come in where the flashes begin
-        "Dm Bb Gm A", DRUMS_BUILD, HATS_BUILD, BASS_EIGHTHS,
-        {26, 38, 34, 22, 0, 0},
-        "", "",
-        -1,
+        .chords = "Dm Bb Gm A", .drums = DRUMS_BUILD,
+        .levels = {.drums = 60, .hats = 26, .bass = 38, .pad = 32, .arp = 22},
+        .hats = HATS_BUILD, .bass = BASS_EIGHTHS, .pads = PADS_PULSE_LEFT, .pads_right = PADS_PULSE_RIGHT,
+        .narrow_pads = true, .arp = ARP_RISING,
     },
-    {   // 4: the main part: the theme
-        "Dm Bb F C", DRUMS_CRASH, HATS_FULL, BASS_DRIVE,
-        {30, 40, 30, 20, 36, 0},
-        THEME, "",
-        -1,
+    {   // 4: the main part: the theme over held chords
+        .chords = "Dm Bb F C", .drums = DRUMS_CRASH,
+        .levels = {.drums = 64, .clap = 36, .hats = 44, .bass = 34, .pad = 24, .arp = 20, .lead = 36},
+        .clap = CLAP_BACKBEAT, .hats = HATS_THEME, .bass = BASS_DRIVE, .arp = ARP_RISING,
+        .lead = THEME,
     },
-    {   // 5: the theme's answer, ending on the dominant
-        "Dm Bb Gm A", DRUMS_CRASH, HATS_FULL, BASS_DRIVE,
-        {30, 40, 30, 20, 36, 0},
-        "D5 . . . A4 . D5 E5 | F5 . . . G5 . F5 . | G5 . . . F5 . D5 . | E5 . . . C#5 . A4 .",
-        "",
-        -1,
+    {   // 5: the theme's answer, ending on the dominant; a countermelody enters below it
+        .chords = "Dm Bb Gm A", .drums = DRUMS_CRASH,
+        .levels = {.drums = 64, .clap = 36, .hats = 44, .bass = 32, .pad = 28, .arp = 18, .lead = 36, .counter = 30},
+        .clap = CLAP_BACKBEAT, .hats = HATS_OFFBEAT, .bass = BASS_OCTAVES, .pads = PADS_TWICE,
+        .pads_right = PADS_TWICE_LATE, .arp = ARP_TURNING,
+        .lead = "D5 . . . A4 . D5 E5 | F5 . . . G5 . F5 . | G5 . . . F5 . D5 . | E5 . . . C#5 . A4 .",
+        .counter = "A3 . . . . . . . | D4 . . . F4 . . . | G4 . . . Bb3 . . . | A3 . . . C#4 . E4 .",
     },
-    {   // 6: the second theme, higher
-        "Gm Dm Bb A", DRUMS_CRASH, HATS_FULL, BASS_DRIVE,
-        {30, 40, 32, 18, 38, 0},
-        "D5 . G5 . . . F5 . | A5 . . . F5 . D5 . | F5 . Bb5 . . . A5 . | A5 . . . . . - .",
-        "",
-        -1,
+    {   // 6: the second theme, higher, over the chord as an arpeggio; the pads fade into the breakdown
+        .chords = "Gm Dm Bb A", .drums = DRUMS_CRASH,
+        .levels = {.drums = 64, .clap = 36, .hats = 46, .bass = 32, .pad = 34, .arp = 16, .lead = 38, .counter = 30},
+        .clap = CLAP_PHRASE, .hats = HATS_SHUFFLE, .bass = BASS_SYNCOPATED, .pads = PADS_SYNC_LEFT,
+        .pads_right = PADS_SYNC_RIGHT, .arp = "chord",
+        .lead = "D5 . G5 . . . F5 . | A5 . . . F5 . D5 . | F5 . Bb5 . . . A5 . | A5 . . . . . - .",
+        .counter = "Bb4 . . . A4 . G4 . | F4 . . . . . A4 . | D5 . . . C5 . Bb4 . | C#5 . . . E5 . . .",
+        .slide = FADE_OUT,
     },
-    {   // 7: its answer, climbing back to the theme through the dominant seventh
-        "Bb C A A", DRUMS_CRASH, HATS_FULL, BASS_DRIVE,
-        {30, 40, 32, 18, 38, 0},
-        "D5 . F5 . . . Bb5 . | G5 . . . E5 . C5 . | C#5 . . . E5 . . . | A5 . . . G5 . E5 C#5",
-        "",
-        -1,
+    {   // 7: the breakdown: no arpeggio, no hats, soft drums; long notes waver, the pads swell back
+        .chords = "Bb F Gm A", .drums = DRUMS,
+        .levels = {.drums = 26, .bass = 16, .pad = 16, .lead = 22, .counter = 20},
+        .bass = BASS_HELD, .narrow_pads = true,
+        .lead = "D5 . . . . . . . | C5 . . . . . A4 . | Bb4 . . . . . D5 . | C#5 . . . . . . .",
+        .counter = "F4 . . . Bb4 . . . | A4 . . . F4 . . . | G4 . . . Bb4 . . . | A4 . . . E4 . C#4 .",
+        .slide = SWELL_IN,
     },
-    {   // 8: the theme again, fuller
-        "Dm Bb F C", DRUMS_CRASH, HATS_FULL, BASS_DRIVE,
-        {32, 40, 30, 22, 36, 0},
-        THEME, "",
-        -1,
+    {   // 8: the theme again, fuller and climbing, the countermelody against it; the hats roll into the climax
+        .chords = "Dm Bb F C", .drums = DRUMS_CRASH,
+        .levels = {.drums = 64, .clap = 38, .hats = 46, .bass = 34, .pad = 28, .arp = 20, .lead = 36, .counter = 28},
+        .clap = CLAP_PHRASE, .hats = HATS_INTO_CLIMAX, .bass = BASS_DRIVE, .pads = PADS_LIFT, .arp = ARP_WIDE,
+        .lead = "D5 . . E5 F5 . D5 E5 | F5 . G5 . A5 . Bb5 . | A5 . . . F5 . C5 D5 | E5 . F5 . G5 . A5 .",
+        .counter = "F4 . . . A4 . . . | D4 . . . F4 . . . | A4 . . . F4 . . . | G4 . . . C5 . . .",
     },
     {   // 9: the climax: the line climbs while the drums roll
-        "Dm Bb Gm A", DRUMS_CLIMAX, HATS_FULL, BASS_DRIVE,
-        {34, 42, 32, 24, 40, 0},
-        "D5 . . . A4 . D5 E5 | F5 . . . G5 . F5 . | G5 . . . A5 . Bb5 . | A5 . . . . . . .",
-        "",
-        -1,
+        .chords = "Dm Bb Gm A", .drums = DRUMS_CLIMAX,
+        .levels = {.drums = 64, .clap = 42, .hats = 50, .bass = 36, .pad = 34, .arp = 24, .lead = 42, .counter = 32},
+        .clap = CLAP_CLIMAX, .hats = HATS_CLIMAX, .bass = BASS_CLIMAX, .pads = PADS_BEATS,
+        .pads_right = PADS_BEATS_OFF, .arp = ARP_RISING,
+        .lead = "D5 . . . A4 . D5 E5 | F5 . . . G5 . F5 . | G5 . . . A5 . Bb5 . | A5 . . . . . . .",
+        .counter = "A4 . . . F4 . . . | D4 . F4 . Bb4 . . . | Bb4 . . . D5 . . . | C#5 . . . . . . .",
     },
     {   // 10: calm; everything lets go where the picture starts to fade, and a last bell rings on
-        "Dm Bb Gm Dm", DRUMS, "", BASS_DRONE,
-        {0, 30, 34, 0, 0, 40},
-        "",
-        "D5 . . . A4 . . . | F4 . . . D5 . . . | Bb4 . . . G4 . . . | D5 . . . . . . .",
-        45,
+        .chords = "Dm Bb Gm Dm", .drums = DRUMS, .soft = SWEEP_CUTS,
+        .levels = {.bass = 30, .pad = 32, .bell = 40},
+        .bass = BASS_DRONE, .narrow_pads = true,
+        .bell = "D5 . . . A4 . . . | F4 . . . D5 . . . | Bb4 . . . G4 . . . | D5 . . . . . . .",
+        .release_row = 45,
     },
     {   // 11: the demo ends as this order begins
-        "Dm Dm Dm Dm", DRUMS, "", "",
-        {0, 0, 0, 0, 0, 0},
-        "", "",
-        0,
+        .chords = "Dm Dm Dm Dm", .drums = DRUMS,
+        .release_row = 0,
     },
 };
 // clang-format on

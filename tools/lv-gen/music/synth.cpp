@@ -72,8 +72,10 @@ XmSample closing_saw(int period_log2, int cycles, int harmonics, int bright, int
 }
 
 // A loop of `frames` frames in which oscillator i makes turns[i] whole cycles: the oscillators beat
-// against each other and the loop still joins cleanly. gains[h - 1] is partial h's gain (Q16).
-std::vector<int32_t> detuned_loop(uint64_t frames, const std::vector<uint64_t>& turns, const std::vector<int32_t>& gains)
+// against each other and the loop still joins cleanly. gains[h - 1] is partial h's gain (Q16); the
+// seed sets the partials' start phases, so two seeds give two loops that do not move together.
+std::vector<int32_t> detuned_loop(uint64_t frames, const std::vector<uint64_t>& turns,
+                                  const std::vector<int32_t>& gains, uint32_t seed)
 {
     std::vector<int32_t> signal;
     for (uint64_t n = 0; n < frames; n++) {
@@ -81,7 +83,7 @@ std::vector<int32_t> detuned_loop(uint64_t frames, const std::vector<uint64_t>& 
         for (size_t osc = 0; osc < turns.size(); osc++) {
             for (uint64_t h = 1; h <= gains.size(); h++) {
                 // A fixed start phase per partial keeps the oscillators from lining up at the loop start.
-                uint32_t start = static_cast<uint32_t>(h * (osc + 1) * 0x9E3779B9u);
+                uint32_t start = static_cast<uint32_t>(h * (osc + 1) * seed);
                 sum += int64_t{gains[h - 1]} * sine(loop_phase(h * turns[osc], n, frames) + start);
             }
         }
@@ -113,21 +115,34 @@ std::vector<int32_t> metal(size_t frames, uint32_t high_pass_hz, uint32_t half_l
     return signal;
 }
 
+// White noise through two high-pass poles and one low-pass: the band of a snare's wires or of hands.
+struct NoiseBand {
+    Noise noise;
+    OnePole low_cut;
+    OnePole second_cut;
+    OnePole high_cut;
+    NoiseBand(uint32_t seed, uint32_t low_hz, uint32_t high_hz)
+        : noise{seed}, low_cut(low_hz, DRUM_RATE), second_cut(low_hz, DRUM_RATE), high_cut(high_hz, DRUM_RATE)
+    {
+    }
+    int32_t next() { return high_cut.lowpass(second_cut.highpass(low_cut.highpass(noise.next()))); }
+};
+
 }  // namespace
 
-// A sine falling from about 190 Hz to 44 Hz under a fast decay, with a short noise click, driven into
-// soft saturation.
+// A sine falling from 180 Hz to 40 Hz under a short decay, with a noise click, driven into soft
+// saturation: short and low, so it leaves the bass its band and the snare the loudest hit.
 XmSample synth_kick()
 {
-    std::vector<int32_t> signal(DRUM_RATE / 2);
-    Decay pitch(1000);
-    Decay amp(4000);
-    Decay click_amp(90);
+    std::vector<int32_t> signal(DRUM_RATE * 3 / 10);
+    Decay pitch(520);
+    Decay amp(2400);
+    Decay click_amp(70);
     Noise noise{0x1234567};
-    OnePole click_tone(4000, DRUM_RATE);
+    OnePole click_tone(5000, DRUM_RATE);
     uint32_t phase = 0;
     for (int32_t& v : signal) {
-        uint32_t hz_q8 = 44 * 256 + static_cast<uint32_t>(mul_q16(150 * 256, pitch.next_q16()));
+        uint32_t hz_q8 = 40 * 256 + static_cast<uint32_t>(mul_q16(140 * 256, pitch.next_q16()));
         phase += phase_step(hz_q8, DRUM_RATE);
         int32_t body = mul_q16(sine(phase), amp.next_q16());
         int32_t click = mul_q16(click_tone.lowpass(noise.next()), click_amp.next_q16()) / 2;
@@ -137,25 +152,67 @@ XmSample synth_kick()
     return drum_sample(signal);
 }
 
-// Two drum-head tones under a band of noise with a longer tail.
+// A drum head's two modes, pitched and falling a little after the strike, under a crack of noise
+// and a long bright tail of it; saturated hard, so it carries the most energy of the kit.
 XmSample synth_snare()
 {
-    std::vector<int32_t> signal(DRUM_RATE * 2 / 5);
-    Decay tone_amp(1300);
-    Decay noise_amp(3200);
-    Noise noise{0x9E3779B9};
-    OnePole low_cut(1200, DRUM_RATE);
-    OnePole high_cut(9000, DRUM_RATE);
+    std::vector<int32_t> signal(DRUM_RATE * 11 / 20);
+    Decay drop(400);
+    Decay body_amp(2800);
+    Decay crack_amp(500);
+    Decay tail_amp(7000);
+    NoiseBand wires(0x9E3779B9, 1600, 12000);
     uint32_t low_phase = 0;
     uint32_t high_phase = 0;
     for (int32_t& v : signal) {
-        low_phase += phase_step(185 * 256, DRUM_RATE);
-        high_phase += phase_step(330 * 256, DRUM_RATE);
-        int32_t tone = mul_q16(sine(low_phase) + sine(high_phase) / 2, tone_amp.next_q16());
-        int32_t hiss = mul_q16(high_cut.lowpass(low_cut.highpass(noise.next())), noise_amp.next_q16());
-        v = saturate(tone * 2 / 3 + hiss * 3 / 2);
+        int32_t fall = drop.next_q16();
+        low_phase += phase_step(190 * 256 + static_cast<uint32_t>(mul_q16(70 * 256, fall)), DRUM_RATE);
+        high_phase += phase_step(330 * 256 + static_cast<uint32_t>(mul_q16(110 * 256, fall)), DRUM_RATE);
+        int32_t body = mul_q16(sine(low_phase) + sine(high_phase) * 2 / 5, body_amp.next_q16());
+        int32_t hiss = mul_q16(wires.next(), crack_amp.next_q16() + tail_amp.next_q16() / 2);
+        v = saturate(body + hiss * 2);
     }
-    fade_tail(signal, 2000);
+    fade_tail(signal, 6000);
+    return drum_sample(signal);
+}
+
+// Three quick bursts of band-passed noise and a tail: hands that do not quite clap together.
+XmSample synth_clap()
+{
+    constexpr size_t BURST_FRAMES = 420;  // about 10 ms
+    std::vector<int32_t> signal(DRUM_RATE / 4);
+    NoiseBand hands(0x51ED270B, 1000, 7000);
+    Decay burst(110);
+    Decay tail(2200);
+    for (size_t i = 0; i < signal.size(); i++) {
+        if (i % BURST_FRAMES == 0 && i <= 2 * BURST_FRAMES) {
+            burst = Decay(110);
+        }
+        int32_t amp = i < 3 * BURST_FRAMES ? burst.next_q16() : tail.next_q16();
+        signal[i] = saturate(mul_q16(hands.next(), amp) * 2);
+    }
+    fade_tail(signal, 3000);
+    return drum_sample(signal);
+}
+
+// A low, soft thump for the cuts of the opening and the close: a sine sinking from 90 Hz to 45 Hz
+// that swells in over 15 ms, with a breath of noise.
+XmSample synth_thump()
+{
+    std::vector<int32_t> signal(DRUM_RATE * 7 / 10);
+    Decay pitch(4000);
+    Decay amp(7000);
+    Noise noise{0x2F6B1C3D};
+    OnePole breath(900, DRUM_RATE);
+    uint32_t phase = 0;
+    for (size_t i = 0; i < signal.size(); i++) {
+        uint32_t hz_q8 = 45 * 256 + static_cast<uint32_t>(mul_q16(45 * 256, pitch.next_q16()));
+        phase += phase_step(hz_q8, DRUM_RATE);
+        int32_t swell = i < 660 ? static_cast<int32_t>(i * ONE_Q16 / 660) : ONE_Q16;
+        int32_t level = mul_q16(amp.next_q16(), swell);
+        signal[i] = mul_q16(sine(phase) + breath.lowpass(noise.next()) / 3, level);
+    }
+    fade_tail(signal, 8000);
     return drum_sample(signal);
 }
 
@@ -199,34 +256,43 @@ XmSample synth_tom()
     return drum_sample(signal);
 }
 
-// 256 frames per cycle: room for 60 harmonics even on the lowest notes. A little extra fundamental
-// keeps the body once the filter has closed.
-XmSample synth_bass() { return closing_saw(8, 64, 60, 26, 3, 8, ONE_Q16 / 3); }
+// 256 frames per cycle: room for 60 harmonics even on the lowest notes. The filter stays open on
+// six harmonics and a little extra fundamental keeps the body.
+XmSample synth_bass() { return closing_saw(8, 64, 60, 30, 6, 10, ONE_Q16 / 4); }
 
 // 16 harmonics keep the highest arpeggio notes clear of the output rate.
-XmSample synth_pluck() { return closing_saw(6, 160, 16, 16, 2, 12, 0); }
+XmSample synth_pluck() { return closing_saw(6, 160, 16, 16, 4, 12, 0); }
 
-// 96 cycles of 128 frames, with oscillators at 95, 96 and 97 cycles: about 18 cents apart.
-XmSample synth_pad()
+// 96 cycles of 128 frames, with oscillators at 95, 96 and 97 cycles: about 18 cents apart. The two
+// seeds make the left and the right copy of a pad voice.
+XmSample synth_pad(uint32_t seed)
 {
     std::vector<int32_t> gains;
     for (int h = 1; h <= 32; h++) {
-        gains.push_back(saw_gain(h, 8 * 256));
+        gains.push_back(saw_gain(h, 20 * 256));
     }
-    std::vector<int32_t> signal = detuned_loop(128 * 96, {95, 96, 97}, gains);
+    std::vector<int32_t> signal = detuned_loop(128 * 96, {95, 96, 97}, gains, seed);
     return tonal_sample(signal, 7, 0, signal.size());
 }
 
-// Odd harmonics strong, even ones a third as loud: between a square and a saw. 150 and 151 cycles
-// of 64 frames beat slowly.
-XmSample synth_lead()
+// Odd harmonics strong, even ones half as loud: between a square and a saw. 150 and 151 cycles of
+// 64 frames beat slowly.
+XmSample synth_lead(int cutoff)
 {
     std::vector<int32_t> gains;
     for (int h = 1; h <= 24; h++) {
-        int32_t g = saw_gain(h, 10 * 256);
-        gains.push_back(h % 2 == 1 ? g : g / 3);
+        int32_t g = saw_gain(h, cutoff * 256);
+        gains.push_back(h % 2 == 1 ? g : g / 2);
     }
-    std::vector<int32_t> signal = detuned_loop(64 * 150, {150, 151}, gains);
+    std::vector<int32_t> signal = detuned_loop(64 * 150, {150, 151}, gains, 0x9E3779B9u);
+    return tonal_sample(signal, 6, 0, signal.size());
+}
+
+// The fundamental with a second and third partial far below it; oscillators at 150 and 152 cycles
+// of 64 frames beat a little faster than the lead's.
+XmSample synth_flute()
+{
+    std::vector<int32_t> signal = detuned_loop(64 * 150, {150, 152}, {ONE_Q16, ONE_Q16 / 6, ONE_Q16 / 14}, 0x3C6EF372u);
     return tonal_sample(signal, 6, 0, signal.size());
 }
 

@@ -1,0 +1,174 @@
+// The three tools' command lines as one table: help and version, the one form of a usage error, and file errors
+// that name the user's file and the system's reason.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "common/version.h"
+#include "tests/tools/lv-capture/capture_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Tool {
+    const char* name;
+    const char* path;
+};
+
+const Tool TOOLS[] = {{"lv-gen", LV_GEN_PATH}, {"lv-pack", LV_PACK_PATH}, {"lv-capture", LV_CAPTURE_PATH}};
+
+const char* path_of(const std::string& name)
+{
+    for (const Tool& tool : TOOLS) {
+        if (name == tool.name) {
+            return tool.path;
+        }
+    }
+    ADD_FAILURE() << name;
+    return "";
+}
+
+// Every "OUT" in text becomes the test's folder.
+std::string in_folder(std::string text, const std::string& folder)
+{
+    for (size_t at = text.find("OUT"); at != std::string::npos; at = text.find("OUT", at + folder.size())) {
+        text.replace(at, 3, folder);
+    }
+    return text;
+}
+
+ToolRun run(const std::string& tool, const std::vector<std::string>& args, const std::string& folder)
+{
+    std::vector<std::string> argv = {path_of(tool)};
+    for (const std::string& arg : args) {
+        argv.push_back(in_folder(arg, folder));
+    }
+    return run_program(argv);
+}
+
+std::string command_of(const std::string& tool, const std::vector<std::string>& args)
+{
+    std::string text = tool;
+    for (const std::string& arg : args) {
+        text += " " + arg;
+    }
+    return text;
+}
+
+TEST(ToolCommandLine, HelpAndVersionGoToStdoutAndSucceed)
+{
+    const std::string folder = make_folder();
+    for (const Tool& tool : TOOLS) {
+        for (const char* option : {"-h", "--help"}) {
+            const ToolRun help = run(tool.name, {option}, folder);
+            EXPECT_EQ(help.status, 0) << tool.name << " " << option;
+            EXPECT_TRUE(help.output.starts_with("Usage: " + std::string(tool.name) + " ")) << help.output;
+            EXPECT_EQ(help.errors, "") << tool.name;
+        }
+        const ToolRun version = run(tool.name, {"--version"}, folder);
+        EXPECT_EQ(version.status, 0) << tool.name;
+        EXPECT_EQ(version.output, std::string(tool.name) + " " + LV_VERSION + "\n");
+        EXPECT_EQ(version.errors, "");
+    }
+    for (const char* command : {"create", "list", "extract", "check"}) {
+        const ToolRun help = run("lv-pack", {command, "-h"}, folder);
+        EXPECT_EQ(help.status, 0) << command;
+        EXPECT_TRUE(help.output.starts_with("Usage: lv-pack " + std::string(command) + " ")) << help.output;
+    }
+}
+
+struct BadCommandLine {
+    const char* tool;
+    std::vector<std::string> args;
+    const char* problem;
+    const char* help_command;  // what "Try '... --help'" names: the tool, or lv-pack and its command
+};
+
+const BadCommandLine BAD_COMMAND_LINES[] = {
+    {"lv-gen", {}, "no output folder", "lv-gen"},
+    {"lv-gen", {"--colour", "a"}, "unknown option '--colour'", "lv-gen"},
+    {"lv-gen", {"a", "b"}, "more than one output folder", "lv-gen"},
+    {"lv-gen", {"--preview"}, "--preview needs a file name", "lv-gen"},
+    {"lv-gen", {"--preview", "x.png", "a"}, "--preview takes no output folder", "lv-gen"},
+    {"lv-gen", {"--fast-module", "--preview", "x.png"}, "--fast-module has no effect with --preview", "lv-gen"},
+    {"lv-gen", {"--preview", "sheet.tga"}, "--preview writes a PNG: give a file name ending in .png, not 'sheet.tga'",
+     "lv-gen"},
+    {"lv-gen", {"--preview", ".png"}, "--preview writes a PNG: give a file name ending in .png, not '.png'", "lv-gen"},
+    {"lv-pack", {}, "no command given", "lv-pack"},
+    {"lv-pack", {"frobnicate"}, "unknown command 'frobnicate'", "lv-pack"},
+    {"lv-pack", {"create", "out.dat"}, "create needs an output and at least one file", "lv-pack create"},
+    {"lv-pack", {"list"}, "list needs exactly one archive", "lv-pack list"},
+    {"lv-pack", {"list", "--long", "lv.dat"}, "unknown option '--long'", "lv-pack list"},
+    {"lv-pack", {"check", "a", "b"}, "check needs exactly one archive", "lv-pack check"},
+    {"lv-pack", {"extract", "lv.dat"}, "extract needs -C DIR", "lv-pack extract"},
+    {"lv-pack", {"extract", "lv.dat", "-C"}, "-C needs a directory", "lv-pack extract"},
+    {"lv-pack", {"extract", "-x", "a", "-C", "d"}, "unknown option '-x'", "lv-pack extract"},
+    {"lv-capture", {"--fps", "0"}, "--fps takes a whole number from 1 to 1000, not '0'", "lv-capture"},
+    {"lv-capture", {"--fps=25x"}, "--fps takes a whole number from 1 to 1000, not '25x'", "lv-capture"},
+    {"lv-capture", {"--frames", "-3"}, "--frames takes a whole number from 1 to 4294967294, not '-3'", "lv-capture"},
+    {"lv-capture", {"--scale", "9", "--video", "v.mp4"}, "--scale takes a whole number from 1 to 8, not '9'",
+     "lv-capture"},
+    {"lv-capture", {"--scale", "2"}, "--scale applies to --video only", "lv-capture"},
+    {"lv-capture", {"--force"}, "--force applies to --png only", "lv-capture"},
+    {"lv-capture", {"--positions", "log", "--wav", "w.wav"}, "--wav needs the music, and a --positions replay has none",
+     "lv-capture"},
+    {"lv-capture", {"--loud"}, "unknown option or missing value: '--loud'", "lv-capture"},
+    {"lv-capture", {"--fps"}, "unknown option or missing value: '--fps'", "lv-capture"},
+    {"lv-capture", {"stray"}, "unexpected argument 'stray'", "lv-capture"},
+};
+
+TEST(ToolCommandLine, ABadCommandLineIsOneLineAndAPointerToTheHelp)
+{
+    const std::string folder = make_folder();
+    for (const BadCommandLine& bad : BAD_COMMAND_LINES) {
+        const ToolRun result = run(bad.tool, bad.args, folder);
+        EXPECT_EQ(result.status, 2) << command_of(bad.tool, bad.args);
+        EXPECT_EQ(result.errors, std::string(bad.tool) + ": " + bad.problem + "\nTry '" + bad.help_command +
+                                     " --help'.\n");
+        EXPECT_EQ(result.output, "") << command_of(bad.tool, bad.args);
+    }
+}
+
+struct FileError {
+    const char* tool;
+    std::vector<std::string> args;  // OUT: a folder holding "file" (a plain file), "lv.dat" (a folder), "fifo"
+                                    // and data/
+    const char* says;               // a line of stderr, after "TOOL: "
+};
+
+const FileError FILE_ERRORS[] = {
+    {"lv-gen", {"OUT/file/data"}, "OUT/file/data: Not a directory"},
+    {"lv-gen", {"OUT"}, "OUT/lv.dat: Is a directory"},
+    {"lv-gen", {"--preview", "OUT/missing/sheet.png"}, "OUT/missing/sheet.png: No such file or directory"},
+    {"lv-pack", {"create", "OUT/new.dat", "OUT/missing.tga"}, "OUT/missing.tga: No such file or directory"},
+    {"lv-pack", {"create", "OUT/missing/new.dat", "OUT/file"}, "OUT/missing/new.dat: No such file or directory"},
+    {"lv-pack", {"create", "OUT/lv.dat", "OUT/file"}, "OUT/lv.dat: Is a directory"},
+    {"lv-pack", {"create", "OUT/new.dat", "OUT/fifo"}, "OUT/fifo: not a regular file but a FIFO"},
+    {"lv-pack", {"list", "OUT/missing.dat"}, "OUT/missing.dat: can't open: No such file or directory"},
+    {"lv-pack", {"check", "OUT/missing.dat"}, "OUT/missing.dat: can't open: No such file or directory"},
+    {"lv-capture", {"--data", "OUT/missing"}, "OUT/missing: No such file or directory"},
+    {"lv-capture", {"--positions", "OUT/missing.txt"}, "OUT/missing.txt: No such file or directory"},
+    {"lv-capture", {"--data", "OUT/data", "--png", "OUT/file"}, "OUT/file: Not a directory"},
+    {"lv-capture", {"--data", "OUT/data", "--wav", "OUT/lv.dat"}, "OUT/lv.dat: Is a directory"},
+};
+
+TEST(ToolCommandLine, AFileErrorNamesTheFileAndTheReason)
+{
+    const std::string folder = make_folder();
+    write_text(folder + "/file", "a plain file");
+    fs::create_directory(folder + "/lv.dat");
+    ASSERT_EQ(mkfifo((folder + "/fifo").c_str(), 0600), 0);
+    fs::copy(make_data_folder(), folder + "/data");
+    for (const FileError& error : FILE_ERRORS) {
+        const ToolRun result = run(error.tool, error.args, folder);
+        EXPECT_EQ(result.status, 1) << command_of(error.tool, error.args);
+        const std::string line = std::string(error.tool) + ": " + in_folder(error.says, folder) + "\n";
+        EXPECT_NE(("\n" + result.errors).find("\n" + line), std::string::npos) << result.errors;
+        EXPECT_EQ(result.output, "") << command_of(error.tool, error.args);
+    }
+    EXPECT_EQ(fs::directory_iterator(folder + "/lv.dat"), fs::directory_iterator()) << "nothing left behind";
+}
+
+}  // namespace

@@ -1,0 +1,169 @@
+// lv-capture's outputs: refused before the first frame when they can't be written, never mixed with an earlier
+// capture's frames, and never left unfinished by a failure, a full disk or a signal.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "tests/tools/lv-capture/capture_fixture.h"
+#include "tests/tools/small_disk.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> names_in(const std::string& folder)
+{
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::string first_line(const std::string& text)
+{
+    return text.substr(0, text.find('\n'));
+}
+
+struct Refusal {
+    std::vector<std::string> args;  // "OUT" stands for the test's output folder
+    std::string says;               // the first line of stderr, after "lv-capture: "
+};
+
+TEST(LvCaptureOutputs, AnOutputThatCannotBeWrittenIsRefusedBeforeAnyFrame)
+{
+    const std::string data = make_data_folder();
+    const std::string out = make_folder();
+    write_text(out + "/file", "in the way");
+    fs::create_directory(out + "/folder.mp4");
+    const Refusal refusals[] = {
+        {{"--video", "/nonexistent/x.mp4"}, "/nonexistent/x.mp4: No such file or directory"},
+        {{"--video", "OUT/file/x.mp4"}, "OUT/file/x.mp4: Not a directory"},
+        {{"--video", "OUT/x.avi2"}, "OUT/x.avi2: ffmpeg failed with exit status 1:"},
+        {{"--video", "OUT/folder.mp4"}, "OUT/folder.mp4: Is a directory"},
+        {{"--wav", "/nonexistent/m.wav"}, "/nonexistent/m.wav: No such file or directory"},
+        {{"--wav", "OUT/folder.mp4"}, "OUT/folder.mp4: Is a directory"},
+        {{"--png", "OUT/file"}, "OUT/file: Not a directory"},
+    };
+    for (const Refusal& refusal : refusals) {
+        std::vector<std::string> args = {"--data", data};
+        for (std::string arg : refusal.args) {
+            if (arg.starts_with("OUT")) {
+                arg.replace(0, 3, out);
+            }
+            args.push_back(arg);
+        }
+        if (refusal.args[0] != "--png") {
+            args.insert(args.end(), {"--png", out + "/frames"});
+        }
+        std::string says = refusal.says;
+        if (says.starts_with("OUT")) {
+            says.replace(0, 3, out);
+        }
+        const ToolRun run = run_lv_capture(args);
+        EXPECT_EQ(run.status, 1) << refusal.args[1];
+        EXPECT_EQ(first_line(run.errors), "lv-capture: " + says) << run.errors;
+        EXPECT_EQ(names_in(out), (std::vector<std::string>{"file", "folder.mp4"}))
+            << "no frame, no folder, no temporary: " << refusal.args[1];
+    }
+    const ToolRun unknown = run_lv_capture({"--data", data, "--video", out + "/x.avi2"});
+    EXPECT_NE(unknown.errors.find("Unable to find a suitable output format for '" + out + "/x.avi2'"),
+              std::string::npos)
+        << "ffmpeg's own words, about the user's file: " << unknown.errors;
+}
+
+TEST(LvCaptureOutputs, FramesOfAnEarlierCaptureAreRefusedOrWithForceRemovedFirst)
+{
+    const std::string data = make_data_folder();
+    const std::string frames = make_folder();
+    for (const char* name : {"/frame-000000.png", "/frame-999999.png", "/notes.txt"}) {
+        write_text(frames + name, "earlier");
+    }
+    const ToolRun refused = run_lv_capture({"--data", data, "--frames", "3", "--png", frames});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.errors, "lv-capture: " + frames +
+                                  " already holds 2 frame-*.png files of an earlier capture: give --force to remove "
+                                  "them first, or another folder\n");
+    EXPECT_EQ(names_in(frames), (std::vector<std::string>{"frame-000000.png", "frame-999999.png", "notes.txt"}));
+    EXPECT_EQ(read_bytes(frames + "/frame-000000.png").size(), 7u);
+
+    const ToolRun forced = run_lv_capture({"--data", data, "--frames", "3", "--png", frames, "--force"});
+    ASSERT_EQ(forced.status, 0) << forced.errors;
+    EXPECT_EQ(names_in(frames),
+              (std::vector<std::string>{"frame-000000.png", "frame-000001.png", "frame-000002.png", "notes.txt"}));
+    EXPECT_EQ(read_png(frame_path(frames, 0)).width, 640u);
+}
+
+// The capture is stopped once it has written a few frames: everything it wrote goes, the files it would have
+// replaced stay, and it says what it removed.
+TEST(LvCaptureOutputs, ASignalStopsTheCaptureAndRemovesWhatItHadWritten)
+{
+    const std::string data = make_data_folder();
+    const std::pair<int, const char*> signals[] = {{SIGINT, "SIGINT"}, {SIGTERM, "SIGTERM"}};
+    for (const auto& [signal_number, name] : signals) {
+        const std::string out = make_folder();
+        write_text(out + "/demo.mp4", "earlier video");
+        write_text(out + "/music.wav", "earlier music");
+        const RunningTool running = start_lv_capture(
+            {"--data", data, "--png", out + "/frames", "--wav", out + "/music.wav", "--video", out + "/demo.mp4"});
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!fs::exists(frame_path(out + "/frames", 5)) && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        ASSERT_TRUE(fs::exists(frame_path(out + "/frames", 5))) << name;
+        kill(running.pid, signal_number);
+        const ToolRun run = finish_run(running);
+
+        EXPECT_EQ(run.status, 128 + signal_number) << name;
+        const std::string said = "lv-capture: interrupted by " + std::string(name) + ": removed ";
+        ASSERT_TRUE(run.errors.starts_with(said)) << run.errors;
+        EXPECT_EQ(run.errors.find('\n'), run.errors.size() - 1) << "one line: " << run.errors;
+        EXPECT_NE(run.errors.find(" frames in " + out + "/frames, the unfinished " + out + "/music.wav, the unfinished " +
+                                  out + "/demo.mp4 and the temporary folder "),
+                  std::string::npos)
+            << run.errors;
+        const std::string temporary_folder = run.errors.substr(run.errors.rfind(' ') + 1, std::string::npos);
+        EXPECT_FALSE(fs::exists(temporary_folder.substr(0, temporary_folder.size() - 1))) << temporary_folder;
+        EXPECT_EQ(names_in(out), (std::vector<std::string>{"demo.mp4", "music.wav"})) << name;
+        EXPECT_EQ(read_bytes(out + "/demo.mp4").size(), 13u);
+        EXPECT_EQ(read_bytes(out + "/music.wav").size(), 13u);
+    }
+}
+
+TEST(LvCaptureOutputs, AFailedCaptureLeavesAnEarlierWavAsItWas)
+{
+    const std::string data = make_data_folder();
+    const std::string out = make_folder();
+    write_text(out + "/music.wav", "earlier music");
+    fs::remove(data + "/lv.dat");
+    const ToolRun run = run_lv_capture({"--data", data, "--wav", out + "/music.wav"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.errors.find("cannot load the demo from " + data + "/lv.dat"), std::string::npos) << run.errors;
+    EXPECT_EQ(names_in(out), std::vector<std::string>{"music.wav"});
+    EXPECT_EQ(read_bytes(out + "/music.wav").size(), 13u);
+}
+
+TEST(LvCaptureOutputs, AFullDiskFailsTheCaptureAndKeepsTheEarlierFiles)
+{
+    SmallDisk disk(256 * 1024);
+    if (disk.path.empty()) {
+        GTEST_SKIP() << disk.why_not;
+    }
+    const std::string data = make_data_folder();
+    write_text(disk.path + "/music.wav", "earlier music");
+    fill_disk(disk.path);
+    const ToolRun wav = run_lv_capture({"--data", data, "--frames", "50", "--wav", disk.path + "/music.wav"});
+    EXPECT_EQ(wav.status, 1);
+    EXPECT_EQ(first_line(wav.errors), "lv-capture: " + disk.path + "/music.wav: No space left on device");
+    const ToolRun png = run_lv_capture({"--data", data, "--frames", "50", "--png", disk.path + "/frames"});
+    EXPECT_EQ(png.status, 1);
+    EXPECT_EQ(first_line(png.errors), "lv-capture: " + disk.path + "/frames/frame-000000.png: No space left on device");
+    EXPECT_EQ(names_in(disk.path), (std::vector<std::string>{"filler", "music.wav"}));
+    EXPECT_EQ(read_bytes(disk.path + "/music.wav").size(), 13u);
+}
+
+}  // namespace

@@ -1,0 +1,47 @@
+// The module heard as a listener hears it: a render, where its rows fall, and the figures the mix is held to.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tools/lv-gen/music/flashes.h"
+
+struct Render {
+    double rate = 0;
+    std::vector<float> left;
+    std::vector<float> right;
+};
+
+// The whole song as libopenmpt renders it with its defaults, as openmpt123 does.
+Render render_with_libopenmpt(const std::vector<uint8_t>& module, int rate);
+
+// A stereo WAV of 16-bit integers or 32-bit floats, as xmp and openmpt123 write them. Throws
+// std::runtime_error for anything else.
+Render read_wav(const std::string& path);
+
+// When each row of the song starts, in seconds, as libopenmpt times the module.
+struct SongTimes {
+    std::array<std::array<double, ROWS_PER_ORDER>, SONG_ORDERS> row;
+    double end;  // the song's length
+    double order_start(int order) const { return order < SONG_ORDERS ? row[static_cast<size_t>(order)][0] : end; }
+};
+SongTimes song_times(const std::vector<uint8_t>& module);
+
+struct MixFigures {
+    double heavy_onset_db;  // mean power over the first 60 ms of the heavy-flash rows, dBFS
+    double light_onset_db;  // and of the light-flash rows
+    double high_share;      // share of the energy above 2 kHz in orders 4 to 9
+    double side_to_mid_db;  // energy of (L - R) / 2 against (L + R) / 2, orders 0 to 10
+    std::array<double, SONG_ORDERS> order_db;  // RMS of each order, dBFS
+    double peak_db;         // the largest sample, dBFS
+    double seconds;         // the render's length
+};
+MixFigures measure_mix(const Render& render, const SongTimes& times, const FlashMap& flashes);
+
+struct ScoreFigures {
+    double repeat_share;  // channel-bars that repeat an earlier bar of their channel exactly, of those not empty
+    std::string effects;  // the effect letters the patterns use, panning left out, each once
+};
+ScoreFigures measure_score(const std::vector<uint8_t>& module);

@@ -1,0 +1,88 @@
+// music-figures: the listening figures of lv.xm from players' renders, for the record in the README.
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "listening.h"
+
+namespace {
+
+void usage(FILE* to)
+{
+    std::fprintf(to,
+                 "usage: music-figures MODULE WAV [WAV]\n"
+                 "Prints the score's figures of MODULE (an XM file) and the mix figures of each render of it;\n"
+                 "with two renders (from two players), how far they agree.\n");
+}
+
+void print_mix(const char* name, const MixFigures& f)
+{
+    std::printf("%s: %.2f s, peak %.2f dBFS\n", name, f.seconds, f.peak_db);
+    std::printf("  onsets: heavy flashes %.2f dBFS, light flashes %.2f dBFS\n", f.heavy_onset_db, f.light_onset_db);
+    std::printf("  above 2 kHz in orders 4 to 9: %.1f %%; side against mid: %.1f dB\n", 100 * f.high_share,
+                f.side_to_mid_db);
+    std::printf("  order RMS, dBFS:");
+    for (size_t o = 0; o + 1 < f.order_db.size(); o++) {
+        std::printf(" %zu:%.1f", o, f.order_db[o]);
+    }
+    double mean = 0;
+    for (size_t o = 4; o <= 8; o++) {
+        mean += f.order_db[o] / 5;
+    }
+    std::printf("\n  order 9 against the mean of orders 4 to 8: %+.2f dB\n", f.order_db[9] - mean);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        usage(stdout);
+        return 0;
+    }
+    if (argc < 3 || argc > 4) {
+        usage(stderr);
+        return 2;
+    }
+    try {
+        std::ifstream in(argv[1], std::ios::binary);
+        if (!in) {
+            std::fprintf(stderr, "music-figures: cannot open %s\n", argv[1]);
+            return 1;
+        }
+        std::vector<uint8_t> module((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ScoreFigures score = measure_score(module);
+        SongTimes times = song_times(module);
+        std::printf("score: %.1f %% of the channel-bars repeat an earlier one; effects besides panning: %s\n",
+                    100 * score.repeat_share, score.effects.c_str());
+        std::printf("order 11 begins at %.2f s\n", times.order_start(11));
+        const FlashMap flashes = flash_starts(fade_schedule);
+        std::vector<MixFigures> mixes;
+        for (int i = 2; i < argc; i++) {
+            mixes.push_back(measure_mix(read_wav(argv[i]), times, flashes));
+            print_mix(argv[i], mixes.back());
+        }
+        if (mixes.size() == 2) {
+            double worst = 0;
+            size_t at = 0;
+            for (size_t o = 0; o + 1 < SONG_ORDERS; o++) {
+                double d = std::fabs(mixes[0].order_db[o] - mixes[1].order_db[o]);
+                if (d > worst) {
+                    worst = d;
+                    at = o;
+                }
+            }
+            std::printf("agreement: lengths %.4f to 1; order RMS within %.2f dB (largest at order %zu of 0 to 10)\n",
+                        mixes[0].seconds / mixes[1].seconds, worst, at);
+        }
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "music-figures: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,126 @@
+// Replacing files: what was there survives every failure, a link is replaced rather than followed, and a signal
+// leaves no temporary behind.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "tests/tools/small_disk.h"
+#include "tools/common/replace_file.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<uint8_t> bytes_of(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Every name in the folder, sorted.
+std::vector<std::string> names_in(const fs::path& folder)
+{
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+struct ReplaceFile : testing::Test {
+    void SetUp() override
+    {
+        std::string made = (fs::temp_directory_path() / "lv-replace-XXXXXX").string();
+        ASSERT_NE(mkdtemp(made.data()), nullptr);
+        dir = made;
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    fs::path dir;
+};
+
+TEST_F(ReplaceFile, ReplacesTheContentAndKeepsThePermissions)
+{
+    std::string error;
+    const fs::path target = dir / "lv.dat";
+    ASSERT_TRUE(write_file(target, {1, 2, 3}, &error)) << error;
+    ASSERT_EQ(chmod(target.c_str(), 0640), 0);
+    ASSERT_TRUE(write_file(target, {4, 5}, &error)) << error;
+    EXPECT_EQ(bytes_of(target), (std::vector<uint8_t>{4, 5}));
+    EXPECT_EQ(fs::status(target).permissions(), fs::perms(0640));
+    EXPECT_EQ(names_in(dir), std::vector<std::string>{"lv.dat"});
+}
+
+TEST_F(ReplaceFile, ALinkIsReplacedNeverWrittenThrough)
+{
+    const fs::path outside = dir / "outside";
+    std::string error;
+    ASSERT_TRUE(write_file(outside, {7}, &error)) << error;
+    fs::create_directory(dir / "out");
+    fs::create_symlink(outside, dir / "out" / "PIC1.TGA");
+    ASSERT_TRUE(write_file(dir / "out" / "PIC1.TGA", {8, 9}, &error)) << error;
+    EXPECT_FALSE(fs::is_symlink(dir / "out" / "PIC1.TGA"));
+    EXPECT_EQ(bytes_of(dir / "out" / "PIC1.TGA"), (std::vector<uint8_t>{8, 9}));
+    EXPECT_EQ(bytes_of(outside), std::vector<uint8_t>{7});
+}
+
+TEST_F(ReplaceFile, FilesWrittenTogetherAreAllReplacedOrNone)
+{
+    std::string error;
+    ASSERT_TRUE(write_files({{dir / "lv.dat", {1}}, {dir / "lv.xm", {2}}}, &error)) << error;
+    fs::create_directory(dir / "lv.xm.d");
+    // The second can't be written (its folder is missing): the first stays as it was.
+    EXPECT_FALSE(write_files({{dir / "lv.dat", {3}}, {dir / "missing" / "lv.xm", {4}}}, &error));
+    EXPECT_EQ(error, (dir / "missing" / "lv.xm").string() + ": No such file or directory");
+    // A folder in the second's place: neither is replaced.
+    EXPECT_FALSE(write_files({{dir / "lv.dat", {3}}, {dir / "lv.xm.d", {4}}}, &error));
+    EXPECT_EQ(error, (dir / "lv.xm.d").string() + ": Is a directory");
+    EXPECT_EQ(bytes_of(dir / "lv.dat"), std::vector<uint8_t>{1});
+    EXPECT_EQ(names_in(dir), (std::vector<std::string>{"lv.dat", "lv.xm", "lv.xm.d"}));
+}
+
+TEST_F(ReplaceFile, AFullDiskKeepsTheOldFile)
+{
+    SmallDisk disk(64 * 1024);
+    if (disk.path.empty()) {
+        GTEST_SKIP() << disk.why_not;
+    }
+    const fs::path target = fs::path(disk.path) / "lv.dat";
+    std::string error;
+    ASSERT_TRUE(write_file(target, std::vector<uint8_t>(5000, 1), &error)) << error;
+    fill_disk(disk.path);
+    EXPECT_FALSE(write_file(target, std::vector<uint8_t>(20000, 2), &error));
+    EXPECT_EQ(error, target.string() + ": No space left on device");
+    EXPECT_EQ(bytes_of(target), std::vector<uint8_t>(5000, 1));
+    EXPECT_EQ(names_in(disk.path), (std::vector<std::string>{"filler", "lv.dat"}));
+}
+
+TEST_F(ReplaceFile, ASignalRemovesThePendingTemporaryAndStillEndsTheProcess)
+{
+    for (int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            remove_replacements_on_signals();
+            FileReplacement file;
+            std::string error;
+            replacement_begin(&file, (dir / "lv.dat").string(), &error);
+            std::fputs("half", file.stream);
+            std::fflush(file.stream);
+            raise(signal_number);
+            _exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal_number) << signal_number;
+        EXPECT_EQ(names_in(dir), std::vector<std::string>{}) << signal_number;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,241 @@
+// The frame folder, the WAV and the video of a capture, from the checks before rendering to their end.
+#include "tools/lv-capture/outputs.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+#include "common/geometry.h"
+#include "platform/platform.h"
+#include "tools/common/png_writer.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool is_frame_name(const std::string& name)
+{
+    return name.starts_with("frame-") && name.ends_with(".png");
+}
+
+// Frames of an earlier capture would mix with this one's: refused, or with --force removed first.
+bool clear_earlier_frames(const FrameFolder& frames, bool force, std::string* error)
+{
+    std::error_code failure;
+    std::vector<fs::path> earlier;
+    for (fs::directory_iterator entry(frames.path, failure), end; !failure && entry != end; entry.increment(failure)) {
+        if (is_frame_name(entry->path().filename().string())) {
+            earlier.push_back(entry->path());
+        }
+    }
+    if (failure) {
+        *error = frames.path + ": " + failure.message();
+        return false;
+    }
+    if (!earlier.empty() && !force) {
+        *error = frames.path + " already holds " + std::to_string(earlier.size()) +
+                 " frame-*.png files of an earlier capture: give --force to remove them first, or another folder";
+        return false;
+    }
+    for (const fs::path& path : earlier) {
+        if (!fs::remove(path, failure) && failure) {
+            *error = path.string() + ": " + failure.message();
+            return false;
+        }
+    }
+    return true;
+}
+
+bool prepare_frames(FrameFolder* frames, const CaptureOptions& options, std::string* error)
+{
+    if (options.png_dir.empty()) {
+        return true;
+    }
+    frames->path = options.png_dir;
+    std::error_code failure;
+    for (fs::path folder = frames->path; !folder.empty() && !fs::exists(fs::symlink_status(folder, failure));
+         folder = folder.parent_path()) {
+        frames->made.insert(frames->made.begin(), folder.string());
+    }
+    fs::create_directories(frames->path, failure);
+    if (!failure && !fs::is_directory(frames->path, failure)) {
+        failure = std::make_error_code(std::errc::not_a_directory);
+    }
+    if (failure) {
+        *error = frames->path + ": " + failure.message();
+        return false;
+    }
+    FileReplacement probe;
+    if (!clear_earlier_frames(*frames, options.force, error) ||
+        !replacement_begin(&probe, frame_file(frames->path, 0), error)) {
+        return false;
+    }
+    replacement_abandon(&probe);
+    return true;
+}
+
+bool prepare_video(CaptureOutputs* outputs, const CaptureOptions& options, bool sound, std::string* error)
+{
+    if (options.video_path.empty()) {
+        return true;
+    }
+    // ffmpeg writes the temporary by its name: the stream only reserved it.
+    if (!replacement_begin(&outputs->video, options.video_path, error)) {
+        return false;
+    }
+    std::fclose(outputs->video.stream);
+    outputs->video.stream = nullptr;
+    if (!video_probe(outputs->video.temporary, options.fps, options.scale, sound, error)) {
+        *error = options.video_path + ": " + *error;
+        return false;
+    }
+    outputs->frames_video = outputs->video.temporary;
+    if (sound) {
+        // The frames go into a video of their own first, which is joined to the WAV at the end.
+        std::string folder = (fs::temp_directory_path() / "lv-capture-XXXXXX").string();
+        if (mkdtemp(folder.data()) == nullptr) {
+            *error = folder + ": " + std::strerror(errno);
+            return false;
+        }
+        outputs->temporary_folder = folder;
+        outputs->frames_video = folder + "/frames" + fs::path(options.video_path).extension().string();
+    }
+    outputs->pipe_running = video_start(&outputs->pipe, outputs->frames_video, options.fps, options.scale, error);
+    return outputs->pipe_running;
+}
+
+bool prepare_wav(CaptureOutputs* outputs, const CaptureOptions& options, std::string* error)
+{
+    std::string path = options.wav_path;
+    if (path.empty() && !outputs->temporary_folder.empty()) {
+        path = outputs->temporary_folder + "/music.wav";
+    }
+    return path.empty() || wav_open(&outputs->wav, path, MUSIC_RATE, error);
+}
+
+bool in_temporary_folder(const CaptureOutputs& outputs, const std::string& path)
+{
+    return !outputs.temporary_folder.empty() && path.starts_with(outputs.temporary_folder + "/");
+}
+
+}  // namespace
+
+std::string frame_file(const std::string& folder, uint32_t frame)
+{
+    char name[32];
+    std::snprintf(name, sizeof name, "/frame-%06u.png", frame);
+    return folder + name;
+}
+
+bool outputs_prepare(CaptureOutputs* outputs, const CaptureOptions& options, bool sound, std::string* error)
+{
+    return prepare_frames(&outputs->frames, options, error) && prepare_video(outputs, options, sound, error) &&
+           prepare_wav(outputs, options, error);
+}
+
+bool outputs_frame(CaptureOutputs* outputs, uint32_t frame, const uint8_t* surface, int32_t pitch,
+                   const PaletteEntry* palette, std::string* error)
+{
+    if (!outputs->frames.path.empty()) {
+        uint8_t colours[3 * PALETTE_SIZE];
+        for (int i = 0; i < PALETTE_SIZE; ++i) {
+            colours[3 * i] = palette[i].red;
+            colours[3 * i + 1] = palette[i].green;
+            colours[3 * i + 2] = palette[i].blue;
+        }
+        // Frames come by the thousand: speed over the last bytes of size.
+        if (!write_png_paletted(frame_file(outputs->frames.path, frame), SURFACE_WIDTH, SURFACE_HEIGHT, surface,
+                                pitch, colours, error, PngCompression::FAST)) {
+            return false;
+        }
+        outputs->frames.written = frame + 1;
+    }
+    if (outputs->pipe_running) {
+        outputs->video_begun = true;
+        if (!video_frame(&outputs->pipe, surface, pitch, palette, error)) {
+            *error = outputs->video.target + ": " + *error;
+            return false;
+        }
+    }
+    return true;
+}
+
+bool outputs_audio(CaptureOutputs* outputs, const int16_t* stereo, uint32_t frames, std::string* error)
+{
+    return outputs->wav.file.stream == nullptr || wav_append(&outputs->wav, stereo, frames, error);
+}
+
+bool outputs_commit(CaptureOutputs* outputs, std::string* error)
+{
+    if (outputs->wav.file.stream != nullptr && !wav_end(&outputs->wav, error)) {
+        return false;
+    }
+    std::string video_error;
+    if (outputs->pipe_running) {
+        outputs->pipe_running = false;
+        if (!video_finish(&outputs->pipe, &video_error)) {
+            *error = outputs->video.target + ": " + video_error;
+            return false;
+        }
+    }
+    if (!outputs->temporary_folder.empty() &&
+        !video_add_sound(outputs->frames_video, outputs->wav.file.temporary, outputs->video.temporary, &video_error)) {
+        *error = outputs->video.target + ": " + video_error;
+        return false;
+    }
+    for (FileReplacement* file : {&outputs->wav.file, &outputs->video}) {
+        if (!file->temporary.empty() && !replacement_commit(file, error)) {
+            return false;
+        }
+    }
+    if (!outputs->temporary_folder.empty()) {
+        std::error_code ignored;
+        fs::remove_all(outputs->temporary_folder, ignored);
+        outputs->temporary_folder.clear();
+    }
+    return true;
+}
+
+std::string outputs_discard(CaptureOutputs* outputs)
+{
+    std::vector<std::string> removed;
+    if (outputs->pipe_running) {
+        video_abandon(&outputs->pipe);
+        outputs->pipe_running = false;
+    }
+    FrameFolder& frames = outputs->frames;
+    for (uint32_t frame = 0; frame < frames.written; frame++) {
+        unlink(frame_file(frames.path, frame).c_str());
+    }
+    if (frames.written > 0) {
+        removed.push_back(std::to_string(frames.written) + (frames.written == 1 ? " frame in " : " frames in ") +
+                          frames.path);
+    }
+    frames.written = 0;
+    for (auto folder = frames.made.rbegin(); folder != frames.made.rend(); ++folder) {
+        rmdir(folder->c_str());  // only when empty: whatever else is there stays
+    }
+    // A temporary that only reserved its name is removed without a word.
+    const bool begun[] = {outputs->wav.frames > 0, outputs->video_begun};
+    FileReplacement* files[] = {&outputs->wav.file, &outputs->video};
+    for (int i = 0; i < 2; i++) {
+        if (begun[i] && !files[i]->temporary.empty() && !in_temporary_folder(*outputs, files[i]->temporary)) {
+            removed.push_back("the unfinished " + files[i]->target);
+        }
+        replacement_abandon(files[i]);
+    }
+    if (!outputs->temporary_folder.empty()) {
+        std::error_code ignored;
+        fs::remove_all(outputs->temporary_folder, ignored);
+        removed.push_back("the temporary folder " + outputs->temporary_folder);
+        outputs->temporary_folder.clear();
+    }
+    std::string text;
+    for (size_t i = 0; i < removed.size(); i++) {
+        text += (i == 0 ? "" : i + 1 == removed.size() ? " and " : ", ") + removed[i];
+    }
+    return text;
+}
