@@ -2,7 +2,7 @@
 #include "common/geometry.h"
 #include "platform/backend.h"
 #include "platform/flip_chain.h"
-#include "platform/sdl/palette_convert.h"
+#include "platform/palette_convert.h"
 #include "platform/sdl/sdl_internal.h"
 
 namespace {
