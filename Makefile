@@ -4,6 +4,8 @@ BUILD_SAN  ?= build-sanitize
 BUILD_FUZZ ?= build-fuzz
 BUILD_WEB  ?= build-web
 FUZZ_SECONDS ?= 60
+FUZZ_WORKERS ?= 1
+FUZZ_TARGETS ?= archive tga positions frame module
 JOBS       ?= $(shell nproc)
 PREFIX     ?= /usr/local
 VIDEO_SCALE ?= 2
@@ -62,13 +64,14 @@ bench: CONFIG = -DLV_TESTS=ON -DLV_BENCH=ON
 bench: build
 	for b in $(BUILD)/bin/*_bench; do $$b || exit 1; done
 
-# The libFuzzer targets (clang, ASan, UBSan), each run for FUZZ_SECONDS.
+# The libFuzzer targets (clang, ASan, UBSan): each of FUZZ_TARGETS for FUZZ_SECONDS, by FUZZ_WORKERS processes
+# (fuzz/README.md).
 fuzz: DEPS = dev
 fuzz: deps
 	cmake -S . -B $(BUILD_FUZZ) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLV_FUZZ=ON \
 		-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 	cmake --build $(BUILD_FUZZ) -j $(JOBS) --target fuzzers
-	./scripts/run-fuzzers.sh $(BUILD_FUZZ) $(FUZZ_SECONDS)
+	./scripts/run-fuzzers.sh $(BUILD_FUZZ) $(FUZZ_SECONDS) $(FUZZ_WORKERS) "$(FUZZ_TARGETS)"
 
 # The programs, the data, the manual pages, the menu entry and the icon under $(DESTDIR)$(PREFIX).
 install: build

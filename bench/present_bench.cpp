@@ -13,7 +13,7 @@
 #include "common/geometry.h"
 #include "common/state.h"
 #include "platform/platform.h"
-#include "platform/sdl/palette_convert.h"
+#include "platform/palette_convert.h"
 #include "platform/sdl/sdl_internal.h"
 #include "bench/random_bytes.h"
 

@@ -10,9 +10,9 @@
 #include "common/image.h"
 #include "fuzz/fuzz_input.h"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
-    enter_scratch_dir();
+    keep_artifacts_in_working_dir(argc, argv);
     cap_heap_allocations();
     // Missing names are printed on standard output at every run; only the sanitizers' reports matter here.
     if (std::freopen("/dev/null", "w", stdout) == nullptr) {
@@ -24,6 +24,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     write_input(ARCHIVE_PATH, data, size);
+    // The loaders open the bare name, as start-up does.
+    InScratchDir in_scratch;
     load_failed = 0;
     read_archive_directory();
     load_coltab();

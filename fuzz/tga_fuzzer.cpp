@@ -9,16 +9,15 @@
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    enter_scratch_dir();
     cap_heap_allocations();
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    write_input("image.tga", data, size);
+    const std::string path = write_input("image.tga", data, size);
     Image image = {};
-    if (decode_tga("image.tga", 0, static_cast<uint32_t>(size), &image) == 0) {
+    if (decode_tga(path.c_str(), 0, static_cast<uint32_t>(size), &image) == 0) {
         size_t count = static_cast<size_t>(image.width) * image.height * (image.kind == IMAGE_RGB ? 3 : 1);
         bool short_buffer = __asan_region_is_poisoned(image.pixels, count) != nullptr;
         if (image.kind == IMAGE_MAPPED) {

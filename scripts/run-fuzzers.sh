@@ -1,16 +1,35 @@
 #!/bin/sh
 # Runs each libFuzzer target for a bounded time on a corpus seeded with small valid inputs; fails on any crash.
-# usage: scripts/run-fuzzers.sh [BUILD_DIR [SECONDS]]
+# usage: scripts/run-fuzzers.sh [BUILD_DIR [SECONDS [WORKERS [TARGETS]]]]
+# WORKERS processes fuzz each target at once, sharing its corpus, each for SECONDS; TARGETS: some of
+# "archive tga positions frame module" (all by default). Each ends with a line of its figures.
 set -eu
-build=$(cd "${1:-build-fuzz}" && pwd)  # absolute: the fuzzers work in a scratch directory of their own
+build=$(cd "${1:-build-fuzz}" && pwd)
 seconds=${2:-60}
+workers=${3:-1}
+targets=${4:-archive tga positions frame module}
 work="$build/fuzz-run"
 mkdir -p "$work/artifacts"
 "$build/bin/fuzz_seeds" "$work/seeds"
-for target in archive tga; do
+status=0
+for target in $targets; do
     mkdir -p "$work/corpus-$target"
-    echo "fuzz: $target for ${seconds}s" >&2
-    # -close_fd_mask=3 silences the loaders' own output; the fuzzer's and the sanitizers' reports still show.
-    "$build/bin/${target}_fuzzer" -max_total_time="$seconds" -timeout=10 -close_fd_mask=3 -print_final_stats=1 \
-        -artifact_prefix="$work/artifacts/$target-" "$work/corpus-$target" "$work/seeds/$target"
+    logs="$work/logs-$target"
+    rm -rf "$logs"
+    mkdir -p "$logs"
+    echo "fuzz: $target for ${seconds}s with $workers worker(s)" >&2
+    # -close_fd_mask=3 silences the loaders' own output; the fuzzer's and the sanitizers' reports still show. With
+    # -jobs every worker writes its report to fuzz-N.log in the working directory, the logs folder here.
+    (cd "$logs" && "$build/bin/${target}_fuzzer" -jobs="$workers" -workers="$workers" -max_total_time="$seconds" \
+        -timeout=10 -close_fd_mask=3 -print_final_stats=1 -artifact_prefix="$work/artifacts/$target-" \
+        "$work/corpus-$target" "$work/seeds/$target" >"$logs/fuzz.log" 2>&1) || { status=1; cat "$logs"/fuzz*.log >&2; }
+    grep -h DONE "$logs"/fuzz-*.log >&2
+    # The figures summed over the workers; coverage and features as the last worker to finish saw them.
+    cat "$logs"/fuzz-*.log | awk -v target="$target" -v seconds="$seconds" -v workers="$workers" '
+        /^stat::number_of_executed_units:/ { runs += $2 }
+        /DONE/ { for (i = 1; i < NF; i++) { if ($i == "cov:") cov = $(i + 1); if ($i == "ft:") ft = $(i + 1);
+                                               if ($i == "corp:") corp = $(i + 1) } }
+        END { printf "fuzz: %s: %d executions in %d s by %d worker(s), %d a second; cov %s, ft %s, corpus %s\n",
+                     target, runs, seconds, workers, runs / seconds, cov, ft, corp }' >&2
 done
+exit $status

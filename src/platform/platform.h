@@ -61,7 +61,7 @@ int32_t display_pitch();
 uint8_t* display_back_buffer();
 
 enum PresentResult : uint8_t {
-    PRESENT_OK,       // the back buffer is on the screen, shown through the palette; the old visible surface is the back buffer
+    PRESENT_OK,       // the back buffer is on the screen through the palette; the old visible surface is the back buffer
     PRESENT_PENDING,  // the previous present has not happened yet: present again
     PRESENT_LOST,     // the surfaces were taken away: restore them; this frame is not shown
 };

@@ -5,7 +5,7 @@
 
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
-#include "tests/platform/print_event.h"
+#include "tests/platform/events.h"
 
 namespace {
 
@@ -21,20 +21,6 @@ struct Headless : ::testing::Test {
     void SetUp() override { open_window_with_timer(); }
     void TearDown() override { window_close(); }
 };
-
-// Everything that waits, taken without blocking.
-std::vector<PlatformEvent> waiting(int close_after = -1)
-{
-    std::vector<PlatformEvent> taken;
-    PlatformEvent event{};
-    while (event_poll(&event)) {
-        taken.push_back(event);
-        if (static_cast<int>(taken.size()) == close_after) {
-            event_post_close();
-        }
-    }
-    return taken;
-}
 
 struct Ordering {
     const char* rule;
@@ -67,7 +53,7 @@ TEST_F(Headless, EventsComeInTheOrderTheDemoReliesOn)
         if (row.close_first) {
             event_post_close();
         }
-        EXPECT_EQ(waiting(row.close_after), row.taken);
+        EXPECT_EQ(waiting_events(row.close_after), row.taken);
     }
 }
 
@@ -79,7 +65,7 @@ TEST_F(Headless, ClosingTheWindowDropsWhatWasNotTaken)
     ASSERT_TRUE(event_poll(&event));
     EXPECT_EQ(event, EVENT_CLOSE);
     window_close();
-    EXPECT_EQ(waiting(), std::vector<PlatformEvent>{}) << "the key and the frame went with the window";
+    EXPECT_EQ(waiting_events(), std::vector<PlatformEvent>{}) << "the key and the frame went with the window";
 }
 
 TEST_F(Headless, ScriptedInputWaitsForItsFrameCountAndFramesPaceTheClock)

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/sdl/palette_convert.h"
+#include "platform/palette_convert.h"
 
 namespace {
 
@@ -52,6 +52,32 @@ TEST(PaletteConvert, TableAndGrayRampAgreeWithTheirDefinitions)
         // The bytes past each row's pixels are left alone.
         EXPECT_EQ(through_table[y * TARGET_PITCH + WIDTH * 4], 0xCC);
         EXPECT_EQ(widened[y * TARGET_PITCH + WIDTH * 4], 0xCC);
+    }
+}
+
+// Both byte orders from one palette, read back as bytes in memory; only the exact gray ramp counts as one.
+TEST(PaletteConvert, TablesInBothByteOrdersAndTheGrayRampFound)
+{
+    PaletteEntry palette[256];
+    for (int i = 0; i < 256; ++i) {
+        palette[i] = {static_cast<uint8_t>(i), static_cast<uint8_t>(i), static_cast<uint8_t>(i), 0};
+    }
+    uint32_t table[256];
+    EXPECT_TRUE(palette_table(palette, PixelOrder::ARGB, table));
+    EXPECT_TRUE(palette_table(palette, PixelOrder::RGBA, table));
+    palette[200] = {10, 20, 30, 0};
+    struct Case {
+        PixelOrder order;
+        uint8_t bytes[4];  // entry 200 as it lies in memory
+    };
+    for (const Case& c : {Case{PixelOrder::ARGB, {30, 20, 10, 255}}, Case{PixelOrder::RGBA, {10, 20, 30, 255}}}) {
+        EXPECT_FALSE(palette_table(palette, c.order, table));
+        uint8_t bytes[4];
+        std::memcpy(bytes, &table[200], 4);
+        EXPECT_EQ(std::memcmp(bytes, c.bytes, 4), 0) << int{bytes[0]} << " " << int{bytes[1]} << " " << int{bytes[2]};
+        const uint8_t gray[4] = {7, 7, 7, 255};
+        std::memcpy(bytes, &table[7], 4);
+        EXPECT_EQ(std::memcmp(bytes, gray, 4), 0);
     }
 }
 

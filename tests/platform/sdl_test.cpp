@@ -10,7 +10,7 @@
 
 #include "common/geometry.h"
 #include "platform/platform.h"
-#include "tests/platform/print_event.h"
+#include "tests/platform/events.h"
 #include "platform/sdl/sdl_internal.h"
 
 namespace {
@@ -31,16 +31,6 @@ struct SdlBackend : ::testing::Test {
         SDL_Quit();
     }
 };
-
-std::vector<PlatformEvent> waiting()
-{
-    std::vector<PlatformEvent> taken;
-    PlatformEvent event{};
-    while (event_poll(&event)) {
-        taken.push_back(event);
-    }
-    return taken;
-}
 
 void push_key(SDL_Keycode key, Uint16 mod)
 {
@@ -73,7 +63,7 @@ TEST_F(SdlBackend, EndKeysEndTheDemoAndOtherKeysDoNothing)
         push_key(c.key, c.mod);
         const std::vector<PlatformEvent> expected =
             c.ends ? std::vector<PlatformEvent>{EVENT_END_KEY} : std::vector<PlatformEvent>{};
-        EXPECT_EQ(waiting(), expected) << SDL_GetKeyName(c.key) << " mod " << c.mod;
+        EXPECT_EQ(waiting_events(), expected) << SDL_GetKeyName(c.key) << " mod " << c.mod;
     }
 }
 
@@ -82,7 +72,7 @@ TEST_F(SdlBackend, QuitEventAndStopSignalsAreStopRequestsOnceTheLoopRuns)
     SDL_Event event{};
     event.type = SDL_QUIT;
     SDL_PushEvent(&event);
-    EXPECT_EQ(waiting(), std::vector<PlatformEvent>{EVENT_STOP_REQUEST});
+    EXPECT_EQ(waiting_events(), std::vector<PlatformEvent>{EVENT_STOP_REQUEST});
     for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
         struct sigaction action {};
         sigaction(signal, nullptr, &action);
@@ -90,7 +80,7 @@ TEST_F(SdlBackend, QuitEventAndStopSignalsAreStopRequestsOnceTheLoopRuns)
             continue;  // ignored when this program started, and so left alone
         }
         std::raise(signal);
-        EXPECT_EQ(waiting(), std::vector<PlatformEvent>{EVENT_STOP_REQUEST}) << "signal " << signal;
+        EXPECT_EQ(waiting_events(), std::vector<PlatformEvent>{EVENT_STOP_REQUEST}) << "signal " << signal;
     }
 }
 

@@ -8,7 +8,8 @@
 # take the data from it and start the demo in folders of their own.
 set -eu
 
-usage="usage: demo_e2e.sh end|escape|signal|screenshot|no-archive|no-module|no-display|unreachable-display|signal-start-up PROGRAM FOLDER [SCREENSHOT.png]"
+usage="usage: demo_e2e.sh MODE PROGRAM FOLDER [SCREENSHOT.png], MODE one of end escape signal screenshot no-archive
+       no-module no-display unreachable-display signal-start-up"
 fail() {
     echo "demo_e2e: $*" >&2
     exit 1

@@ -232,7 +232,9 @@ TEST_F(DemoTest, ModulePlaysInLockStepToOrderElevenAndEndsByItself)
     headless_script.keep_log = false;
     uint64_t frames_heard = 0;
     headless_script.audio_context = &frames_heard;
-    headless_script.audio = [](void* heard, const int16_t*, uint32_t frames) { *static_cast<uint64_t*>(heard) += frames; };
+    headless_script.audio = [](void* heard, const int16_t*, uint32_t frames) {
+        *static_cast<uint64_t*>(heard) += frames;
+    };
     Presented presented;
     record_presented(&presented);
 

@@ -6,7 +6,7 @@
 #include "shell/display.h"
 #include "shell/startup.h"
 #include "shell/window.h"
-#include "tests/platform/print_event.h"
+#include "tests/platform/events.h"
 #include "tests/shell/demo_fixture.h"
 
 namespace {
@@ -26,16 +26,6 @@ const Row ROWS[] = {
     {EVENT_CLOSE,        {"display_close", "window_close"}, {},            false},
 };
 
-std::vector<PlatformEvent> waiting()
-{
-    std::vector<PlatformEvent> taken;
-    PlatformEvent event{};
-    while (event_poll(&event)) {
-        taken.push_back(event);
-    }
-    return taken;
-}
-
 TEST_F(DemoTest, WindowProcedureFollowsItsEventTable)
 {
     enter_data_folder(true, false);
@@ -48,7 +38,7 @@ TEST_F(DemoTest, WindowProcedureFollowsItsEventTable)
         headless_log.clear();
         window_proc(row.event);
         EXPECT_EQ(headless_log, row.action);
-        EXPECT_EQ(waiting(), row.posted);
+        EXPECT_EQ(waiting_events(), row.posted);
         EXPECT_EQ(main_window, row.window_stays);
     }
 }

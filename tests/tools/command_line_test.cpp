@@ -1,6 +1,7 @@
 // The three tools' command lines as one table: help and version, the one form of a usage error, and file errors
 // that name the user's file and the system's reason.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 
@@ -132,7 +133,8 @@ TEST(ToolCommandLine, ABadCommandLineIsOneLineAndAPointerToTheHelp)
 
 struct FileError {
     const char* tool;
-    std::vector<std::string> args;  // OUT: a folder holding "file" (a plain file), "lv.dat" (a folder) and data/
+    std::vector<std::string> args;  // OUT: a folder holding "file" (a plain file), "lv.dat" (a folder), "fifo"
+                                    // and data/
     const char* says;               // a line of stderr, after "TOOL: "
 };
 
@@ -143,6 +145,7 @@ const FileError FILE_ERRORS[] = {
     {"lv-pack", {"create", "OUT/new.dat", "OUT/missing.tga"}, "OUT/missing.tga: No such file or directory"},
     {"lv-pack", {"create", "OUT/missing/new.dat", "OUT/file"}, "OUT/missing/new.dat: No such file or directory"},
     {"lv-pack", {"create", "OUT/lv.dat", "OUT/file"}, "OUT/lv.dat: Is a directory"},
+    {"lv-pack", {"create", "OUT/new.dat", "OUT/fifo"}, "OUT/fifo: not a regular file but a FIFO"},
     {"lv-pack", {"list", "OUT/missing.dat"}, "OUT/missing.dat: can't open: No such file or directory"},
     {"lv-pack", {"check", "OUT/missing.dat"}, "OUT/missing.dat: can't open: No such file or directory"},
     {"lv-capture", {"--data", "OUT/missing"}, "OUT/missing: No such file or directory"},
@@ -156,6 +159,7 @@ TEST(ToolCommandLine, AFileErrorNamesTheFileAndTheReason)
     const std::string folder = make_folder();
     write_text(folder + "/file", "a plain file");
     fs::create_directory(folder + "/lv.dat");
+    ASSERT_EQ(mkfifo((folder + "/fifo").c_str(), 0600), 0);
     fs::copy(make_data_folder(), folder + "/data");
     for (const FileError& error : FILE_ERRORS) {
         const ToolRun result = run(error.tool, error.args, folder);

@@ -26,8 +26,11 @@ int command_usage_error(const char* command, const std::string& message);
 // Prints "lv-pack: message" on stderr.
 void complain(const std::string& message);
 
-// Reads the archive's directory into the shared tables; reports why it can't on stderr.
+// Reads the archive's directory into the shared tables; reports why it can't on stderr, once.
 bool read_directory_or_complain(const std::string& path);
+// The entries lie back to back from the file's start: a directory whose sizes add up to more than the bytes in
+// front of it does not describe the file (garbage, or a damaged archive). Reports that once on stderr.
+bool entries_fit_or_complain(const std::string& path);
 // Entry i's stored name, up to its NUL or its 13th byte.
 std::string stored_name(int index);
 // A stored name as text: up to its NUL, other bytes than printable ASCII as \xNN.

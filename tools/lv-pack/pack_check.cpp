@@ -9,8 +9,9 @@
 static const char* const USAGE =
     "Usage: lv-pack check ARCHIVE\n"
     "Checks that ARCHIVE holds every asset the demo loads, each where the demo can read it, each picture\n"
-    "decodable, and the colour table, wave table, fade mask and dissolve mask as large as the demo reads them.\n"
-    "Prints one line per problem and exits with status 1 if there is any.\n";
+    "decodable from its own entry's bytes (not from what follows the entry), and the colour table, wave table,\n"
+    "fade mask and dissolve mask as large as the demo reads them. Prints one line per problem, or one line\n"
+    "for a file that is not an archive, and exits with status 1 if there is any.\n";
 
 static bool report(const std::string& key, const std::string& problem)
 {
@@ -29,6 +30,20 @@ static bool check_coltab()
     return report(key, problem.empty() ? coltab_size_problem(found.size) : problem);
 }
 
+// Start-up reads a picture at fixed places from its entry's start, on past the entry's end into whatever follows
+// it: a picture is sound only when its own entry holds all of it.
+static std::string short_entry_problem(const Image& image, uint32_t entry_bytes)
+{
+    uint64_t pixel_bytes = uint64_t{image.width} * image.height * (image.kind == IMAGE_RGB ? 3 : 1);
+    uint64_t needed = TGA_HEADER_BYTES + (image.kind == IMAGE_MAPPED ? TGA_MAP_BYTES : 0) + pixel_bytes;
+    if (entry_bytes >= needed) {
+        return "";
+    }
+    return "its " + std::to_string(entry_bytes) + " bytes hold only part of its " + std::to_string(image.width) +
+           " x " + std::to_string(image.height) + " picture, which takes " + std::to_string(needed) +
+           ": the demo would read the rest from what follows the entry";
+}
+
 static bool check_picture(const std::string& path, const AssetEntry& asset)
 {
     std::string key = archive_key(asset.file);
@@ -38,6 +53,9 @@ static bool check_picture(const std::string& path, const AssetEntry& asset)
         Image image = {};
         problem = image_problem(path.c_str(), static_cast<int32_t>(found.offset), found.size, &image,
                                 asset.min_pixels);
+        if (problem.empty()) {
+            problem = short_entry_problem(image, found.size);
+        }
         free_image(&image);
     }
     return report(key, problem);
@@ -55,7 +73,7 @@ int pack_check(const Args& args)
         return command_usage_error("check", "check needs exactly one archive");
     }
     const std::string& path = args[0];
-    if (!read_directory_or_complain(path)) {
+    if (!read_directory_or_complain(path) || !entries_fit_or_complain(path)) {
         return EXIT_PROBLEM;
     }
     bool ok = check_coltab();

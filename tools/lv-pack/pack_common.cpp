@@ -52,6 +52,22 @@ bool read_directory_or_complain(const std::string& path)
     return status == ARCHIVE_READ;
 }
 
+bool entries_fit_or_complain(const std::string& path)
+{
+    std::vector<int64_t> offsets = entry_offsets();
+    for (int i = 0; i < archive_count; i++) {
+        if (offsets[i] + archive_sizes[i] > archive_data_size) {
+            int64_t claimed = offsets.back() + archive_sizes[archive_count - 1];
+            complain(path + ": not an archive of the demo's layout, or a damaged one: its " +
+                     std::to_string(archive_count) + " entries claim " + std::to_string(claimed) +
+                     " bytes, but only " + std::to_string(archive_data_size) + " lie in front of its directory " +
+                     "(entry " + std::to_string(i + 1) + ", " + printable_name(archive_names[i]) + ", runs past it)");
+            return false;
+        }
+    }
+    return true;
+}
+
 std::string stored_name(int index)
 {
     return std::string(archive_names[index], strnlen(archive_names[index], ARCHIVE_NAME_BYTES));

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "assets/archive.h"
+#include "common/regular_file.h"
 #include "tools/common/archive_writer.h"
 #include "tools/lv-pack/lv_pack.h"
 
@@ -18,13 +19,10 @@ static const char* const USAGE =
 
 static bool read_whole_file(const std::string& path, std::vector<uint8_t>* bytes)
 {
-    if (std::filesystem::is_directory(path)) {
-        complain(path + ": is a directory");
-        return false;
-    }
-    std::FILE* in = std::fopen(path.c_str(), "rb");
+    std::string why;
+    std::FILE* in = open_regular_file(path.c_str(), &why);
     if (in == nullptr) {
-        complain(path + ": " + std::strerror(errno));
+        complain(path + ": " + why);
         return false;
     }
     uint8_t chunk[1 << 16];

@@ -9,6 +9,7 @@
 #include "assets/archive.h"
 #include "assets/file_read.h"
 #include "assets/tga.h"
+#include "common/regular_file.h"
 #include "tools/common/png_writer.h"
 #include "tools/common/replace_file.h"
 #include "tools/lv-pack/lv_pack.h"
@@ -134,17 +135,17 @@ static bool write_entry(const std::string& archive_path, FILE* archive, int64_t 
     return ok;
 }
 
-// The picture as the demo shows it. A true-colour picture gets none: the demo never draws one as a picture.
-static bool write_png(const std::string& archive, int64_t offset, uint32_t size, const std::string& name,
+// The picture as the demo shows it. A true-colour picture gets none: the demo never draws one as a picture. An
+// entry the demo would refuse to read gets none either, so no entry's claimed size makes this allocate more than
+// the archive can fill.
+static bool write_png(const std::string& archive, int index, const std::string& name,
                       const std::filesystem::path& png_path)
 {
-    if (offset > INT32_MAX) {
-        complain(name + ": no PNG: its offset lies past a signed 32-bit value, where the demo can't decode it");
-        return false;
-    }
+    ArchiveLookup found = archive_lookup(stored_name(index).c_str());
+    std::string problem = found.index == index ? archive_lookup_problem(found) : "a name the demo can't look up";
     Image image = {};
-    std::string problem;
-    bool ok = decode_tga(archive.c_str(), static_cast<int32_t>(offset), size, &image, &problem) == 0;
+    bool ok = problem.empty() &&
+              decode_tga(archive.c_str(), static_cast<int32_t>(found.offset), found.size, &image, &problem) == 0;
     if (!ok) {
         complain(name + ": no PNG: " + problem);
     } else if (image.kind == IMAGE_RGB) {
@@ -172,7 +173,7 @@ static bool extract_entry(const ExtractRequest& request, FILE* archive, int inde
     bool ok = write_entry(request.archive, archive, offset, archive_sizes[index], name, dir / stored);
     if (request.png && stored.size() > 4 && stored.compare(stored.size() - 4, 4, ".TGA") == 0) {
         const std::filesystem::path png = dir / (stored.substr(0, stored.size() - 4) + ".png");
-        ok = write_png(request.archive, offset, archive_sizes[index], name, png) && ok;
+        ok = write_png(request.archive, index, name, png) && ok;
     }
     return ok;
 }
@@ -194,9 +195,10 @@ int pack_extract(const Args& args)
     bool ok = select_entries(request, &selected);
     std::error_code error;
     std::filesystem::create_directories(request.dir, error);
-    FILE* archive = std::fopen(request.archive.c_str(), "rb");
+    std::string why;
+    FILE* archive = open_regular_file(request.archive.c_str(), &why);
     if (error || archive == nullptr) {
-        complain(error ? request.dir + ": " + error.message() : request.archive + ": " + std::strerror(errno));
+        complain(error ? request.dir + ": " + error.message() : request.archive + ": can't open: " + why);
         if (archive != nullptr) {
             std::fclose(archive);
         }

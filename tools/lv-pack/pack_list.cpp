@@ -6,8 +6,9 @@
 
 static const char* const USAGE =
     "Usage: lv-pack list ARCHIVE\n"
-    "Prints one line per directory entry: name, offset and size in bytes. Reports a directory that does not fit\n"
-    "the file, and entries whose data runs past the start of the directory (exit status 1).\n";
+    "Prints one line per directory entry: name, offset and size in bytes. A file that is not an archive (a\n"
+    "directory that does not fit the file, or entries whose data runs past the start of the directory) is\n"
+    "reported in one line instead, with exit status 1.\n";
 
 int pack_list(const Args& args)
 {
@@ -21,20 +22,14 @@ int pack_list(const Args& args)
         return command_usage_error("list", "list needs exactly one archive");
     }
     const std::string& path = args[0];
-    if (!read_directory_or_complain(path)) {
+    if (!read_directory_or_complain(path) || !entries_fit_or_complain(path)) {
         return EXIT_PROBLEM;
     }
     std::vector<int64_t> offsets = entry_offsets();
-    int status = 0;
     std::printf("%-14s %12s %12s\n", "NAME", "OFFSET", "SIZE");
     for (int i = 0; i < archive_count; i++) {
         std::string name = printable_name(archive_names[i]);
         std::printf("%-14s %12lld %12u\n", name.c_str(), static_cast<long long>(offsets[i]), archive_sizes[i]);
-        if (offsets[i] + archive_sizes[i] > archive_data_size) {
-            complain(path + ": " + name + ": its data runs past the start of the directory at " +
-                     std::to_string(archive_data_size));
-            status = EXIT_PROBLEM;
-        }
     }
-    return status;
+    return 0;
 }

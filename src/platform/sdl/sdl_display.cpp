@@ -2,7 +2,7 @@
 #include "common/geometry.h"
 #include "platform/backend.h"
 #include "platform/flip_chain.h"
-#include "platform/sdl/palette_convert.h"
+#include "platform/palette_convert.h"
 #include "platform/sdl/sdl_internal.h"
 
 namespace {
@@ -20,22 +20,11 @@ SDL_Texture* create_texture()
                              SURFACE_HEIGHT);
 }
 
-// Whether entry i is (i, i, i) throughout: every frame without a flash, which needs no table at all.
-bool set_table(const PaletteEntry* palette)
-{
-    bool gray_ramp = true;
-    for (int i = 0; i < PALETTE_SIZE; ++i) {
-        const PaletteEntry& e = palette[i];
-        argb[i] = 0xFF000000u | (uint32_t{e.red} << 16) | (uint32_t{e.green} << 8) | uint32_t{e.blue};
-        gray_ramp = gray_ramp && e.red == i && e.green == i && e.blue == i;
-    }
-    return gray_ramp;
-}
-
 // The visible surface through the palette, onto the screen. Nothing here allocates.
 bool show(const PaletteEntry* palette)
 {
-    const bool gray_ramp = set_table(palette);
+    // The gray ramp is every frame without a flash, and needs no table at all.
+    const bool gray_ramp = palette_table(palette, PixelOrder::ARGB, argb);
     void* pixels = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) {

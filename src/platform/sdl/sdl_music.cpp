@@ -25,7 +25,8 @@ uint32_t frames_rendered;
 
 uint64_t packed(uint32_t end_frame, MusicPosition position)
 {
-    return uint64_t{end_frame} << 32 | static_cast<uint32_t>(position.row) << 16 | static_cast<uint32_t>(position.order);
+    const uint32_t place = static_cast<uint32_t>(position.row) << 16 | static_cast<uint32_t>(position.order);
+    return uint64_t{end_frame} << 32 | place;
 }
 
 MusicPosition unpacked(uint64_t entry)
@@ -60,7 +61,8 @@ MusicPosition heard_position()
     if (chunks == 0) {
         return {0, 0};
     }
-    const uint32_t newest_end = static_cast<uint32_t>(history[(chunks - 1) % HISTORY].load(std::memory_order_relaxed) >> 32);
+    const uint64_t newest = history[(chunks - 1) % HISTORY].load(std::memory_order_relaxed);
+    const auto newest_end = static_cast<uint32_t>(newest >> 32);
     const uint32_t heard = newest_end - latency_frames;
     const uint32_t oldest = chunks > HISTORY ? chunks - HISTORY : 0;
     for (uint32_t k = chunks; k-- > oldest;) {

@@ -8,7 +8,7 @@
 #include "common/geometry.h"
 #include "platform/backend.h"
 #include "platform/flip_chain.h"
-#include "platform/sdl/palette_convert.h"
+#include "platform/palette_convert.h"
 
 namespace {
 
@@ -26,22 +26,10 @@ uint8_t* rgba;
 uint32_t table[PALETTE_SIZE];
 bool display_is_open;
 
-// The canvas takes bytes in the order red, green, blue, alpha: the little-endian word 0xAABBGGRR. The gray ramp
-// reads the same in either order, so it needs no table.
-bool set_table(const PaletteEntry* palette)
-{
-    bool gray_ramp = true;
-    for (int i = 0; i < PALETTE_SIZE; ++i) {
-        const PaletteEntry& e = palette[i];
-        table[i] = 0xFF000000u | (uint32_t{e.blue} << 16) | (uint32_t{e.green} << 8) | uint32_t{e.red};
-        gray_ramp = gray_ramp && e.red == i && e.green == i && e.blue == i;
-    }
-    return gray_ramp;
-}
-
 void show(const PaletteEntry* palette, bool presented)
 {
-    if (set_table(palette)) {
+    // The canvas takes bytes red first; the gray ramp, every frame without a flash, needs no table.
+    if (palette_table(palette, PixelOrder::RGBA, table)) {
         widen_gray_ramp(flip_chain_front(chain), chain.pitch, rgba, RGBA_PITCH, SURFACE_WIDTH, SURFACE_HEIGHT);
     } else {
         convert_through_palette(flip_chain_front(chain), chain.pitch, rgba, RGBA_PITCH, SURFACE_WIDTH, SURFACE_HEIGHT,

@@ -84,3 +84,15 @@ test('Escape ends the demo at once, and so do Alt and F10', async () => {
     await page.close();
   }
 });
+
+test('without its archive the page says which file it could not fetch, and offers no start', async () => {
+  const broken = await serve({ missing: ['/lv.dat'] });
+  const { page } = await openPage(chromium.browser, broken.url);
+  await waitForState(page, 'ended');
+  assert.match((await hook(page)).error, /lv\.dat: 404/);
+  assert.match(await page.$eval('#end-text', (element) => element.textContent), /lv\.dat: 404/);
+  assert.equal(await visible(page, 'start'), false);
+  assert.equal(await visible(page, 'again'), false);
+  await page.close();
+  broken.close();
+});

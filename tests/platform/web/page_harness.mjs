@@ -17,13 +17,14 @@ export const www = path.join(webBuild, 'www');
 const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm' };
 
 // A static server as any would be, with a log of what was asked for and how many bytes went out. With
-// gzip, what a client accepting it gets compressed.
-export async function serve({ gzip = false } = {}) {
+// gzip, what a client accepting it gets compressed; the names in missing it answers with 404.
+export async function serve({ gzip = false, root = www, missing = [] } = {}) {
   const log = [];
   const server = http.createServer((request, response) => {
     const name = decodeURIComponent(new URL(request.url, 'http://x').pathname).replace(/^\/$/, '/index.html');
-    const file = path.join(www, path.normalize(name));
-    if (!file.startsWith(www + path.sep) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
+    const file = path.join(root, path.normalize(name));
+    if (!file.startsWith(root + path.sep) || missing.includes(name) || !fs.existsSync(file) ||
+        fs.statSync(file).isDirectory()) {
       response.writeHead(404).end();
       return;
     }

@@ -31,7 +31,10 @@ double power(const std::vector<float>& left, const std::vector<float>& right, si
     return to > from ? sum / static_cast<double>(to - from) : 0;
 }
 
-double power(const Render& r, double from, double to) { return power(r.left, r.right, frame_at(r, from), frame_at(r, to)); }
+double power(const Render& r, double from, double to)
+{
+    return power(r.left, r.right, frame_at(r, from), frame_at(r, to));
+}
 
 // A fourth-order Butterworth high-pass: two biquads (RBJ's form) with the Butterworth Qs.
 std::vector<float> high_pass(const std::vector<float>& x, double rate, double hz)
@@ -160,7 +163,8 @@ MixFigures measure_mix(const Render& render, const SongTimes& times, const Flash
                 count[k]++;
             }
         }
-        f.order_db[static_cast<size_t>(order)] = db(power(render, times.order_start(order), times.order_start(order + 1)));
+        double order_power = power(render, times.order_start(order), times.order_start(order + 1));
+        f.order_db[static_cast<size_t>(order)] = db(order_power);
     }
     f.light_onset_db = db(onset[0] / std::max(count[0], 1));
     f.heavy_onset_db = db(onset[1] / std::max(count[1], 1));

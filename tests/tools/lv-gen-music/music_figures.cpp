@@ -77,7 +77,7 @@ int main(int argc, char** argv)
                     at = o;
                 }
             }
-            std::printf("agreement: lengths %.4f to 1; order RMS within %.2f dB (largest at order %zu; orders 0 to 10)\n",
+            std::printf("agreement: lengths %.4f to 1; order RMS within %.2f dB (largest at order %zu of 0 to 10)\n",
                         mixes[0].seconds / mixes[1].seconds, worst, at);
         }
     } catch (const std::exception& e) {

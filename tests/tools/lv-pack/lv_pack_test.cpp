@@ -1,5 +1,6 @@
 // lv-pack's four commands, run as a program on archives and files built in the test.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <filesystem>
@@ -8,6 +9,7 @@
 #include <sstream>
 
 #include "assets/archive.h"
+#include "assets/archive_format.h"
 #include "tests/assets/asset_fixture.h"
 #include "tests/tools/small_disk.h"
 #include "tools/common/tga_writer.h"
@@ -34,9 +36,11 @@ std::vector<uint8_t> read_bytes(const std::string& path)
     return {text.begin(), text.end()};
 }
 
-Result lv_pack(const std::string& args)
+// args after the program's path; or, with program false, the whole command.
+Result lv_pack(const std::string& args, bool program = true)
 {
-    int raw = std::system((std::string(LV_PACK) + " " + args + " >out.txt 2>err.txt").c_str());
+    std::string command = program ? std::string(LV_PACK) + " " + args : args;
+    int raw = std::system((command + " >out.txt 2>err.txt").c_str());
     return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, read_text("out.txt"), read_text("err.txt")};
 }
 
@@ -109,21 +113,47 @@ TEST_F(LvPackTest, CreateRefusesNamesTheDemoCouldNotLookUp)
     }
 }
 
-TEST_F(LvPackTest, ListReportsADirectoryThatDoesNotFitTheFile)
+// Garbage whose last byte announces 200 entries, a directory that fits the file and claims far more than it.
+std::vector<uint8_t> garbage()
 {
-    std::vector<uint8_t> archive = build_archive({{"A", {1}}, {"B", {2}}});
-    archive.erase(archive.begin(), archive.begin() + 3);
-    write_bytes("short.dat", archive);
-    Result run = lv_pack("list short.dat");
-    EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.err.find("does not fit"), std::string::npos) << run.err;
+    std::vector<uint8_t> bytes(5000);
+    uint32_t state = 12345;
+    for (uint8_t& b : bytes) {
+        state = state * 1103515245 + 12345;
+        b = static_cast<uint8_t>(state >> 16);
+    }
+    bytes.back() = static_cast<uint8_t>(200 ^ ARCHIVE_NAME_MASK);
+    return bytes;
+}
 
-    archive = build_archive({{"A", {1}}, {"B", {2}}});
-    set_entry_size(archive, 1, 50);
-    write_bytes("long.dat", archive);
-    run = lv_pack("list long.dat");
-    EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.err.find("B: its data runs past"), std::string::npos) << run.err;
+TEST_F(LvPackTest, ListAndCheckSayOnceThatSomethingIsNotAnArchive)
+{
+    std::vector<uint8_t> cut = build_archive({{"A", {1}}, {"B", {2}}});
+    cut.erase(cut.begin(), cut.begin() + 3);
+    write_bytes("short.dat", cut);
+    std::vector<uint8_t> overrun = build_archive({{"A", {1}}, {"B", {2}}});
+    set_entry_size(overrun, 1, 50);
+    write_bytes("overrun.dat", overrun);
+    write_bytes("garbage.dat", garbage());
+    fs::create_directory("folder.dat");
+    ASSERT_EQ(mkfifo("fifo.dat", 0600), 0);
+    const std::pair<const char*, const char*> cases[] = {
+        {"short.dat", "short.dat: the directory does not fit the file: 34 bytes can't hold the entries"},
+        {"overrun.dat", "overrun.dat: not an archive of the demo's layout, or a damaged one: its 2 entries claim 51 "
+                        "bytes, but only 2 lie in front of its directory (entry 2, B, runs past it)"},
+        {"garbage.dat", "garbage.dat: not an archive of the demo's layout, or a damaged one: its 200 entries claim"},
+        {"folder.dat", "folder.dat: can't open: not a regular file but a directory"},
+        {"fifo.dat", "fifo.dat: can't open: not a regular file but a FIFO"},
+    };
+    for (const char* command : {"list", "check"}) {
+        for (const auto& [file, says] : cases) {
+            Result run = lv_pack(std::string("timeout 20 ") + LV_PACK + " " + command + " " + file, false);
+            EXPECT_EQ(run.status, 1) << command << " " << file;
+            EXPECT_EQ(run.out, "") << command << " " << file;
+            EXPECT_EQ(lines(run.err), 1) << command << " " << file << ": " << run.err;
+            EXPECT_EQ(run.err.rfind(std::string("lv-pack: ") + says, 0), 0u) << run.err;
+        }
+    }
 }
 
 TEST_F(LvPackTest, ExtractNeverWritesOutsideItsDirectory)
@@ -202,6 +232,35 @@ TEST_F(LvPackTest, CheckPassesTheFullSetAndListsEachProblem)
     for (const char* name : {"COLTAB.DAT: 100 bytes", "PIC3.TGA: not in", "MAPPER.TGA: 255 x 256", "LINES1.TGA: image type 10"}) {
         EXPECT_NE(bad.out.find(name), std::string::npos) << name << "\n" << bad.out;
     }
+}
+
+// Start-up would read such pictures on into what follows their entries: check fails them.
+TEST_F(LvPackTest, CheckFailsAPictureItsEntryDoesNotHold)
+{
+    std::vector<ArchiveFile> files = asset_set_files(smallest_accepted);
+    std::vector<ArchiveFile> short_pictures;
+    for (ArchiveFile file : files) {
+        if (file.name != "COLTAB.DAT") {
+            file.bytes.resize(17);
+        }
+        short_pictures.push_back(file);
+    }
+    write_bytes("short.dat", build_archive(short_pictures));
+    Result run = lv_pack("check short.dat");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(lines(run.out), ASSET_IMAGE_COUNT) << run.out;
+    EXPECT_NE(run.out.find("PIC2.TGA: its 17 bytes hold only part of its 5 x 3 picture, which takes 33: the demo "
+                           "would read the rest from what follows the entry"),
+              std::string::npos)
+        << run.out;
+
+    std::vector<uint8_t> mapped = encode_tga_mapped(5, 3, pattern(5, 3, 1));
+    mapped.pop_back();
+    write_bytes("cut.dat", build_archive(replaced(files, "PIC1.TGA", mapped)));
+    run = lv_pack("check cut.dat");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "PIC1.TGA: its 800 bytes hold only part of its 5 x 3 picture, which takes 801: the demo would "
+                       "read the rest from what follows the entry\n");
 }
 
 }  // namespace

@@ -524,7 +524,8 @@ void place_lines(Grid& g, const OrderScore (&song)[SONG_ORDERS], const Order& o,
 {
     stop_if_silent(g, o, o.score.levels.lead, &v.lead, {CH_LEAD, CH_ECHO});
     if (o.score.levels.lead > 0) {
-        std::vector<std::pair<int, XmCell>> lead = line_cells(o, o.score.lead, INS_LEAD, o.score.levels.lead, &v.lead_note);
+        std::vector<std::pair<int, XmCell>> lead =
+            line_cells(o, o.score.lead, INS_LEAD, o.score.levels.lead, &v.lead_note);
         write_cells(g, CH_LEAD, lead);
         place_echo(g, song, lead);
         v.lead = v.lead || !lead.empty();

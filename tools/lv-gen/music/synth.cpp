@@ -74,8 +74,8 @@ XmSample closing_saw(int period_log2, int cycles, int harmonics, int bright, int
 // A loop of `frames` frames in which oscillator i makes turns[i] whole cycles: the oscillators beat
 // against each other and the loop still joins cleanly. gains[h - 1] is partial h's gain (Q16); the
 // seed sets the partials' start phases, so two seeds give two loops that do not move together.
-std::vector<int32_t> detuned_loop(uint64_t frames, const std::vector<uint64_t>& turns, const std::vector<int32_t>& gains,
-                                  uint32_t seed)
+std::vector<int32_t> detuned_loop(uint64_t frames, const std::vector<uint64_t>& turns,
+                                  const std::vector<int32_t>& gains, uint32_t seed)
 {
     std::vector<int32_t> signal;
     for (uint64_t n = 0; n < frames; n++) {
@@ -115,6 +115,19 @@ std::vector<int32_t> metal(size_t frames, uint32_t high_pass_hz, uint32_t half_l
     return signal;
 }
 
+// White noise through two high-pass poles and one low-pass: the band of a snare's wires or of hands.
+struct NoiseBand {
+    Noise noise;
+    OnePole low_cut;
+    OnePole second_cut;
+    OnePole high_cut;
+    NoiseBand(uint32_t seed, uint32_t low_hz, uint32_t high_hz)
+        : noise{seed}, low_cut(low_hz, DRUM_RATE), second_cut(low_hz, DRUM_RATE), high_cut(high_hz, DRUM_RATE)
+    {
+    }
+    int32_t next() { return high_cut.lowpass(second_cut.highpass(low_cut.highpass(noise.next()))); }
+};
+
 }  // namespace
 
 // A sine falling from 180 Hz to 40 Hz under a short decay, with a noise click, driven into soft
@@ -148,10 +161,7 @@ XmSample synth_snare()
     Decay body_amp(2800);
     Decay crack_amp(500);
     Decay tail_amp(7000);
-    Noise noise{0x9E3779B9};
-    OnePole low_cut(1600, DRUM_RATE);
-    OnePole second_cut(1600, DRUM_RATE);
-    OnePole high_cut(12000, DRUM_RATE);
+    NoiseBand wires(0x9E3779B9, 1600, 12000);
     uint32_t low_phase = 0;
     uint32_t high_phase = 0;
     for (int32_t& v : signal) {
@@ -159,8 +169,7 @@ XmSample synth_snare()
         low_phase += phase_step(190 * 256 + static_cast<uint32_t>(mul_q16(70 * 256, fall)), DRUM_RATE);
         high_phase += phase_step(330 * 256 + static_cast<uint32_t>(mul_q16(110 * 256, fall)), DRUM_RATE);
         int32_t body = mul_q16(sine(low_phase) + sine(high_phase) * 2 / 5, body_amp.next_q16());
-        int32_t band = high_cut.lowpass(second_cut.highpass(low_cut.highpass(noise.next())));
-        int32_t hiss = mul_q16(band, crack_amp.next_q16() + tail_amp.next_q16() / 2);
+        int32_t hiss = mul_q16(wires.next(), crack_amp.next_q16() + tail_amp.next_q16() / 2);
         v = saturate(body + hiss * 2);
     }
     fade_tail(signal, 6000);
@@ -172,19 +181,15 @@ XmSample synth_clap()
 {
     constexpr size_t BURST_FRAMES = 420;  // about 10 ms
     std::vector<int32_t> signal(DRUM_RATE / 4);
-    Noise noise{0x51ED270B};
-    OnePole low_cut(1000, DRUM_RATE);
-    OnePole second_cut(1000, DRUM_RATE);
-    OnePole high_cut(7000, DRUM_RATE);
+    NoiseBand hands(0x51ED270B, 1000, 7000);
     Decay burst(110);
     Decay tail(2200);
     for (size_t i = 0; i < signal.size(); i++) {
         if (i % BURST_FRAMES == 0 && i <= 2 * BURST_FRAMES) {
             burst = Decay(110);
         }
-        int32_t band = high_cut.lowpass(second_cut.highpass(low_cut.highpass(noise.next())));
         int32_t amp = i < 3 * BURST_FRAMES ? burst.next_q16() : tail.next_q16();
-        signal[i] = saturate(mul_q16(band, amp) * 2);
+        signal[i] = saturate(mul_q16(hands.next(), amp) * 2);
     }
     fade_tail(signal, 3000);
     return drum_sample(signal);

@@ -69,7 +69,11 @@ async function fetchAll(urls) {
 const sound = { context: null, node: null, positions: [] };
 
 async function prepareSound(module) {
-  if (!window.AudioContext || !window.AudioWorkletNode) return;
+  // Audio worklets exist only in a secure context: https, or a page from this machine.
+  if (!window.isSecureContext) {
+    throw new Error('the music needs the page over https, or from localhost: browsers give plain http no audio worklet');
+  }
+  if (!window.AudioContext || !window.AudioWorkletNode) throw new Error('this browser has no audio worklets');
   const context = new AudioContext(); // suspended until the click
   await context.audioWorklet.addModule('lv-worklet.js');
   const node = new AudioWorkletNode(context, 'lumen-vessel', { numberOfInputs: 0, outputChannelCount: [2] });
@@ -188,7 +192,11 @@ async function startRun() {
       return {};
     },
     print: (text) => console.log(text),
-    printErr: (text) => console.error(text),
+    // What the shell says when it can't run, to show on the end screen.
+    printErr: (text) => {
+      console.error(text);
+      run.message ||= text;
+    },
   });
   program.FS.writeFile('lv.dat', data.dat);
   program.FS.writeFile('lv.xm', data.xm);

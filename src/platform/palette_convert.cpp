@@ -1,5 +1,5 @@
-// Conversion of an 8-bit picture through a 256-entry table into 32-bit ARGB pixels.
-#include "platform/sdl/palette_convert.h"
+// Conversion of an 8-bit picture through a 256-entry table into 32-bit pixels, for the SDL and the web displays.
+#include "platform/palette_convert.h"
 
 #include <emmintrin.h>
 
@@ -56,4 +56,17 @@ void widen_gray_ramp(const uint8_t* source, int32_t source_pitch, uint8_t* targe
     for (int32_t y = 0; y < height; ++y) {
         widen_row(source + static_cast<intptr_t>(y) * source_pitch, row_of(target, target_pitch, y), width);
     }
+}
+
+bool palette_table(const PaletteEntry* palette, PixelOrder order, uint32_t* table)
+{
+    const int red_shift = order == PixelOrder::ARGB ? 16 : 0;
+    const int blue_shift = 16 - red_shift;
+    bool gray_ramp = true;
+    for (int i = 0; i < PALETTE_SIZE; ++i) {
+        const PaletteEntry& e = palette[i];
+        table[i] = OPAQUE | (uint32_t{e.red} << red_shift) | (uint32_t{e.green} << 8) | (uint32_t{e.blue} << blue_shift);
+        gray_ramp = gray_ramp && e.red == i && e.green == i && e.blue == i;
+    }
+    return gray_ramp;
 }

@@ -1,0 +1,90 @@
+// The page's figures in headless Chromium: what it loads (raw and gzip-compressed), the time from the click to
+// the first presented frame, and the script time per frame of the page as built (in turns) and of the same
+// program instrumented by Asyncify (www-asyncify/). LV_WEB_BUILD names the web build.
+import fs from 'node:fs';
+import path from 'node:path';
+import zlib from 'node:zlib';
+import { launch, openPage, serve, waitForState, www } from '../tests/platform/web/page_harness.mjs';
+
+const chromium = await launch();
+const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+
+async function loadedBytes(gzip) {
+  const server = await serve({ gzip });
+  const { page } = await openPage(chromium.browser, server.url);
+  await waitForState(page, 'ready');
+  await page.close();
+  server.close();
+  return server.log;
+}
+
+const raw = await loadedBytes(false);
+const gzipped = await loadedBytes(true);
+console.log('page weight: file, bytes as served, bytes gzip -9 (served with Content-Encoding: gzip)');
+for (const [i, entry] of raw.entries()) console.log(`  ${entry.name} ${entry.bytes} ${gzipped[i].bytes}`);
+const sum = (log) => log.reduce((total, entry) => total + entry.bytes, 0);
+console.log(`  total ${sum(raw)} (${(sum(raw) / 1048576).toFixed(2)} MiB), gzip ${sum(gzipped)} ` +
+  `(${(sum(gzipped) / 1048576).toFixed(2)} MiB)`);
+
+// The click's time stamp and every putImageData after it: the first is the black of the display's set-up, the
+// second the demo's first frame.
+async function clickToFrame(server) {
+  const { page } = await openPage(chromium.browser, server.url);
+  await waitForState(page, 'ready');
+  await page.evaluate(() => {
+    window.shows = [];
+    const put = CanvasRenderingContext2D.prototype.putImageData;
+    CanvasRenderingContext2D.prototype.putImageData = function (...args) {
+      window.shows.push(performance.now());
+      return put.apply(this, args);
+    };
+    document.addEventListener('click', (event) => { window.clicked = event.timeStamp; }, true);
+  });
+  await page.click('#play');
+  await page.waitForFunction(() => window.shows.length >= 2, { polling: 10 });
+  const ms = await page.evaluate(() => window.shows[1] - window.clicked);
+  await page.close();
+  return ms;
+}
+
+const server = await serve();
+const clicks = [];
+for (let i = 0; i < 10; i++) clicks.push(await clickToFrame(server));
+console.log(`click to first frame, ten runs: median ${median(clicks).toFixed(1)} ms, ` +
+  `fastest ${Math.min(...clicks).toFixed(1)}, slowest ${Math.max(...clicks).toFixed(1)}`);
+server.close();
+
+// Main-thread script time per presented frame over five seconds of the demo from its start.
+async function scriptPerFrame(root) {
+  const site = await serve({ root });
+  const { page } = await openPage(chromium.browser, site.url);
+  await waitForState(page, 'ready');
+  const cdp = await page.target().createCDPSession();
+  await cdp.send('Performance.enable');
+  const script = async () => (await cdp.send('Performance.getMetrics')).metrics.find((m) => m.name === 'ScriptDuration').value;
+  await page.click('#play');
+  await page.waitForFunction(() => window.lumenVessel.frames >= 50, { polling: 10 });
+  const [s0, f0] = [await script(), (await page.evaluate(() => window.lumenVessel.frames))];
+  await new Promise((resolve) => setTimeout(resolve, 5000));
+  const [s1, f1] = [await script(), (await page.evaluate(() => window.lumenVessel.frames))];
+  await page.close();
+  site.close();
+  return ((s1 - s0) * 1000) / (f1 - f0);
+}
+
+const asyncify = path.join(process.env.LV_WEB_BUILD, 'www-asyncify');
+const wasmBytes = (root) => {
+  const bytes = fs.readFileSync(path.join(root, 'lumen_vessel.wasm'));
+  return `${bytes.length} bytes, gzip ${zlib.gzipSync(bytes, { level: 9 }).length}`;
+};
+const turns = [];
+const instrumented = [];
+for (let i = 0; i < 3; i++) {
+  turns.push(await scriptPerFrame(www));
+  instrumented.push(await scriptPerFrame(asyncify));
+}
+console.log('main loop: script time per frame (median of three runs of five seconds), wasm size');
+console.log(`  in turns (as built): ${median(turns).toFixed(3)} ms [${turns.map((v) => v.toFixed(3))}], ${wasmBytes(www)}`);
+console.log(`  Asyncify: ${median(instrumented).toFixed(3)} ms [${instrumented.map((v) => v.toFixed(3))}], ` +
+  `${wasmBytes(asyncify)}`);
+await chromium.close();

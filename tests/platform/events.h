@@ -1,0 +1,28 @@
+// What the event tests share: GoogleTest's name for an event, and every event that waits.
+#pragma once
+
+#include <ostream>
+#include <vector>
+
+#include "platform/platform.h"
+
+// GoogleTest would otherwise print an event as a character.
+inline void PrintTo(PlatformEvent event, std::ostream* out)
+{
+    const char* const names[] = {"EVENT_FRAME", "EVENT_END_KEY", "EVENT_STOP_REQUEST", "EVENT_CLOSE"};
+    *out << names[event];
+}
+
+// Everything that waits, taken without blocking; once close_after events are taken, a close is posted.
+inline std::vector<PlatformEvent> waiting_events(int close_after = -1)
+{
+    std::vector<PlatformEvent> taken;
+    PlatformEvent event{};
+    while (event_poll(&event)) {
+        taken.push_back(event);
+        if (static_cast<int>(taken.size()) == close_after) {
+            event_post_close();
+        }
+    }
+    return taken;
+}
