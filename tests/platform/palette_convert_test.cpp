@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/sdl/palette_convert.h"
+#include "platform/palette_convert.h"
 
 namespace {
 

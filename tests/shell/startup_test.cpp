@@ -31,10 +31,6 @@ const std::vector<std::string> CLOSE_SEQUENCE = {"display_close", "window_close"
 
 // ---- Set-up failures --------------------------------------------------------------------------
 
-const char* const STEP_NAMES[DISPLAY_STEP_COUNT] = {
-    "Device", "FullScreen", "Mode", "Palette", "Surfaces", "BackBuffer", "Pitch", "Show",
-};
-
 struct SetupStepFails : DemoTest, ::testing::WithParamInterface<int> {};
 
 TEST_P(SetupStepFails, ShowsItsMessageAndTheReasonAfterTheDisplayIsReleasedAndExitsZero)
@@ -46,13 +42,13 @@ TEST_P(SetupStepFails, ShowsItsMessageAndTheReasonAfterTheDisplayIsReleasedAndEx
     EXPECT_EQ(demo_main(), 0);
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "lumen_vessel / vostra: " + message + "\n");
 
-    EXPECT_TRUE(log_has_in_order({"display_open", "display_close", "message_box lumen_vessel / vostra: " + message,
-                                  "window_close"}));
+    EXPECT_TRUE(log_has_in_order({"display_open", std::string("display_step ") + HEADLESS_STEP_NAMES[GetParam()],
+                                  "display_close", "message_box lumen_vessel / vostra: " + message, "window_close"}));
     EXPECT_FALSE(logged_starting("frame_timer_start"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Shell, SetupStepFails, ::testing::Range(0, int{DISPLAY_STEP_COUNT}),
-                         [](const auto& info) { return std::string(STEP_NAMES[info.param]); });
+                         [](const auto& info) { return std::string(HEADLESS_STEP_NAMES[info.param]); });
 
 TEST_F(DemoTest, FrameTimerFailureShowsItsMessageAndStopsBeforeLoading)
 {

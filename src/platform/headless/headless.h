@@ -73,6 +73,9 @@ extern uint32_t headless_clock;
 // Every platform call, one line each, in order: "back_buffer", "present", "music_position", ...
 extern std::vector<std::string> headless_log;
 
+// Each set-up step's name in the log, as "display_step NAME".
+extern const char* const HEADLESS_STEP_NAMES[DISPLAY_STEP_COUNT];
+
 // Appends to the log unless keep_log is off.
 void headless_note(const std::string& line);
 

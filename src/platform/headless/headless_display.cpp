@@ -4,11 +4,11 @@
 #include "platform/flip_chain.h"
 #include "platform/headless/headless_internal.h"
 
-namespace {
-
-const char* const STEP_NAMES[DISPLAY_STEP_COUNT] = {
+const char* const HEADLESS_STEP_NAMES[DISPLAY_STEP_COUNT] = {
     "device", "full_screen", "mode", "palette", "surfaces", "back_buffer", "pitch", "show",
 };
+
+namespace {
 
 bool display_is_up;
 FlipChain chain;
@@ -18,7 +18,7 @@ size_t next_present;
 // Set-up step `step`, logged, failing when the script says so.
 bool step_succeeds(DisplayStep step, DisplayStep* failed_step, HostReason* reason)
 {
-    headless_note(std::string("display_step ") + STEP_NAMES[step]);
+    headless_note(std::string("display_step ") + HEADLESS_STEP_NAMES[step]);
     *failed_step = step;
     return !headless_fails(headless_script.failing_step == step, reason);
 }

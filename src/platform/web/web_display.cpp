@@ -8,7 +8,7 @@
 #include "common/geometry.h"
 #include "platform/backend.h"
 #include "platform/flip_chain.h"
-#include "platform/sdl/palette_convert.h"
+#include "platform/palette_convert.h"
 
 namespace {
 

@@ -129,12 +129,19 @@ TEST(Module, DrumAccentsFallExactlyOnTheFlashStarts)
 {
     std::vector<uint8_t> bytes = compose_module(ModuleTempo::DEMO);
     openmpt::module mod(bytes);
+    size_t light = 0;
+    size_t heavy = 0;
     for (int order = 0; order < ORDERS; order++) {
         Accents want = expected_accents(order);
         Accents got = found_accents(mod, order);
         EXPECT_EQ(got.light, want.light) << "light accents of order " << order;
         EXPECT_EQ(got.heavy, want.heavy) << "heavy accents of order " << order;
+        light += want.light.size();
+        heavy += want.heavy.size();
     }
+    // Both kinds are there to be found, so the comparison is never between two empty songs.
+    EXPECT_GT(light, 0u);
+    EXPECT_GT(heavy, 0u);
 }
 
 TEST(Module, IsTheSameBytesOnEveryCall)

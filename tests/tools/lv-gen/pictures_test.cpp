@@ -1,6 +1,7 @@
 // The pictures as the demo will draw them: large enough for every blit, full-range, not flat, animated.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <map>
@@ -39,9 +40,17 @@ double deviation(const std::vector<uint8_t>& gray)
     return std::sqrt(squares / gray.size() - mean * mean);
 }
 
-// Lettering is drawn in black and white on purpose, so that the scenes' xor strips invert cleanly.
+// The pictures the scenes xor or add over others.
+const char* const OVERLAYS[] = {"32LINES.TGA", "LINES1.TGA", "LINES2.TGA", "LINES3.TGA", "CIRCLES.TGA", "INT1_.TGA"};
+
+// Lettering and the overlays are drawn in flat levels on purpose, so that xor inverts cleanly.
 bool drawn_in_flat_levels(const std::string& name)
 {
+    for (const char* overlay : OVERLAYS) {
+        if (name == overlay) {
+            return true;
+        }
+    }
     for (const char* flat : {"ASCII.TGA", "TITLES.TGA", "VOSTRA.TGA"}) {
         if (name == flat) {
             return true;
@@ -69,6 +78,46 @@ TEST(Pictures, EachUsesTheWholeGrayRangeAndIsNotFlat)
         }
         EXPECT_GE(deviation(p.gray), 20) << p.name;
     }
+}
+
+// Xor turns the low levels of a soft overlay into speckle over the picture under it: an overlay is black
+// where it draws nothing, and has few pixels between 1 and 63.
+TEST(Pictures, OverlaysAreHardEdgedOnBlackWithLittleHaze)
+{
+    for (const char* name : OVERLAYS) {
+        const BuiltPicture& p = built_picture(name);
+        size_t haze = std::count_if(p.gray.begin(), p.gray.end(), [](uint8_t g) { return g >= 1 && g <= 63; });
+        size_t black = std::count(p.gray.begin(), p.gray.end(), uint8_t{0});
+        EXPECT_LE(haze * 20, p.gray.size()) << name << ": more than 5 % haze";
+        EXPECT_GE(black * 2, p.gray.size()) << name << " is not drawn on black";
+    }
+}
+
+// Scene 3 shows int1_ as a sliver 100 columns wide: its rings lie whole inside them.
+TEST(Pictures, TheRingsOfSceneThreesSliverAreWhole)
+{
+    const BuiltPicture& rings = built_picture("INT1_.TGA");
+    ASSERT_EQ(rings.width, 100);
+    for (int y = 0; y < rings.height; y++) {
+        EXPECT_EQ(rings.gray[static_cast<size_t>(y) * 100], 0) << "row " << y << " touches the left edge";
+        EXPECT_EQ(rings.gray[static_cast<size_t>(y) * 100 + 99], 0) << "row " << y << " touches the right edge";
+    }
+}
+
+// Scene 6's tiles scroll 50 x 50 windows of columns 0 to 49 through rows 261 to 449 and jump back 99 rows
+// every 100 ticks: the icon strip there repeats every 100 rows, so the jump does not show, and is not noise.
+TEST(Pictures, SceneSixsTilesScrollThroughARepeatingStripOfIcons)
+{
+    const BuiltPicture& noise = built_picture("WAVNOIZE.TGA");
+    auto at = [&](int x, int y) { return noise.gray[static_cast<size_t>(y) * noise.width + x]; };
+    int black = 0;
+    for (int y = 261; y < 350; y++) {
+        for (int x = 0; x < 50; x++) {
+            ASSERT_EQ(at(x, y), at(x, y + 100)) << "column " << x << ", row " << y;
+            black += at(x, y) == 0;
+        }
+    }
+    EXPECT_GE(black, 89 * 50 / 2) << "the icons should stand on black";
 }
 
 double mean_difference(const BuiltPicture& a, const BuiltPicture& b)

@@ -35,6 +35,13 @@ void stretch(Canvas& c)
     }
 }
 
+void snap_to_three_levels(Canvas& c)
+{
+    for (double& x : c.v) {
+        x = std::floor(clamp01(x) * 2 + 0.5) / 2;
+    }
+}
+
 static void blend(Canvas& c, int x, int y, double value, double alpha)
 {
     if (x < 0 || y < 0 || x >= c.width || y >= c.height || alpha <= 0) {

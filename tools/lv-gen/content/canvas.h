@@ -33,6 +33,9 @@ inline double at(const Canvas& c, int x, int y)
 GrayPicture quantize(const Canvas& c);
 // Stretches the values linearly so that the lowest becomes 0 and the highest 1.
 void stretch(Canvas& c);
+// Snaps every value to the nearest of 0, 0.5 and 1: hard-edged levels, a coverage of about half at an edge
+// becoming one pixel of the middle level.
+void snap_to_three_levels(Canvas& c);
 
 // An anti-aliased disk of the given value: a one-pixel ramp at its edge.
 void fill_disk(Canvas& c, double cx, double cy, double r, double value);

@@ -11,41 +11,61 @@ static double line_profile(double d, double half_width, double softness)
     return smoothstep(half_width + softness, half_width - softness, std::fabs(d));
 }
 
-// lines1: 25 rounded bars whose spacing swells and shrinks; the scene stacks two copies, so the
-// sheet repeats seamlessly from its last row to its first.
+// The xor and add overlays below are drawn in hard-edged levels on black: 1, 0.5 and 0 after
+// snap_to_three_levels, so xor inverts or flips the picture under them cleanly instead of speckling it.
+
+// lines1: 25 lens-shaped bars whose spacing swells and shrinks, every fifth at the middle level; the scene
+// stacks two copies, so the sheet repeats seamlessly from its last row to its first.
 GrayPicture make_lines1()
 {
     Canvas c = make_canvas(50, 400);
     fill_with(c, 3, [](double px, double py) {
         double phase = 25 * py / 400 + 1.2 * det_sin(2 * PI * py / 400);
-        double width = 0.18 + 0.14 * (0.5 + 0.5 * det_cos(2 * PI * 2 * py / 400));
-        double bar = line_profile(phase - std::floor(phase) - 0.5, width, 0.06);
-        double round = 0.35 + 0.65 * det_sin(PI * px / 50);
-        double level = 0.55 + 0.45 * det_sin(2 * PI * std::floor(phase) / 5);
-        return bar * round * level;
+        double width = 0.16 + 0.12 * (0.5 + 0.5 * det_cos(2 * PI * 2 * py / 400));
+        double lens = std::sqrt(std::fmax(0, det_sin(PI * px / 50)));
+        bool bar = std::fabs(phase - std::floor(phase) - 0.5) < width * lens;
+        int index = static_cast<int>(std::floor(phase));
+        return bar ? (index % 5 == 4 ? 0.5 : 1.0) : 0.0;
     });
-    stretch(c);
+    snap_to_three_levels(c);
     return quantize(c);
 }
 
-// lines2: contour lines of a landscape of hills, every fourth line brighter, like a survey map.
+// The distance in pixels from (px, py) to the nearest line where f * lines_per_unit is a whole number, f's
+// gradient (fx, fy) telling how fast it changes there; the whole number itself in *index.
+static double level_line_distance(double f, double fx, double fy, double lines_per_unit, double* index)
+{
+    double levels = f * lines_per_unit;
+    *index = std::floor(levels + 0.5);
+    double slope = lines_per_unit * std::sqrt(fx * fx + fy * fy) + 1e-12;
+    return std::fabs(levels - *index) / slope;
+}
+
+// lines2: contour lines of a landscape of hills, every fourth line a bold one, like a survey map.
 GrayPicture make_lines2()
 {
     Canvas c = make_canvas(740, 410);
     fill_with(c, 2, [](double px, double py) {
         double f = det_sin(px / 70) * det_cos(py / 55) + 0.6 * det_sin((px + py) / 110) +
                    0.4 * det_cos((px - 2 * py) / 90);
-        double levels = f * 9;
-        double index = std::floor(levels + 0.5);
-        double major = std::fmod(index + 400, 4) == 0;
-        double line = line_profile(levels - index, major ? 0.11 : 0.06, 0.05);
-        return line * (major ? 1.0 : 0.55);
+        double fx = det_cos(px / 70) * det_cos(py / 55) / 70 + 0.6 * det_cos((px + py) / 110) / 110 -
+                    0.4 * det_sin((px - 2 * py) / 90) / 90;
+        double fy = -det_sin(px / 70) * det_sin(py / 55) / 55 + 0.6 * det_cos((px + py) / 110) / 110 +
+                    0.8 * det_sin((px - 2 * py) / 90) / 90;
+        double index = 0;
+        double d = level_line_distance(f, fx, fy, 9, &index);
+        bool major = std::fmod(index + 400, 4) == 0;
+        if (major) {
+            return d < 1.1 ? 1.0 : 0.0;
+        }
+        return d < 0.6 ? 0.5 : 0.0;
     });
-    stretch(c);
+    snap_to_three_levels(c);
     return quantize(c);
 }
 
-// lines3: rays fanning up from a point below the sheet, crossed by faint arcs, like a perspective grid.
+// lines3: rays fanning up from a point below the sheet, crossed by arcs, like a perspective grid; the rays
+// thin out and dim towards the far edge at the top.
 GrayPicture make_lines3()
 {
     Canvas c = make_canvas(450, 410);
@@ -54,13 +74,14 @@ GrayPicture make_lines3()
         double dy = 560 - py;
         double r = std::sqrt(dx * dx + dy * dy);
         double rays = det_atan2(dx, dy) * 40 / PI;
-        double ray = line_profile(rays - std::floor(rays + 0.5), 0.06 + 0.1 * (py / 410), 0.05);
-        double arcs = r / 24;
-        double arc = line_profile(arcs - std::floor(arcs + 0.5), 0.05, 0.04);
-        double fade = smoothstep(0, 410, py);
-        return std::fmax(ray * (0.35 + 0.65 * fade), 0.45 * arc * fade);
+        double ray_gap = std::fabs(rays - std::floor(rays + 0.5)) * (PI / 40) * r;
+        double arc_gap = std::fabs(r / 24 - std::floor(r / 24 + 0.5)) * 24;
+        if (ray_gap < 0.5 + 1.0 * py / 410) {
+            return py > 150 ? 1.0 : 0.5;
+        }
+        return py > 90 && arc_gap < 0.6 ? 0.5 : 0.0;
     });
-    stretch(c);
+    snap_to_three_levels(c);
     return quantize(c);
 }
 
@@ -92,33 +113,41 @@ GrayPicture make_circle()
     return quantize(c);
 }
 
-// circles: ten rows of 45 rows each, every row one kind of circle, growing and shrinking along the
-// row. The scene shows rows 5 and 9 as strips.
+// circles: ten rows of 45 rows each, every row one kind of circle, growing and shrinking along the row,
+// drawn in the full and the middle level. The scene shows parts of four of the rows as strips.
+static bool within(double d, double r)
+{
+    return d < r;
+}
+
+static bool on_ring(double d, double r, double half_width)
+{
+    return std::fabs(d - r) < half_width;
+}
+
 static double circle_kind(int kind, double d, double r)
 {
-    double edge = line_profile(d - r, 1.2, 0.6);
-    double disk = clamp01(r - d + 0.5);
     switch (kind) {
     case 0:
-        return disk;
+        return within(d, r) ? 1.0 : 0.0;
     case 1:
-        return edge;
+        return on_ring(d, r, 1.1) ? 1.0 : 0.0;
     case 2:
-        return std::fmax(edge, line_profile(d - r * 0.6, 1.0, 0.6));
+        return on_ring(d, r, 1.1) ? 1.0 : (on_ring(d, r * 0.6, 0.8) ? 0.5 : 0.0);
     case 3:
-        return std::fmax(edge, clamp01(r * 0.3 - d + 0.5));
+        return on_ring(d, r, 1.1) || within(d, r * 0.3) ? 1.0 : 0.0;
     case 4:
-        return line_profile(std::fmod(d + 0.001, 5.0) - 2.5, 1.0, 0.6) * disk;
+        return within(d, r) && std::fmod(d + 0.001, 5.0) < 2 ? 1.0 : 0.0;
     case 5:
-        return disk * smoothstep(0, r, d) + edge * 0.5;
+        return on_ring(d, r, 1.1) ? 1.0 : (within(d, r) ? 0.5 : 0.0);
     case 6:
-        return disk * (0.3 + 0.7 * (1 - d / (r + 1)));
+        return within(d, r * 0.55) ? 0.5 : (within(d, r) ? 1.0 : 0.0);
     case 7:
-        return line_profile(d - r * 0.75, r * 0.22, 0.8);
+        return on_ring(d, r * 0.75, r * 0.22) ? 0.5 : 0.0;
     case 8:
-        return disk * (1 - smoothstep(r * 0.5, r * 0.55, d) * 0.8);
+        return within(d, r) && !within(d, r * 0.5) ? 1.0 : 0.0;
     default:
-        return std::fmax(edge, line_profile(d - r * 0.5, 1.0, 0.6)) * 0.6 + clamp01(r * 0.2 - d + 0.5);
+        return within(d, r * 0.2) ? 1.0 : (on_ring(d, r, 0.8) || on_ring(d, r * 0.5, 0.8) ? 0.5 : 0.0);
     }
 }
 
@@ -131,16 +160,18 @@ GrayPicture make_circles()
         double cx = std::floor(px / 45) * 45 + 22.5;
         double r = 6 + 14 * (0.5 + 0.5 * det_sin(2 * PI * cx / 620 + row * 0.9));
         double d = std::sqrt((px - cx) * (px - cx) + (py - cy) * (py - cy));
-        double level = 0.5 + 0.5 * (0.5 + 0.5 * det_cos(2 * PI * cx / 1240 + row));
-        return circle_kind(row, d, r) * level;
+        // Along each row a stretch of circles is drawn dimmer, a wave that differs from row to row.
+        bool dim = det_cos(2 * PI * cx / 1240 + row) < -0.3;
+        double v = circle_kind(row, d, r);
+        return dim ? std::fmin(v, 0.5) : v;
     });
-    stretch(c);
+    snap_to_three_levels(c);
     return quantize(c);
 }
 
-// 32lines: 33 wavy scan lines, one every 8 rows. The finale scrolls them by up to 7 rows, so one
-// period of 8 rows is drawn and repeated: every row equals the row 8 below it and the scroll never
-// shows a seam.
+// 32lines: 33 wavy scan lines, one every 8 rows, white in the middle and at the middle level towards the
+// sides. The finale scrolls them by up to 7 rows, so one period of 8 rows is drawn and repeated: every row
+// equals the row 8 below it and the scroll never shows a seam.
 GrayPicture make_32lines()
 {
     Canvas period = make_canvas(256, 8);
@@ -148,9 +179,12 @@ GrayPicture make_32lines()
         double d = py - (3.5 + 1.6 * det_sin(2 * PI * px / 128));
         d -= 8 * std::floor(d / 8 + 0.5);
         double glow = 0.55 + 0.45 * det_cos(2 * PI * (px - 128) / 256);
-        return line_profile(d, 0.9, 1.1) * glow;
+        if (std::fabs(d) >= 1.0) {
+            return 0.0;
+        }
+        return glow > 0.75 ? 1.0 : 0.5;
     });
-    stretch(period);
+    snap_to_three_levels(period);
     Canvas c = make_canvas(256, 264);
     for (int y = 0; y < c.height; y += period.height) {
         paste(c, period, 0, y);

@@ -1,4 +1,5 @@
-// Noise pictures: the digital junk frames, the wave-modulated noise sheet and the TV static frames.
+// Noise pictures: the digital junk frames, the wave-modulated noise sheet with its icon strip and the TV static
+// frames.
 #include <cmath>
 
 #include "tools/lv-gen/content/det_math.h"
@@ -51,8 +52,66 @@ GrayPicture make_junk_frame(int frame)
     return quantize(c);
 }
 
-// Wave noise: fine grain whose strength follows wavy horizontal bands, so that a strip scrolled one
-// row at a time shimmers, and any square cut from it reads as noise with a grain of its own.
+// The icon strip that scene 6's tiles scroll through: a ball and a cube taking turns every 50 rows in columns
+// 0 to 49 from row 260. The tiles show 50 rows starting between rows 261 and 400, and their scroll jumps back
+// 99 rows every 100 ticks, so the strip repeats every 100 rows and the jump looks like one more row of motion.
+constexpr int ICON_SIZE = 50;
+constexpr int ICON_STRIP_TOP = 260;
+constexpr int ICON_STRIP_ROWS = 200;
+
+// A ball lit from the upper left, with a highlight and a rim of reflected light.
+static double ball_icon(double x, double y)
+{
+    double nx = (x - 25) / 17;
+    double ny = (y - 25) / 17;
+    double rr = nx * nx + ny * ny;
+    if (rr >= 1) {
+        return 0;
+    }
+    double nz = std::sqrt(1 - rr);
+    double diffuse = std::fmax(0, -0.5 * nx - 0.6 * ny + 0.62 * nz);
+    double highlight = pow_int(std::fmax(0, -0.3 * nx - 0.35 * ny + 0.89 * nz), 30);
+    double rim = 0.25 * pow_int(1 - nz, 3) * (nx + ny > 0);
+    return 0.08 + 0.8 * diffuse + 0.6 * highlight + rim;
+}
+
+// Whether p = origin + alpha a + beta b for alpha and beta in -0.5..0.5; those in *alpha, *beta.
+static bool in_face(double px, double py, double ox, double oy, double ax, double ay, double bx, double by,
+                    double* alpha, double* beta)
+{
+    double det = ax * by - ay * bx;
+    *alpha = ((px - ox) * by - (py - oy) * bx) / det;
+    *beta = (ax * (py - oy) - ay * (px - ox)) / det;
+    return std::fabs(*alpha) <= 0.5 && std::fabs(*beta) <= 0.5;
+}
+
+// A cube seen from above a corner: a light top, a mid left face, a dark right face, each with a darker bevel.
+static double cube_icon(double x, double y)
+{
+    const double s = 17;
+    const double ex = 0.866 * s, ey = 0.5 * s;  // one horizontal edge of the cube on screen; the other mirrors it
+    const double cx = 25, cy = 26;
+    struct Face {
+        double ox, oy, ax, ay, bx, by, level;
+    };
+    const Face faces[] = {
+        {cx, cy - s / 2, ex, ey, -ex, ey, 0.92},       // top
+        {cx - ex / 2, cy + ey / 2, ex, ey, 0, -s, 0.55},  // left
+        {cx + ex / 2, cy + ey / 2, -ex, ey, 0, -s, 0.25},  // right
+    };
+    for (const Face& f : faces) {
+        double alpha = 0;
+        double beta = 0;
+        if (in_face(x, y, f.ox, f.oy, f.ax, f.ay, f.bx, f.by, &alpha, &beta)) {
+            double edge = std::fmax(std::fabs(alpha), std::fabs(beta)) > 0.42 ? 0.6 : 1.0;
+            return f.level * edge * (1 - 0.2 * (beta + 0.5));
+        }
+    }
+    return 0;
+}
+
+// Wave noise: fine grain whose strength follows wavy horizontal bands, so that a strip scrolled one row at a
+// time shimmers, and any square cut from it reads as noise with a grain of its own; and the icon strip.
 GrayPicture make_wavnoize()
 {
     Canvas c = make_canvas(640, 500);
@@ -65,6 +124,13 @@ GrayPicture make_wavnoize()
         }
     }
     stretch(c);
+    Canvas icons = make_canvas(ICON_SIZE, ICON_STRIP_ROWS);
+    fill_with(icons, 3, [](double x, double y) {
+        double within = y - ICON_SIZE * std::floor(y / ICON_SIZE);
+        bool ball = static_cast<int>(y / ICON_SIZE) % 2 == 0;
+        return ball ? ball_icon(x, within) : cube_icon(x, within);
+    });
+    paste(c, icons, 0, ICON_STRIP_TOP);
     return quantize(c);
 }
 

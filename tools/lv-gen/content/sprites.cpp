@@ -79,26 +79,29 @@ GrayPicture make_int1()
     return quantize(c);
 }
 
-// int1_: rings of light, four to a picture, the back of each dimmer than its front. Stacked copies
-// of it rise through one scene, so the picture repeats seamlessly from its bottom row to its top.
+// int1_: rings of light rising in a column, four to a picture, the back of each at the middle level and its
+// front full, hard-edged on black. Scene 3 shows only 100 columns of it at the right edge, so the picture is
+// that column, and the rings fit whole inside it. Stacked copies of it rise through the scene, so the picture
+// repeats seamlessly from its bottom row to its top.
 GrayPicture make_int1_()
 {
-    static const double HALF_WIDTH[] = {62, 88, 74, 48};
-    Canvas c = make_canvas(256, 256);
+    static const double HALF_WIDTH[] = {36, 44, 28, 40};
+    Canvas c = make_canvas(100, 256);
     fill_with(c, 3, [](double px, double py) {
         int k = static_cast<int>(py / 64);
         double a = HALF_WIDTH[k];
-        double b = a * 0.28;
-        double dx = px - 128;
+        double b = a * 0.3;
+        double dx = px - 50;
         double dy = py - (64 * k + 32);
+        // The ellipse's implicit value over its gradient: about the distance to it in pixels.
         double f = (dx * dx) / (a * a) + (dy * dy) / (b * b) - 1;
         double g = 2 * std::sqrt(dx * dx / (a * a * a * a) + dy * dy / (b * b * b * b)) + 1e-9;
-        double line = clamp01(1.6 - std::fabs(f / g));
-        double front = dy > 0 ? 1.0 : 0.45;
-        double halo = 0.25 * det_exp(-std::fabs(f / g) / 5);
-        return line * front + halo * front;
+        if (std::fabs(f / g) >= 1.1) {
+            return 0.0;
+        }
+        return dy > 0 ? 1.0 : 0.5;
     });
-    stretch(c);
+    snap_to_three_levels(c);
     return quantize(c);
 }
 

@@ -27,5 +27,5 @@ enum Channel {
 };
 
 // Throws std::invalid_argument for a score it cannot read (a bad note or chord name, a line longer
-// than an order, a bar pattern that is not 16 rows, a drum row bound outside the order).
+// than an order, a pattern of neither one, two nor four bars, a row or row bound outside the order).
 std::vector<XmPattern> arrange(const OrderScore (&song)[SONG_ORDERS], const FlashMap& flashes);

@@ -1,5 +1,5 @@
-// Conversion of an 8-bit picture through a 256-entry table into 32-bit pixels.
-#include "platform/sdl/palette_convert.h"
+// Conversion of an 8-bit picture through a 256-entry table into 32-bit pixels, for the SDL and the web displays.
+#include "platform/palette_convert.h"
 
 #include <emmintrin.h>
 
