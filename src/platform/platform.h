@@ -14,15 +14,19 @@ struct HostReason {
 
 // ---- Window and events ------------------------------------------------------------------------
 
-// The one window: borderless, the desktop's size, in front, with no cursor over it and no screen saver while
-// it is open. False when it can't be opened.
-bool window_open(const char* title, HostReason* reason);
+enum WindowMode : uint8_t {
+    WINDOW_FULL_SCREEN,  // borderless, the desktop's size, in front
+    WINDOW_RESIZABLE,    // framed, twice the picture's size where the screen has room, moved and sized at will
+};
+
+// The one window, with no cursor over it and no screen saver while it is open. False when it can't be opened.
+bool window_open(const char* title, WindowMode mode, HostReason* reason);
 // Stops the frame timer, drops every event not yet taken and ends the window; again is harmless.
 void window_close();
 
 enum PlatformEvent : uint8_t {
     EVENT_FRAME,         // the frame timer: at most one is ever pending, so a slow frame delays the next
-    EVENT_END_KEY,       // Escape, Alt, F10, or any key pressed with Alt
+    EVENT_END_KEY,       // Escape, Alt, F10, or any key pressed with Alt; in a resizable window Escape alone
     EVENT_STOP_REQUEST,  // the outside world asks the demo to end: a window-manager close, SIGINT, SIGTERM, SIGHUP
     EVENT_CLOSE,         // the demo's own close request, from event_post_close
 };
@@ -42,7 +46,7 @@ bool event_poll(PlatformEvent* event);
 // The set-up, in order. A failure names the step; a step a backend has no work for never fails there.
 enum DisplayStep : uint8_t {
     DISPLAY_STEP_DEVICE,       // a device that can show the picture
-    DISPLAY_STEP_FULL_SCREEN,  // the window over the whole screen
+    DISPLAY_STEP_FULL_SCREEN,  // the full-screen window over the whole screen
     DISPLAY_STEP_MODE,         // 640 x 480 x 8, scaled to the screen at its own aspect
     DISPLAY_STEP_PALETTE,      // the 256 entries, all black
     DISPLAY_STEP_SURFACES,     // the visible surface and the back buffer

@@ -1,7 +1,7 @@
-// The lumen_vessel program: the demo on the SDL backend. No arguments, no settings.
-#include "shell/startup.h"
+// The lumen_vessel program: the demo on the SDL backend.
+#include "shell/command_line.h"
 
-int main()
+int main(int argc, char** argv)
 {
-    return demo_main();
+    return demo_program(argc, argv);
 }

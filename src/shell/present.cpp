@@ -2,12 +2,14 @@
 #include "common/state.h"
 #include "engine/frame.h"
 #include "shell/display.h"
+#include "shell/position_log.h"
 
 void draw_frame()
 {
     uint8_t* const pixels = display_back_buffer();
     if (pixels != nullptr) {
         frame_tick(pixels, palette_entries);
+        position_log_frame();
     }
 }
 

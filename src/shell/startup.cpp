@@ -6,6 +6,7 @@
 #include "engine/timeline.h"
 #include "scenes/scene_schedule.h"
 #include "shell/display.h"
+#include "shell/position_log.h"
 #include "shell/report.h"
 #include "shell/window.h"
 
@@ -36,11 +37,17 @@ bool demo_start()
 {
     read_milliseconds = clock_milliseconds;
     timeline_schedule = scene_schedule;
-    if (!create_main_window() || !open_display() || !start_frame_timer()) {
+    // First, so that a log that can't be written stops the demo before anything shows.
+    if (!position_log_open()) {
         return false;
     }
     // On failure the window, the display and the timer are left for the process's end.
-    return load_assets(surface_pitch) != 0 && start_music();
+    if (!create_main_window() || !open_display() || !start_frame_timer() || load_assets(surface_pitch) == 0 ||
+        !start_music()) {
+        position_log_discard();
+        return false;
+    }
+    return true;
 }
 
 // The position is read before each event is handed on, so a frame always draws with the position read just
@@ -61,6 +68,7 @@ void demo_handle(PlatformEvent event)
 void demo_finish()
 {
     free_layers();
+    position_log_close();
 }
 
 int demo_main()
@@ -81,5 +89,6 @@ void fatal_exit(const char* message)
 {
     report(message);
     music_stop();
+    position_log_discard();
     process_exit(0);
 }

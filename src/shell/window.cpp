@@ -5,6 +5,7 @@
 #include "shell/report.h"
 
 bool main_window;
+WindowMode main_window_mode = WINDOW_FULL_SCREEN;
 
 namespace {
 
@@ -20,7 +21,7 @@ void end_demo()
 bool create_main_window()
 {
     HostReason reason{};
-    main_window = window_open(WINDOW_TITLE, &reason);
+    main_window = window_open(WINDOW_TITLE, main_window_mode, &reason);
     if (!main_window) {
         report(with_reason("can't open the window", reason));
     }

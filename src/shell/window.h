@@ -8,6 +8,8 @@ constexpr const char* WINDOW_TITLE = "lumen_vessel / vostra";
 
 // True from its creation until its destruction; the message loop runs while it is.
 extern bool main_window;
+// Full screen unless the command line asked for a window of its own.
+extern WindowMode main_window_mode;
 
 // False, with what went wrong on stderr, when there is no window.
 bool create_main_window();

@@ -1,7 +1,8 @@
 #!/bin/sh
 # The installed tree: every file in its place under DESTDIR and a prefix of our choice, the installed command
-# playing its own data from a folder that holds none, and a clear message when the data folder is gone.
-# Usage: install_test.sh BUILD_DIR FILE_LIST DEMO_E2E_SCRIPT SCREENSHOT.png
+# answering --help and --version and playing its own data from a folder that holds none, and a clear message
+# when the data folder is gone.
+# Usage: install_test.sh BUILD_DIR FILE_LIST SHELL_TESTS_DIR VERSION SCREENSHOT.png
 set -eu
 
 fail() {
@@ -9,11 +10,13 @@ fail() {
     exit 1
 }
 
-[ $# -eq 4 ] || fail "usage: install_test.sh BUILD_DIR FILE_LIST DEMO_E2E_SCRIPT SCREENSHOT.png"
+[ $# -eq 5 ] || fail "usage: install_test.sh BUILD_DIR FILE_LIST SHELL_TESTS_DIR VERSION SCREENSHOT.png"
 build=$1
 files=$2
-demo_e2e=$3
-shot=$4
+demo_e2e=$3/demo_e2e.sh
+demo_cli=$3/demo_cli.sh
+version=$4
+shot=$5
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -28,8 +31,12 @@ for program in bin/lumen_vessel bin/lv-capture bin/lv-gen bin/lv-pack libexec/lu
 done
 
 mkdir "$work/elsewhere"
+"$demo_cli" "$prefix/bin/lumen_vessel" "$version"
 "$demo_e2e" screenshot "$prefix/bin/lumen_vessel" "$work/elsewhere" "$shot"
-"$demo_e2e" signal "$prefix/bin/lumen_vessel" "$work/elsewhere"
+# A position log named relative to the folder the command was started in is written there.
+LV_POSITION_LOG=run.log "$demo_e2e" signal "$prefix/bin/lumen_vessel" "$work/elsewhere"
+[ -s "$work/elsewhere/run.log" ] || fail "no position log in the folder the command was started in"
+rm "$work/elsewhere/run.log"
 
 mv "$prefix/share/lumen_vessel" "$work/moved"
 status=0

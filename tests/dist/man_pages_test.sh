@@ -1,5 +1,5 @@
 #!/bin/sh
-# The manual pages: each tool's page names every option its --help lists (lv-pack's commands included),
+# The manual pages: each program's page names every option its --help lists (lv-pack's commands included),
 # and man formats every page without a warning.
 # Usage: man_pages_test.sh BIN_DIR MAN_DIR
 set -eu
@@ -20,6 +20,7 @@ options_in_page() {
     done
 }
 
+"$bin/lumen_vessel" --help | options_in_page "$man_dir/lumen_vessel.6" "lumen_vessel --help"
 for tool in lv-gen lv-capture lv-pack; do
     "$bin/$tool" --help | options_in_page "$man_dir/$tool.1" "$tool --help"
 done

@@ -13,7 +13,7 @@ void open_window_with_timer()
 {
     headless_reset();
     HostReason reason{};
-    ASSERT_TRUE(window_open("w", &reason));
+    ASSERT_TRUE(window_open("w", WINDOW_FULL_SCREEN, &reason));
     ASSERT_TRUE(frame_timer_start(10, &reason));
 }
 
@@ -96,7 +96,7 @@ TEST(HeadlessWithoutTimer, WaitingWithNothingThatCanComeAborts)
 {
     headless_reset();
     HostReason reason{};
-    ASSERT_TRUE(window_open("w", &reason));
+    ASSERT_TRUE(window_open("w", WINDOW_FULL_SCREEN, &reason));
     EXPECT_DEATH(event_wait(), "can never come");
     window_close();
 }

@@ -21,7 +21,7 @@ struct SdlBackend : ::testing::Test {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         HostReason reason{};
-        ASSERT_TRUE(window_open("sdl test", &reason)) << reason.text;
+        ASSERT_TRUE(window_open("sdl test", WINDOW_FULL_SCREEN, &reason)) << reason.text;
     }
 
     void TearDown() override
@@ -41,30 +41,49 @@ void push_key(SDL_Keycode key, Uint16 mod)
     SDL_PushEvent(&event);
 }
 
-TEST_F(SdlBackend, EndKeysEndTheDemoAndOtherKeysDoNothing)
+struct KeyCase {
+    SDL_Keycode key;
+    Uint16 mod;
+    bool ends_full_screen;
+    bool ends_in_a_window;  // beside other windows Alt and F10 belong to the desktop
+};
+
+const KeyCase KEY_CASES[] = {
+    {SDLK_ESCAPE, KMOD_NONE, true, true},
+    {SDLK_a, KMOD_NONE, false, false},
+    {SDLK_LALT, KMOD_LALT, true, false},  // Alt alone comes with its own modifier set
+    {SDLK_RALT, KMOD_NONE, true, false},
+    {SDLK_F10, KMOD_NONE, true, false},
+    {SDLK_TAB, KMOD_LALT, true, false},
+    {SDLK_F4, KMOD_LALT, true, false},
+    {SDLK_ESCAPE, KMOD_RALT, true, true},
+    {SDLK_F4, KMOD_CTRL, false, false},
+    {SDLK_RETURN, KMOD_SHIFT, false, false},
+};
+
+void expect_end_keys(bool in_a_window)
 {
-    struct Case {
-        SDL_Keycode key;
-        Uint16 mod;
-        bool ends;
-    };
-    const Case cases[] = {
-        {SDLK_ESCAPE, KMOD_NONE, true},
-        {SDLK_a, KMOD_NONE, false},
-        {SDLK_LALT, KMOD_LALT, true},  // Alt alone comes with its own modifier set
-        {SDLK_RALT, KMOD_NONE, true},
-        {SDLK_F10, KMOD_NONE, true},
-        {SDLK_F4, KMOD_LALT, true},
-        {SDLK_ESCAPE, KMOD_RALT, true},
-        {SDLK_F4, KMOD_CTRL, false},
-        {SDLK_RETURN, KMOD_SHIFT, false},
-    };
-    for (const Case& c : cases) {
+    for (const KeyCase& c : KEY_CASES) {
         push_key(c.key, c.mod);
+        const bool ends = in_a_window ? c.ends_in_a_window : c.ends_full_screen;
         const std::vector<PlatformEvent> expected =
-            c.ends ? std::vector<PlatformEvent>{EVENT_END_KEY} : std::vector<PlatformEvent>{};
+            ends ? std::vector<PlatformEvent>{EVENT_END_KEY} : std::vector<PlatformEvent>{};
         EXPECT_EQ(waiting_events(), expected) << SDL_GetKeyName(c.key) << " mod " << c.mod;
     }
+}
+
+TEST_F(SdlBackend, EndKeysEndTheDemoAndOtherKeysDoNothing)
+{
+    expect_end_keys(false);
+}
+
+TEST_F(SdlBackend, InAResizableWindowOnlyEscapeEndsTheDemo)
+{
+    window_close();
+    HostReason reason{};
+    ASSERT_TRUE(window_open("sdl test", WINDOW_RESIZABLE, &reason)) << reason.text;
+    EXPECT_NE(SDL_GetWindowFlags(sdl_window) & SDL_WINDOW_RESIZABLE, 0u);
+    expect_end_keys(true);
 }
 
 TEST_F(SdlBackend, QuitEventAndStopSignalsAreStopRequestsOnceTheLoopRuns)
@@ -175,14 +194,14 @@ TEST(SdlNoDisplay, ADriverThatShowsNothingIsRefusedUnlessAskedFor)
 {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     HostReason reason{};
-    ASSERT_TRUE(window_open("asked", &reason)) << reason.text;
+    ASSERT_TRUE(window_open("asked", WINDOW_FULL_SCREEN, &reason)) << reason.text;
     window_close();
     SDL_Quit();
 
     unsetenv("SDL_VIDEODRIVER");
     unsetenv("WAYLAND_DISPLAY");
     setenv("DISPLAY", ":77", 1);  // nothing listens there
-    EXPECT_FALSE(window_open("not asked", &reason));
+    EXPECT_FALSE(window_open("not asked", WINDOW_FULL_SCREEN, &reason));
     EXPECT_STREQ(reason.text, "there is no display: DISPLAY names \":77\", which SDL can't open (x11 not available)");
 }
 

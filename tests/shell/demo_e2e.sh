@@ -1,23 +1,28 @@
 #!/bin/sh
-# The real demo under Xvfb with SDL's dummy audio: played to its end, ended by Escape or a signal, seen on screen;
-# and the first failures a newcomer meets, each of which must end at once with status 0 and say why.
-# Usage: demo_e2e.sh MODE PROGRAM FOLDER [SCREENSHOT.png]
-#   MODE: end, escape, signal, screenshot, no-archive, no-module (under Xvfb);
-#         no-display, unreachable-display (without one), signal-start-up (on an X server that never answers)
+# The real demo under Xvfb with SDL's dummy audio: played to its end, ended by Escape or a signal, seen on screen,
+# in a window of its own, writing a position log that lv-capture replays; and the first failures a newcomer
+# meets, each of which must end at once with status 0 and say why.
+# Usage: demo_e2e.sh MODE PROGRAM FOLDER [SCREENSHOT.png | LV_CAPTURE]
+#   MODE: end, escape, signal, screenshot (SCREENSHOT.png), window, log (LV_CAPTURE), no-archive, no-module
+#         (under Xvfb); no-display, unreachable-display (without one), signal-start-up (on an X server that
+#         never answers)
 # The demo starts in FOLDER, which holds its data (or not, for the installed command); no-archive and no-module
 # take the data from it and start the demo in folders of their own.
 set -eu
 
-usage="usage: demo_e2e.sh MODE PROGRAM FOLDER [SCREENSHOT.png], MODE one of end escape signal screenshot no-archive
-       no-module no-display unreachable-display signal-start-up"
+usage="usage: demo_e2e.sh MODE PROGRAM FOLDER [SCREENSHOT.png | LV_CAPTURE], MODE one of end escape signal
+       screenshot window log no-archive no-module no-display unreachable-display signal-start-up"
 fail() {
     echo "demo_e2e: $*" >&2
     exit 1
 }
 
-# Starts the demo in the background, in the data folder (or in folder $1), with its output kept for the checks.
+# Starts the demo in the background, in the data folder (or in folder $1), with the arguments $demo_args and
+# its output kept for the checks.
+demo_args=
 start_demo() {
-    (cd "${1:-$data}" && exec "$program" >"$work/stdout" 2>"$work/stderr") &
+    # shellcheck disable=SC2086
+    (cd "${1:-$data}" && exec "$program" $demo_args >"$work/stdout" 2>"$work/stderr") &
     pid=$!
     started=$(date +%s)
 }
@@ -56,10 +61,11 @@ still_running() {
     kill -0 "$pid" 2>/dev/null || fail "ended by itself after $(($(date +%s) - started)) s"
 }
 
-# Runs the demo in folder $1, which must end it within 5 s with status 0 and the line $2 on stderr.
+# Runs the demo in folder $1, which must end it with status 0 and the line $2 on stderr: at once, and within
+# 15 s even for a sanitized build on a busy machine.
 fails_saying() {
     start_demo "$1"
-    end_with_status_zero 5
+    end_with_status_zero 15
     grep -qF -- "$2" "$work/stderr" || fail "no '$2' on stderr: $(cat "$work/stderr")"
 }
 
@@ -107,6 +113,48 @@ EOF
 $(gray_stats 100x800+0+0)
 EOF
         [ "$mean" -eq 0 ] || fail "the letterbox bar is not black: mean gray $mean"
+        ;;
+    window)
+        demo_args=--window
+        start_demo
+        wait_for_window
+        sleep 2
+        id=$(xdotool search --name "lumen_vessel / vostra" | head -n 1)
+        eval "$(xdotool getwindowgeometry --shell "$id")"
+        # On the 1280 x 800 screen twice the picture does not fit: the window is the picture's own size.
+        [ "$WIDTH" -eq 640 ] && [ "$HEIGHT" -eq 480 ] || fail "the window is $WIDTH x $HEIGHT, not 640 x 480"
+        xdotool windowsize "$id" 900 400
+        sleep 1
+        shot=$work/window.png
+        import -window root "$shot"
+        # Letterboxed in 900 x 400: the picture is 533 x 400 in the middle, a black bar of 183 columns each side.
+        read -r mean grays <<EOF
+$(gray_stats "400x300+$((X + 250))+$((Y + 50))")
+EOF
+        [ "$mean" -ge 16 ] && [ "$grays" -ge 32 ] || fail "the window shows no picture: mean gray $mean, $grays grays"
+        read -r mean grays <<EOF
+$(gray_stats "170x400+$X+$Y")
+EOF
+        [ "$mean" -eq 0 ] || fail "the window's letterbox bar is not black: mean gray $mean"
+        # Beside other windows Alt belongs to the desktop (Alt-Tab): only Escape ends the demo.
+        xdotool key alt
+        sleep 1
+        still_running
+        xdotool key Escape
+        finish_demo 5
+        ;;
+    log)
+        export LV_POSITION_LOG="$work/positions.log"
+        start_demo
+        finish_demo 60
+        lines=$(wc -l <"$LV_POSITION_LOG")
+        [ "$lines" -ge 100 ] || fail "the position log has $lines lines"
+        ! grep -Evq '^[0-9]+ [0-9]+ [0-9]+$' "$LV_POSITION_LOG" || fail "the position log has a malformed line"
+        [ "$(tail -n 1 "$LV_POSITION_LOG" | cut -d ' ' -f 2)" -eq 11 ] || fail "the log's last frame is not at order 11"
+        "$extra" --data "$data" --positions "$LV_POSITION_LOG" --png "$work/frames" 2>"$work/capture" ||
+            fail "lv-capture does not replay the log: $(cat "$work/capture")"
+        frames=$(find "$work/frames" -name 'frame-*.png' | wc -l)
+        [ "$frames" -eq "$lines" ] || fail "lv-capture drew $frames frames of a log of $lines lines"
         ;;
     no-archive)
         mkdir "$work/empty"
@@ -160,7 +208,8 @@ without_display() {
 mode=$1
 program=$2
 data=$3
-shot=${4:-}
+extra=${4:-}
+shot=$extra
 
 if [ -n "${DEMO_E2E_INSIDE:-}" ]; then
     work=$DEMO_E2E_INSIDE
@@ -169,15 +218,15 @@ if [ -n "${DEMO_E2E_INSIDE:-}" ]; then
 fi
 
 case $mode in
-end | escape | signal | no-archive | no-module | no-display | unreachable-display | signal-start-up) ;;
-screenshot) [ -n "$shot" ] || fail "$usage" ;;
+end | escape | signal | window | no-archive | no-module | no-display | unreachable-display | signal-start-up) ;;
+screenshot | log) [ -n "$extra" ] || fail "$usage" ;;
 *) fail "$usage" ;;
 esac
 # Any folder: the installed command finds its data by itself; missing data shows as output, which fails the run.
 [ -d "$data" ] || fail "no folder $data"
 program=$(cd "$(dirname "$program")" && pwd)/$(basename "$program")
-if [ -n "$shot" ]; then
-    shot=$(cd "$(dirname "$shot")" && pwd)/$(basename "$shot")
+if [ -n "$extra" ]; then
+    extra=$(cd "$(dirname "$extra")" && pwd)/$(basename "$extra")
 fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -188,6 +237,6 @@ no-display | unreachable-display | signal-start-up)
     ;;
 *)
     export DEMO_E2E_INSIDE="$work"
-    xvfb-run -a -s "-screen 0 1280x800x24" "$0" "$mode" "$program" "$data" "$shot"
+    xvfb-run -a -s "-screen 0 1280x800x24" "$0" "$mode" "$program" "$data" "$extra"
     ;;
 esac

@@ -47,9 +47,9 @@ void headless_window_reset()
     queue_clear();
 }
 
-bool window_open(const char* title, HostReason* reason)
+bool window_open(const char* title, WindowMode mode, HostReason* reason)
 {
-    headless_note(std::string("window_open ") + title);
+    headless_note(std::string("window_open ") + title + (mode == WINDOW_RESIZABLE ? " (resizable)" : ""));
     window_is_open = !headless_fails(headless_script.window_fails, reason);
     return window_is_open;
 }

@@ -64,13 +64,15 @@ bool display_open(DisplayStep* failed_step, HostReason* reason)
     if (SDL_GetNumRenderDrivers() < 1) {
         return fail(DISPLAY_STEP_DEVICE, "SDL has no renderer", failed_step, reason);
     }
-    if (SDL_SetWindowFullscreen(sdl_window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
-        return fail(DISPLAY_STEP_FULL_SCREEN, SDL_GetError(), failed_step, reason);
+    if (sdl_window_mode == WINDOW_FULL_SCREEN) {
+        if (SDL_SetWindowFullscreen(sdl_window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+            return fail(DISPLAY_STEP_FULL_SCREEN, SDL_GetError(), failed_step, reason);
+        }
+        full_screen = true;
     }
-    full_screen = true;
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     renderer = SDL_CreateRenderer(sdl_window, -1, SDL_RENDERER_PRESENTVSYNC);
-    // Scales to the screen at the picture's aspect, centred, with black bars.
+    // Scales to the screen, or to the window as it is resized, at the picture's aspect, centred, with black bars.
     if (renderer == nullptr || SDL_RenderSetLogicalSize(renderer, SURFACE_WIDTH, SURFACE_HEIGHT) != 0) {
         return fail(DISPLAY_STEP_MODE, SDL_GetError(), failed_step, reason);
     }

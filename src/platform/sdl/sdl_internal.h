@@ -3,7 +3,10 @@
 
 #include <SDL.h>
 
+#include "platform/platform.h"
+
 extern SDL_Window* sdl_window;
+extern WindowMode sdl_window_mode;
 
 // The renderer reported that its textures are gone: the back buffer can't be had and the next present answers
 // PRESENT_LOST.

@@ -3,10 +3,12 @@
 #include <cstdlib>
 #include <string>
 
+#include "common/geometry.h"
 #include "platform/backend.h"
 #include "platform/sdl/sdl_internal.h"
 
 SDL_Window* sdl_window;
+WindowMode sdl_window_mode;
 
 namespace {
 
@@ -26,9 +28,13 @@ Uint32 raise_frame(Uint32 interval, void* /*unused*/)
     return interval;
 }
 
-// Alt alone arrives with the Alt modifier already set; F10 arrives as a plain key.
+// Alt alone arrives with the Alt modifier already set; F10 arrives as a plain key. Beside other windows Alt and
+// F10 are the desktop's (Alt-Tab, menus), so there only Escape ends the demo.
 bool is_end_key(const SDL_Keysym& key)
 {
+    if (sdl_window_mode == WINDOW_RESIZABLE) {
+        return key.sym == SDLK_ESCAPE;
+    }
     switch (key.sym) {
     case SDLK_ESCAPE:
     case SDLK_LALT:
@@ -109,9 +115,33 @@ bool refuse(HostReason* reason, const std::string& why)
     return false;
 }
 
+// Twice the picture's size, or once where the usable desktop is smaller than that.
+void resizable_size(int* width, int* height)
+{
+    SDL_Rect usable{0, 0, 0, 0};
+    SDL_GetDisplayUsableBounds(0, &usable);
+    const int scale = usable.w >= 2 * SURFACE_WIDTH && usable.h >= 2 * SURFACE_HEIGHT ? 2 : 1;
+    *width = scale * SURFACE_WIDTH;
+    *height = scale * SURFACE_HEIGHT;
+}
+
+SDL_Window* create_window(const char* title, WindowMode mode, const SDL_DisplayMode& desktop)
+{
+    if (mode == WINDOW_RESIZABLE) {
+        int width = 0;
+        int height = 0;
+        resizable_size(&width, &height);
+        return SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
+    }
+    // The desktop's size, so that the window covers the screen with or without a window manager.
+    return SDL_CreateWindow(title, 0, 0, desktop.w, desktop.h,
+                            SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP | SDL_WINDOW_HIDDEN);
+}
+
 }  // namespace
 
-bool window_open(const char* title, HostReason* reason)
+bool window_open(const char* title, WindowMode mode, HostReason* reason)
 {
     stop_signals_install();
     // Losing the focus must not minimise the full-screen window.
@@ -133,9 +163,8 @@ bool window_open(const char* title, HostReason* reason)
     if (frame_event_type == static_cast<Uint32>(-1)) {
         return refuse(reason, "SDL has no event type left for the frame timer");
     }
-    // The desktop's size, so that the window covers the screen with or without a window manager.
-    sdl_window = SDL_CreateWindow(title, 0, 0, desktop.w, desktop.h,
-                                  SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP | SDL_WINDOW_HIDDEN);
+    sdl_window_mode = mode;
+    sdl_window = create_window(title, mode, desktop);
     if (sdl_window == nullptr) {
         return refuse(reason, SDL_GetError());
     }

@@ -24,7 +24,8 @@ bool window_is_open;
 
 }  // namespace
 
-bool window_open(const char* /*title*/, HostReason* reason)
+// The page's canvas is the one window there is, whichever mode is asked for.
+bool window_open(const char* /*title*/, WindowMode /*mode*/, HostReason* reason)
 {
     window_is_open = page_window_open() != 0;
     keep_reason(reason, window_is_open ? "" : "the page has no canvas");

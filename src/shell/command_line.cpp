@@ -1,0 +1,55 @@
+// The demo's command line, read before anything is opened.
+#include "shell/command_line.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "common/version.h"
+#include "shell/position_log.h"
+#include "shell/startup.h"
+#include "shell/window.h"
+
+const char* const DEMO_USAGE =
+    "Usage: lumen_vessel [--window]\n"
+    "Plays the demo: the module \"lv.xm\" with the pictures of \"lv.dat\", both read from the current folder,\n"
+    "full screen until the music reaches its end. Escape, Alt or F10 ends it at once.\n"
+    "\n"
+    "  --window    play in a window that can be moved and resized, twice the picture's size where the\n"
+    "              screen has room; there Escape or closing the window ends it\n"
+    "  -h, --help  show this help and exit\n"
+    "  --version   show the version and exit\n"
+    "\n"
+    "With LV_POSITION_LOG=FILE in the environment it writes one \"ms order row\" line per frame drawn into\n"
+    "FILE, for lv-capture --positions to replay.\n";
+
+namespace {
+
+constexpr const char* PROGRAM = "lumen_vessel";
+constexpr int EXIT_USAGE = 2;
+
+}  // namespace
+
+int demo_program(int argc, char** argv)
+{
+    for (int i = 1; i < argc; i++) {
+        const std::string arg = argv[i];
+        if (arg == "-h" || arg == "--help") {
+            std::fputs(DEMO_USAGE, stdout);
+            return 0;
+        }
+        if (arg == "--version") {
+            std::printf("%s %s\n", PROGRAM, LV_VERSION);
+            return 0;
+        }
+        if (arg == "--window") {
+            main_window_mode = WINDOW_RESIZABLE;
+            continue;
+        }
+        const char* what = arg.size() > 1 && arg[0] == '-' ? "unknown option" : "unexpected argument";
+        std::fprintf(stderr, "%s: %s '%s'\n%s", PROGRAM, what, arg.c_str(), DEMO_USAGE);
+        return EXIT_USAGE;
+    }
+    position_log_path = std::getenv("LV_POSITION_LOG");
+    return demo_main();
+}

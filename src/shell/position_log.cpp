@@ -1,0 +1,86 @@
+// The position log, written into a temporary file and renamed over FILE at the end, so an existing log is only
+// ever replaced by a whole one. Per frame it only formats into a buffer of its own: nothing allocates there.
+#include "shell/position_log.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cinttypes>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "common/state.h"
+#include "engine/frame.h"
+#include "shell/report.h"
+
+const char* position_log_path;
+
+namespace {
+
+std::FILE* log_file;
+std::string temporary_path;
+char buffer[1 << 16];
+
+void report_failure(const char* why)
+{
+    report(std::string("can't write the position log \"") + position_log_path + "\": " + why);
+}
+
+}  // namespace
+
+bool position_log_open()
+{
+    if (position_log_path == nullptr || *position_log_path == '\0') {
+        return true;
+    }
+    temporary_path = std::string(position_log_path) + ".XXXXXX";
+    const int fd = mkstemp(temporary_path.data());
+    if (fd < 0) {
+        report_failure(std::strerror(errno));
+        return false;
+    }
+    // mkstemp makes the file private; the log gets the mode any new file of the user's would.
+    const mode_t mask = umask(0);
+    umask(mask);
+    fchmod(fd, 0666 & ~mask);
+    log_file = fdopen(fd, "w");
+    std::setvbuf(log_file, buffer, _IOFBF, sizeof buffer);
+    return true;
+}
+
+void position_log_frame()
+{
+    if (log_file != nullptr) {
+        std::fprintf(log_file, "%" PRIu32 " %" PRId32 " %" PRId32 "\n", last_clock_reading, music_order, music_row);
+    }
+}
+
+void position_log_close()
+{
+    if (log_file == nullptr) {
+        return;
+    }
+    errno = 0;
+    bool written = std::fflush(log_file) == 0 && std::ferror(log_file) == 0;
+    const int write_error = errno;
+    written = std::fclose(log_file) == 0 && written;
+    log_file = nullptr;
+    if (!written) {
+        report_failure(write_error != 0 ? std::strerror(write_error) : "a write failed");
+        unlink(temporary_path.c_str());
+    } else if (std::rename(temporary_path.c_str(), position_log_path) != 0) {
+        report_failure(std::strerror(errno));
+        unlink(temporary_path.c_str());
+    }
+}
+
+void position_log_discard()
+{
+    if (log_file != nullptr) {
+        std::fclose(log_file);
+        log_file = nullptr;
+        unlink(temporary_path.c_str());
+    }
+}

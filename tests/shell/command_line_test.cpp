@@ -1,0 +1,97 @@
+// The demo's command line: help, version and refused arguments print and end before anything opens; --window
+// asks the backend for a resizable window, no argument for the full screen.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "common/version.h"
+#include "platform/headless/headless.h"
+#include "shell/command_line.h"
+#include "tests/shell/demo_fixture.h"
+
+namespace {
+
+struct Outcome {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+Outcome run_demo_program(std::vector<std::string> args)
+{
+    args.insert(args.begin(), "lumen_vessel");
+    std::vector<char*> argv;
+    for (std::string& arg : args) {
+        argv.push_back(arg.data());
+    }
+    argv.push_back(nullptr);
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
+    const int status = demo_program(static_cast<int>(args.size()), argv.data());
+    std::string out = ::testing::internal::GetCapturedStdout();
+    return {status, out, ::testing::internal::GetCapturedStderr()};
+}
+
+TEST(DemoCommandLine, HelpVersionAndRefusalsPrintAndOpenNothing)
+{
+    const std::string help = DEMO_USAGE;
+    const std::string version = std::string("lumen_vessel ") + LV_VERSION + "\n";
+    struct Case {
+        std::vector<std::string> args;
+        Outcome expected;
+    };
+    const Case cases[] = {
+        {{"--help"}, {0, help, ""}},
+        {{"-h"}, {0, help, ""}},
+        {{"--version"}, {0, version, ""}},
+        {{"--window", "--help"}, {0, help, ""}},
+        {{"--bogus"}, {2, "", "lumen_vessel: unknown option '--bogus'\n" + help}},
+        {{"--window", "lv.dat"}, {2, "", "lumen_vessel: unexpected argument 'lv.dat'\n" + help}},
+        {{"-"}, {2, "", "lumen_vessel: unexpected argument '-'\n" + help}},
+        {{"--bogus", "--help"}, {2, "", "lumen_vessel: unknown option '--bogus'\n" + help}},
+    };
+    for (const Case& c : cases) {
+        headless_reset();
+        const Outcome outcome = run_demo_program(c.args);
+        const std::string name = ::testing::PrintToString(c.args);
+        EXPECT_EQ(outcome.status, c.expected.status) << name;
+        EXPECT_EQ(outcome.out, c.expected.out) << name;
+        EXPECT_EQ(outcome.err, c.expected.err) << name;
+        EXPECT_EQ(headless_log, std::vector<std::string>{}) << name << ": the backend was called";
+    }
+}
+
+struct WindowModeCase {
+    const char* name;
+    std::vector<std::string> args;
+    const char* window_open;
+};
+
+void PrintTo(const WindowModeCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+struct DemoWindowMode : DemoTest, ::testing::WithParamInterface<WindowModeCase> {};
+
+TEST_P(DemoWindowMode, OpensTheWindowAskedFor)
+{
+    enter_data_folder(true, false);
+    headless_script.events = {{0, EVENT_END_KEY}};
+    const Outcome outcome = run_demo_program(GetParam().args);
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    ASSERT_FALSE(headless_log.empty());
+    EXPECT_EQ(headless_log.front(), GetParam().window_open);
+}
+
+const WindowModeCase WINDOW_MODE_CASES[] = {
+    {"NoArgumentIsFullScreen", {}, "window_open lumen_vessel / vostra"},
+    {"WindowIsResizable", {"--window"}, "window_open lumen_vessel / vostra (resizable)"},
+    {"WindowTwiceIsStillOne", {"--window", "--window"}, "window_open lumen_vessel / vostra (resizable)"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Shell, DemoWindowMode, ::testing::ValuesIn(WINDOW_MODE_CASES),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

@@ -1,0 +1,38 @@
+#!/bin/sh
+# The demo's command line as a user meets it, with no display and no data: --help and --version print and exit
+# 0, anything else is refused with status 2, and nothing else is written.
+# Usage: demo_cli.sh PROGRAM VERSION
+set -eu
+
+fail() {
+    echo "demo_cli: $*" >&2
+    exit 1
+}
+
+[ $# -eq 2 ] || fail "usage: demo_cli.sh PROGRAM VERSION"
+program=$1
+version=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir "$work/empty"
+
+# Runs the program in the empty folder with no display; sets status, and out and err to what it wrote.
+run() {
+    status=0
+    (cd "$work/empty" && env -u DISPLAY -u WAYLAND_DISPLAY "$program" "$@") >"$work/out" 2>"$work/err" || status=$?
+    out=$(cat "$work/out")
+    err=$(cat "$work/err")
+}
+
+for help in --help -h; do
+    run "$help"
+    [ "$status" -eq 0 ] && [ -z "$err" ] || fail "$help: status $status, stderr: $err"
+    case $out in "Usage: lumen_vessel [--window]"*) ;; *) fail "$help prints: $out" ;; esac
+done
+run --version
+[ "$status" -eq 0 ] && [ "$out" = "lumen_vessel $version" ] && [ -z "$err" ] ||
+    fail "--version: status $status, stdout: $out, stderr: $err"
+run --full-screen
+[ "$status" -eq 2 ] && [ -z "$out" ] || fail "--full-screen: status $status, stdout: $out"
+[ "$(head -n 1 "$work/err")" = "lumen_vessel: unknown option '--full-screen'" ] || fail "--full-screen says: $err"
+[ -z "$(ls -A "$work/empty")" ] || fail "it wrote into its folder: $(ls -A "$work/empty")"
