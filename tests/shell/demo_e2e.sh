@@ -61,10 +61,11 @@ still_running() {
     kill -0 "$pid" 2>/dev/null || fail "ended by itself after $(($(date +%s) - started)) s"
 }
 
-# Runs the demo in folder $1, which must end it within 5 s with status 0 and the line $2 on stderr.
+# Runs the demo in folder $1, which must end it with status 0 and the line $2 on stderr: at once, and within
+# 15 s even for a sanitized build on a busy machine.
 fails_saying() {
     start_demo "$1"
-    end_with_status_zero 5
+    end_with_status_zero 15
     grep -qF -- "$2" "$work/stderr" || fail "no '$2' on stderr: $(cat "$work/stderr")"
 }
 

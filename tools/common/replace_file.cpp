@@ -8,11 +8,11 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <initializer_list>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <initializer_list>
 
 namespace {
 
@@ -185,25 +185,25 @@ void remove_replacements_on_signals()
 
 bool write_files(const std::vector<FileContents>& files, std::string* error)
 {
-    std::vector<FileReplacement> pending(files.size());
+    std::vector<FileReplacement> replacements(files.size());
     bool ok = true;
     for (size_t i = 0; i < files.size() && ok; i++) {
         const std::vector<uint8_t>& bytes = files[i].bytes;
-        ok = replacement_begin(&pending[i], files[i].path, error);
-        if (ok && !bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), pending[i].stream) != bytes.size()) {
-            *error = replacement_write_error(pending[i]);
+        ok = replacement_begin(&replacements[i], files[i].path, error);
+        if (ok && !bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), replacements[i].stream) != bytes.size()) {
+            *error = replacement_write_error(replacements[i]);
             ok = false;
         }
-        int error_number = ok ? finish_temporary(&pending[i]) : 0;
+        int error_number = ok ? finish_temporary(&replacements[i]) : 0;
         if (error_number != 0) {
-            *error = failed(pending[i], error_number);
+            *error = failed(replacements[i], error_number);
             ok = false;
         }
     }
     for (size_t i = 0; i < files.size() && ok; i++) {
-        ok = rename_over_target(&pending[i], 0, error);
+        ok = rename_over_target(&replacements[i], 0, error);
     }
-    for (FileReplacement& file : pending) {
+    for (FileReplacement& file : replacements) {
         replacement_abandon(&file);
     }
     return ok;

@@ -65,10 +65,14 @@ std::string shown(const Capture& capture, std::string text)
     return text;
 }
 
+// The longest names first, so that a folder's name does not take the place of a file's inside it.
 void show_as(Capture* capture, const std::string& name, const std::string& given)
 {
     if (!name.empty() && name != given && name != "file:") {
-        capture->shown_as.emplace_back(name, given);
+        auto& names = capture->shown_as;
+        auto at = std::find_if(names.begin(), names.end(),
+                               [&](const auto& known) { return known.first.size() < name.size(); });
+        names.insert(at, {name, given});
     }
 }
 
