@@ -46,6 +46,12 @@ bool position_log_open()
     umask(mask);
     fchmod(fd, 0666 & ~mask);
     log_file = fdopen(fd, "w");
+    if (log_file == nullptr) {
+        report_failure(std::strerror(errno));
+        close(fd);
+        unlink(temporary_path.c_str());
+        return false;
+    }
     std::setvbuf(log_file, buffer, _IOFBF, sizeof buffer);
     return true;
 }
