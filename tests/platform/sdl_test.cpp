@@ -123,10 +123,17 @@ TEST_F(SdlBackend, FrameTimerNeverQueuesMoreThanOneEventAndACloseStillComesFirst
 {
     HostReason reason{};
     ASSERT_TRUE(frame_timer_start(1, &reason)) << reason.text;
-    for (int round = 0; round < 2; ++round) {
-        SDL_Delay(50);
+    const auto queued_ticks = [] {
         SDL_PumpEvents();
-        EXPECT_EQ(SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_USEREVENT, SDL_LASTEVENT), 1);
+        return SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_USEREVENT, SDL_LASTEVENT);
+    };
+    for (int round = 0; round < 2; ++round) {
+        // Wait for the first tick however busy the machine is, then give the timer fifty more periods.
+        for (int waited = 0; queued_ticks() == 0 && waited < 5000; ++waited) {
+            SDL_Delay(1);
+        }
+        SDL_Delay(50);
+        EXPECT_EQ(queued_ticks(), 1);
         EXPECT_EQ(event_wait(), EVENT_FRAME);
     }
     // A key and a tick in one pump, as SDL delivers them: the close the key leads to comes before the frame.

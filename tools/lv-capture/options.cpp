@@ -15,7 +15,7 @@ const char* const USAGE =
     "  --fps N           frames per second, 1 to 1000 (default 50)\n"
     "  --frames N        stop after N frames at most\n"
     "  --png DIR         one 8-bit paletted PNG per frame: DIR/frame-000000.png and up\n"
-    "                    (the whole demo at 50 fps: about 4,200 frames, 470 MB)\n"
+    "                    (the whole demo at 50 fps: about 4,200 frames, 450 MB)\n"
     "  --force           with --png, first remove the frame-*.png files already in DIR\n"
     "                    (without it, such files are refused)\n"
     "  --wav FILE        the music as rendered for the capture: 44100 Hz, stereo, 16-bit\n"

@@ -203,6 +203,25 @@ TEST_F(LvPackTest, CreateOntoAFullDiskKeepsTheArchiveThatWasThere)
     EXPECT_EQ(std::distance(fs::directory_iterator(disk.path), fs::directory_iterator()), 2) << "no temporary left";
 }
 
+// An 18-byte header may declare 16384 x 16384 and its entry claim that much: the PNG is refused, as start-up
+// refuses the entry, before anything that size is allocated.
+TEST_F(LvPackTest, ExtractMakesNoPngOfAnEntryClaimingMoreThanTheArchiveHolds)
+{
+    std::vector<uint8_t> header(18, 0);
+    header[2] = 3;
+    header[13] = header[15] = 0x40;  // 16384 x 16384
+    header[16] = 8;
+    std::vector<uint8_t> archive = build_archive({{"HUGE.TGA", header}});
+    set_entry_size(archive, 0, 16384u * 16384u);
+    write_bytes("lv.dat", archive);
+    Result run = lv_pack("extract lv.dat -C out --png");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("HUGE.TGA: no PNG: its 268435456 bytes run more than 65536 bytes past the archive's data"),
+              std::string::npos)
+        << run.err;
+    EXPECT_FALSE(fs::exists("out/HUGE.png"));
+}
+
 TEST_F(LvPackTest, ExtractReportsNamesNotInTheArchive)
 {
     write_bytes("lv.dat", build_archive({{"A", {1}}}));

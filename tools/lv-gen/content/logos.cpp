@@ -1,7 +1,7 @@
 // The logos lv0, lv1 and lv2: letters drawn as pen strokes, made into a distance field and shaded as bevelled
 // chrome with a dark outline, a drop shadow and a glint, on a dark plate.
-#include <algorithm>
 #include <cmath>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -107,10 +107,13 @@ Word lay_out(const std::string& text, double x, double baseline, double size, do
 {
     Word w{{}, pen, baseline, baseline};
     for (char c : text) {
+        if (c == ' ') {
+            x += 0.5 * size;
+            continue;
+        }
         const Letter* l = find_letter(c);
         if (l == nullptr) {
-            x += 0.5 * size;  // a space
-            continue;
+            throw std::logic_error(std::string("the logos have no letter '") + c + "'");
         }
         for (const Stroke& s : l->strokes) {
             Stroke p = s;
