@@ -96,6 +96,8 @@ const BadCommandLine BAD_COMMAND_LINES[] = {
     {"lv-gen", {"--preview", "sheet.tga"}, "--preview writes a PNG: give a file name ending in .png, not 'sheet.tga'",
      "lv-gen"},
     {"lv-gen", {"--preview", ".png"}, "--preview writes a PNG: give a file name ending in .png, not '.png'", "lv-gen"},
+    {"lv-gen", {"--preview=sheet.gif"}, "--preview writes a PNG: give a file name ending in .png, not 'sheet.gif'",
+     "lv-gen"},
     {"lv-pack", {}, "no command given", "lv-pack"},
     {"lv-pack", {"frobnicate"}, "unknown command 'frobnicate'", "lv-pack"},
     {"lv-pack", {"create", "out.dat"}, "create needs an output and at least one file", "lv-pack create"},
@@ -114,8 +116,10 @@ const BadCommandLine BAD_COMMAND_LINES[] = {
     {"lv-capture", {"--force"}, "--force applies to --png only", "lv-capture"},
     {"lv-capture", {"--positions", "log", "--wav", "w.wav"}, "--wav needs the music, and a --positions replay has none",
      "lv-capture"},
-    {"lv-capture", {"--loud"}, "unknown option or missing value: '--loud'", "lv-capture"},
-    {"lv-capture", {"--fps"}, "unknown option or missing value: '--fps'", "lv-capture"},
+    {"lv-capture", {"--loud"}, "unknown option '--loud'", "lv-capture"},
+    {"lv-capture", {"-xh"}, "unknown option '-x'", "lv-capture"},
+    {"lv-capture", {"--force=yes", "--png", "p"}, "option '--force' takes no value", "lv-capture"},
+    {"lv-capture", {"--fps"}, "option '--fps' needs a value", "lv-capture"},
     {"lv-capture", {"stray"}, "unexpected argument 'stray'", "lv-capture"},
 };
 
