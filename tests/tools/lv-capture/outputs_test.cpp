@@ -143,10 +143,10 @@ TEST(LvCaptureOutputs, AFailedCaptureLeavesAnEarlierWavAsItWas)
     const std::string data = make_data_folder();
     const std::string out = make_folder();
     write_text(out + "/music.wav", "earlier music");
-    fs::remove(data + "/lv.dat");
+    write_text(data + "/lv.dat", "not an archive");  // found, so the WAV's temporary is made, and then refused
     const ToolRun run = run_lv_capture({"--data", data, "--wav", out + "/music.wav"});
     EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.errors.find("cannot load the demo from " + data + "/lv.dat"), std::string::npos) << run.errors;
+    EXPECT_NE(run.errors.find(data + "/lv.dat: the demo cannot load it"), std::string::npos) << run.errors;
     EXPECT_EQ(names_in(out), std::vector<std::string>{"music.wav"});
     EXPECT_EQ(read_bytes(out + "/music.wav").size(), 13u);
 }
