@@ -154,6 +154,7 @@ const FileError FILE_ERRORS[] = {
     {"lv-pack", {"check", "OUT/missing.dat"}, "OUT/missing.dat: can't open: No such file or directory"},
     {"lv-capture", {"--data", "OUT/missing"}, "OUT/missing: No such file or directory"},
     {"lv-capture", {"--positions", "OUT/missing.txt"}, "OUT/missing.txt: No such file or directory"},
+    {"lv-capture", {"--positions", "OUT/lv.dat"}, "OUT/lv.dat: Is a directory"},
     {"lv-capture", {"--data", "OUT/data", "--png", "OUT/file"}, "OUT/file: Not a directory"},
     {"lv-capture", {"--data", "OUT/data", "--wav", "OUT/lv.dat"}, "OUT/lv.dat: Is a directory"},
 };
