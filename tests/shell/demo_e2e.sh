@@ -148,8 +148,11 @@ inside_display() {
         finish_demo 30
         ;;
     screenshot)
+        # Past the opening wipe: five seconds after the first picture, whatever start-up took.
         start_demo
         wait_until 60 "picture on the screen" picture_in $SCREEN_MIDDLE
+        sleep 5
+        wait_until 60 "picture on the screen mid-run" picture_in $SCREEN_MIDDLE
         # A black bar of 107 columns each side.
         black_in 100x800+0+0 || fail "the letterbox bar is not black: mean gray $mean"
         xdotool key Escape
