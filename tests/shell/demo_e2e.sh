@@ -180,7 +180,8 @@ inside_display() {
         start_demo
         finish_demo 90
         lines=$(wc -l <"$LV_POSITION_LOG")
-        [ "$lines" -ge 100 ] || fail "the position log has $lines lines"
+        # Some 700 frames on an idle machine; a busy one draws far fewer, its frame events coalesced.
+        [ "$lines" -ge 10 ] || fail "the position log has $lines lines"
         ! grep -Evq '^[0-9]+ [0-9]+ [0-9]+$' "$LV_POSITION_LOG" || fail "the position log has a malformed line"
         [ "$(tail -n 1 "$LV_POSITION_LOG" | cut -d ' ' -f 2)" -eq 11 ] || fail "the log's last frame is not at order 11"
         "$extra" --data "$data" --positions "$LV_POSITION_LOG" --png "$work/frames" 2>"$work/capture" ||
