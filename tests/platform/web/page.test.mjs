@@ -55,6 +55,17 @@ test('a click starts the demo: frames on the canvas, black bars beside it, the m
   await page.close();
 });
 
+test('the page links the licences of the software it carries', async () => {
+  const { page } = await openPage(chromium.browser, server.url);
+  await waitForState(page, 'ready');
+  const href = await page.$eval('#notices', (link) => link.href);
+  const notices = await page.evaluate(async (url) => (await fetch(url)).text(), href);
+  for (const text of ['OpenMPT project', 'chiptune3 contributers', 'Emscripten Authors', 'Jean-loup Gailly']) {
+    assert.ok(notices.includes(text), text);
+  }
+  await page.close();
+});
+
 test('with the fast module the demo ends by itself and offers to play again', async () => {
   const { page, errors } = await startPlaying('?module=fast');
   await waitForState(page, 'ended', 30000);
