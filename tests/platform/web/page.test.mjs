@@ -1,5 +1,6 @@
 // The page in headless Chromium: loading to the start screen, a real click, frames on the canvas with the music
-// moving, the natural end with the fast module and its end screen, Escape, and watching again.
+// moving, the natural end with the fast module and its end screen, Escape, watching again, and what the page says
+// when it cannot start.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { decodePng, hook, launch, openPage, serve, waitForState } from './page_harness.mjs';
@@ -96,14 +97,48 @@ test('Escape ends the demo at once, and so do Alt and F10', async () => {
   }
 });
 
-test('without its archive the page says which file it could not fetch, and offers no start', async () => {
-  const broken = await serve({ missing: ['/lv.dat'] });
-  const { page } = await openPage(chromium.browser, broken.url);
-  await waitForState(page, 'ended');
-  assert.match((await hook(page)).error, /lv\.dat: 404/);
-  assert.match(await page.$eval('#end-text', (element) => element.textContent), /lv\.dat: 404/);
-  assert.equal(await visible(page, 'start'), false);
-  assert.equal(await visible(page, 'again'), false);
-  await page.close();
-  broken.close();
+test('a server that does not know the content type of WebAssembly serves a page that starts', async () => {
+  const site = await serve({ types: { '.wasm': 'application/octet-stream' } });
+  const { page, errors } = await openPage(chromium.browser, site.url);
+  try {
+    await waitForState(page, 'ready');
+    await page.click('#play');
+    await page.waitForFunction(() => window.lumenVessel.frames >= 20, { timeout: 10000, polling: 50 });
+    assert.deepEqual(errors, []);
+  } finally {
+    await page.close();
+    site.close();
+  }
+});
+
+// What a page that cannot start shows: a reason on the end screen and no start, or, where its scripts never run,
+// a line in the loading panel.
+test('when the page cannot start it says why', async () => {
+  const cases = [
+    { missing: ['/lv.dat'], error: /cannot fetch lv\.dat: 404/ },
+    { query: '?module=fast', missing: ['/fast/lv.xm'], error: /cannot fetch fast\/lv\.xm: 404/ },
+    { setup: (page) => page.evaluateOnNewDocument(() => delete window.AudioWorkletNode), error: /no audio worklets/ },
+    { missing: ['/lumen_vessel.js'], loading: 'A script of the page is missing' },
+    { setup: (page) => page.setJavaScriptEnabled(false), loading: 'turn JavaScript on' },
+  ];
+  for (const { query = '', missing = [], setup, error, loading } of cases) {
+    const site = await serve({ missing });
+    const { page } = await openPage(chromium.browser, site.url + query, setup);
+    const what = `${missing.join(' ')} ${query}`;
+    try {
+      if (error) {
+        await waitForState(page, 'ended');
+        assert.match((await hook(page)).error, error, what);
+        assert.match(await page.$eval('#end-text', (element) => element.textContent), error, what);
+        assert.equal(await visible(page, 'start'), false, what);
+        assert.equal(await visible(page, 'again'), false, what);
+      } else {
+        await page.waitForFunction((text) => document.getElementById('loading').innerText.includes(text),
+          { timeout: 10000, polling: 50 }, loading);
+      }
+    } finally {
+      await page.close();
+      site.close();
+    }
+  }
 });

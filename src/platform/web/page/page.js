@@ -16,13 +16,16 @@ const panels = {
   end: document.getElementById('end'),
 };
 const fast = new URLSearchParams(location.search).get('module') === 'fast';
+const musicFile = fast ? 'fast/lv.xm' : 'lv.xm';
 
 function showPanel(name) {
   for (const [key, panel] of Object.entries(panels)) panel.hidden = key !== name;
   document.body.classList.toggle('playing', name === null);
 }
 
-function fail(text) {
+// What went wrong, on the end screen, with no way to start.
+function fail(error) {
+  const text = error instanceof Error ? error.message : String(error);
   console.error(text);
   document.getElementById('end-text').textContent = text;
   document.getElementById('again').hidden = true;
@@ -33,15 +36,26 @@ function fail(text) {
 
 const megabytes = (bytes) => (bytes / 1048576).toFixed(1);
 
-// Both files, counting their bytes into one bar.
+async function fetchFile(url) {
+  let response;
+  try {
+    response = await fetch(url);
+  } catch {
+    throw new Error(`cannot fetch ${url}: the server does not answer`);
+  }
+  if (!response.ok) throw new Error(`cannot fetch ${url}: ${response.status} ${response.statusText}`);
+  return response;
+}
+
+// Both files, counting their bytes into one bar. A file sent compressed has the length of its compressed form,
+// so then the bar knows no total.
 async function fetchAll(urls) {
   const bar = document.getElementById('progress');
   const label = document.getElementById('loaded');
-  const responses = await Promise.all(urls.map((url) => fetch(url)));
-  for (const [i, response] of responses.entries()) {
-    if (!response.ok) throw new Error(`${urls[i]}: ${response.status} ${response.statusText}`);
-  }
-  const total = responses.reduce((sum, r) => sum + Number(r.headers.get('Content-Length') || 0), 0);
+  const responses = await Promise.all(urls.map(fetchFile));
+  const lengths = responses.map((response) => (response.headers.get('Content-Encoding') ? 0
+    : Number(response.headers.get('Content-Length'))));
+  const total = lengths.every((length) => length > 0) ? lengths.reduce((sum, length) => sum + length, 0) : 0;
   let done = 0;
   return Promise.all(responses.map(async (response) => {
     const reader = response.body.getReader();
@@ -73,7 +87,9 @@ async function prepareSound(module) {
   if (!window.isSecureContext) {
     throw new Error('the music needs the page over https, or from localhost: browsers give plain http no audio worklet');
   }
-  if (!window.AudioContext || !window.AudioWorkletNode) throw new Error('this browser has no audio worklets');
+  if (!window.AudioContext || !window.AudioWorkletNode) {
+    throw new Error('this browser has no audio worklets for the music');
+  }
   const context = new AudioContext(); // suspended until the click
   await context.audioWorklet.addModule('lv-worklet.js');
   const node = new AudioWorkletNode(context, 'lumen-vessel', { numberOfInputs: 0, outputChannelCount: [2] });
@@ -88,7 +104,7 @@ async function prepareSound(module) {
     };
   });
   node.port.postMessage({ cmd: 'check', bytes: module });
-  if ((await checked) === 0) throw new Error('lv.xm is not a module libopenmpt can play');
+  if ((await checked) === 0) throw new Error(`${musicFile} is not a module libopenmpt can play`);
   sound.context = context;
   sound.node = node;
 }
@@ -246,13 +262,23 @@ function begin() {
   if (hook.state !== 'ready' && hook.state !== 'ended') return;
   if (sound.context) sound.context.resume();
   document.documentElement.requestFullscreen?.().catch(() => {});
-  startRun().catch((error) => fail(String(error)));
+  startRun().catch(fail);
+}
+
+// Streaming needs the server to call the file application/wasm; any other server's bytes are compiled whole.
+async function compileProgram() {
+  const response = await fetchFile('lumen_vessel.wasm');
+  if (response.headers.get('Content-Type')?.startsWith('application/wasm')) {
+    return WebAssembly.compileStreaming(response);
+  }
+  return WebAssembly.compile(await response.arrayBuffer());
 }
 
 async function main() {
   showPanel('loading');
-  const compiled = WebAssembly.compileStreaming(fetch('lumen_vessel.wasm'));
-  const [dat, xm] = await fetchAll(['lv.dat', fast ? 'fast/lv.xm' : 'lv.xm']);
+  const compiled = compileProgram();
+  compiled.catch(() => {}); // awaited below, unless fetching the data fails first and is the failure shown
+  const [dat, xm] = await fetchAll(['lv.dat', musicFile]);
   data = { dat, xm };
   await prepareSound(xm.slice());
   wasm = await compiled;
@@ -273,4 +299,4 @@ async function main() {
   window.addEventListener('pagehide', () => current?.input.push(STOP_REQUEST));
 }
 
-main().catch((error) => fail(String(error)));
+main().catch(fail);
