@@ -1,6 +1,6 @@
-// The page in headless Chromium: loading to the start screen, a real click, frames on the canvas with the music
-// moving, the natural end with the fast module and its end screen, Escape, watching again, and what the page says
-// when it cannot start.
+// The page in headless Chromium: loading to the start screen, a real click or key, frames on the canvas with the
+// music moving, the natural end with the fast module and its end screen, Escape, leaving full screen, watching
+// again, and what the page says when it cannot start.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { decodePng, hook, launch, openPage, serve, waitForState } from './page_harness.mjs';
@@ -20,12 +20,14 @@ after(async () => {
 
 const visible = (page, id) => page.$eval(`#${id}`, (element) => !element.hidden);
 
-async function startPlaying(query = '') {
+// With a key instead of the click when one is named.
+async function startPlaying(query = '', key = null) {
   const { page, errors } = await openPage(chromium.browser, server.url + query);
   await waitForState(page, 'ready');
   assert.equal(await visible(page, 'start'), true);
   assert.equal(await visible(page, 'loading'), false);
-  await page.click('#play');
+  if (key) await page.keyboard.press(key);
+  else await page.click('#play');
   await waitForState(page, 'playing', 5000);
   return { page, errors };
 }
@@ -68,7 +70,7 @@ test('the page links the licences of the software it carries', async () => {
 });
 
 test('with the fast module the demo ends by itself and offers to play again', async () => {
-  const { page, errors } = await startPlaying('?module=fast');
+  const { page, errors } = await startPlaying('?module=fast', 'Space');
   await waitForState(page, 'ended', 30000);
   const ended = await hook(page);
   assert.equal(ended.order, 11);
@@ -82,11 +84,18 @@ test('with the fast module the demo ends by itself and offers to play again', as
   await page.close();
 });
 
-test('Escape ends the demo at once, and so do Alt and F10', async () => {
-  for (const key of ['Escape', 'Alt', 'F10']) {
+// The browser takes Escape in full screen for leaving it, and the page sees no key.
+const leaveFullScreen = (page) => page.evaluate(async () => {
+  while (!document.fullscreenElement) await new Promise((resolve) => setTimeout(resolve, 10));
+  await document.exitFullscreen();
+});
+
+test('Escape ends the demo at once, and so do Alt, F10 and leaving full screen', async () => {
+  for (const key of ['Escape', 'Alt', 'F10', 'full screen']) {
     const { page, errors } = await startPlaying();
     await page.waitForFunction(() => window.lumenVessel.frames >= 20, { timeout: 5000, polling: 50 });
-    await page.keyboard.press(key);
+    if (key === 'full screen') await leaveFullScreen(page);
+    else await page.keyboard.press(key);
     await waitForState(page, 'ended', 2000);
     const frames = (await hook(page)).frames;
     await new Promise((resolve) => setTimeout(resolve, 200));
@@ -95,6 +104,15 @@ test('Escape ends the demo at once, and so do Alt and F10', async () => {
     assert.deepEqual(errors, []);
     await page.close();
   }
+});
+
+test('keys that are no gesture, or that belong to the browser, do not start the demo', async () => {
+  const { page } = await openPage(chromium.browser, server.url);
+  await waitForState(page, 'ready');
+  for (const key of ['Escape', 'Shift', 'F5', 'Tab']) await page.keyboard.press(key);
+  await new Promise((resolve) => setTimeout(resolve, 300));
+  assert.equal((await hook(page)).state, 'ready');
+  await page.close();
 });
 
 test('a server that does not know the content type of WebAssembly serves a page that starts', async () => {

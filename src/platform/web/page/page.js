@@ -199,7 +199,7 @@ async function startRun() {
   hook.frames = 0;
   hook.order = 0;
   hook.row = 0;
-  const run = { input: [], frameDue: false, message: '', turn: () => {} };
+  const run = { input: [], frameDue: false, fullscreen: false, message: '', turn: () => {} };
   const program = await createLumenVessel({
     page: pageSide(run),
     noInitialRun: true,
@@ -227,8 +227,6 @@ async function startRun() {
     }
     if (!running) end(run);
   };
-  hook.state = 'playing';
-  showPanel(null);
   program.callMain([]);
   run.turn();
 }
@@ -247,19 +245,38 @@ function end(run) {
   document.getElementById('again').focus();
 }
 
+function endKey() {
+  current.input.push(END_KEY);
+  current.turn();
+}
+
 // Escape, Alt and F10 end the demo, as does any key pressed with Alt; the browser keeps none of them.
 function onKey(event) {
   if (current === null) return;
   if (event.key === 'Escape' || event.key === 'Alt' || event.key === 'F10' || event.altKey) {
     event.preventDefault();
-    current.input.push(END_KEY);
-    current.turn();
+    endKey();
   }
 }
+
+// In full screen the browser keeps Escape to itself: it leaves full screen and the page sees no key. So leaving
+// the full screen a run went into ends that run, as Escape does.
+function onFullscreenChange() {
+  if (current === null) return;
+  if (document.fullscreenElement) current.fullscreen = true;
+  else if (current.fullscreen) endKey();
+}
+
+// The keys that start the demo: the ones that browsers count as a user's gesture (so that sound may start), and
+// that mean nothing else to the browser or the page. Escape, modifiers, function keys and shortcuts do not.
+const startsDemo = (event) => (event.key.length === 1 || event.key === 'Enter') &&
+  !event.ctrlKey && !event.metaKey && !event.altKey && !event.target.closest?.('a');
 
 // The user's gesture: sound may start, and full screen may be asked for.
 function begin() {
   if (hook.state !== 'ready' && hook.state !== 'ended') return;
+  hook.state = 'playing'; // from here on, another click or key starts nothing
+  showPanel(null);
   if (sound.context) sound.context.resume();
   document.documentElement.requestFullscreen?.().catch(() => {});
   startRun().catch(fail);
@@ -288,13 +305,14 @@ async function main() {
   document.getElementById('play').addEventListener('click', begin);
   document.getElementById('again').addEventListener('click', begin);
   window.addEventListener('keydown', (event) => {
-    if (hook.state === 'ready') {
+    if (hook.state !== 'ready') {
+      onKey(event);
+    } else if (startsDemo(event)) {
       event.preventDefault();
       begin();
-    } else {
-      onKey(event);
     }
   });
+  document.addEventListener('fullscreenchange', onFullscreenChange);
   // Leaving the page ends the demo as a window-manager close ends it on the desktop.
   window.addEventListener('pagehide', () => current?.input.push(STOP_REQUEST));
 }
