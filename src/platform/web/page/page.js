@@ -148,8 +148,7 @@ function pageSide(run) {
   let image = null;
   let timer = 0;
   return {
-    windowOpen: () => true,
-    windowClose() {},
+    windowOpen: () => canvas !== null,
     timerStart(period) {
       timer = setInterval(() => {
         run.frameDue = true;
