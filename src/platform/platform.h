@@ -30,6 +30,8 @@ enum PlatformEvent : uint8_t {
     EVENT_STOP_REQUEST,  // the outside world asks the demo to end: a window-manager close, SIGINT, SIGTERM, SIGHUP
     EVENT_CLOSE,         // the demo's own close request, from event_post_close
 };
+// A stop signal that comes before the first event is taken ends the process at once with status 0 instead:
+// start-up may wait where no event is ever looked at (on a display that never answers).
 
 // A periodic EVENT_FRAME; false when it can't be started.
 bool frame_timer_start(uint32_t period_ms, HostReason* reason);
@@ -110,3 +112,6 @@ void message_box(const char* caption, const char* text);
 
 // Ends the process at once with no further clean-up.
 [[noreturn]] void process_exit(int32_t status);
+// A file the demo must not leave behind: a stop signal that ends the process before the first event is taken
+// removes it first. Null for none; the text must stay as it is while it is named.
+void process_exit_removes(const char* path);

@@ -2,17 +2,20 @@
 // ever replaced by a whole one. Per frame it only formats into a buffer of its own: nothing allocates there.
 #include "shell/position_log.h"
 
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cinttypes>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "common/state.h"
 #include "engine/frame.h"
+#include "platform/platform.h"
 #include "shell/report.h"
 
 const char* position_log_path;
@@ -28,6 +31,30 @@ void report_failure(const char* why)
     report(std::string("can't write the position log \"") + position_log_path + "\": " + why);
 }
 
+// A stop signal during start-up ends the process at once, so the temporary file is named to that early exit,
+// with every signal held from its creation until then: one that came between the two would leave it behind.
+int create_temporary_file()
+{
+    sigset_t all;
+    sigset_t before;
+    sigfillset(&all);
+    pthread_sigmask(SIG_BLOCK, &all, &before);
+    const int fd = mkstemp(temporary_path.data());
+    const int error = errno;
+    if (fd >= 0) {
+        process_exit_removes(temporary_path.c_str());
+    }
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    errno = error;
+    return fd;
+}
+
+void remove_temporary_file()
+{
+    process_exit_removes(nullptr);
+    unlink(temporary_path.c_str());
+}
+
 }  // namespace
 
 bool position_log_open()
@@ -36,7 +63,7 @@ bool position_log_open()
         return true;
     }
     temporary_path = std::string(position_log_path) + ".XXXXXX";
-    const int fd = mkstemp(temporary_path.data());
+    const int fd = create_temporary_file();
     if (fd < 0) {
         report_failure(std::strerror(errno));
         return false;
@@ -49,7 +76,7 @@ bool position_log_open()
     if (log_file == nullptr) {
         report_failure(std::strerror(errno));
         close(fd);
-        unlink(temporary_path.c_str());
+        remove_temporary_file();
         return false;
     }
     std::setvbuf(log_file, buffer, _IOFBF, sizeof buffer);
@@ -73,13 +100,16 @@ void position_log_close()
     const int write_error = errno;
     written = std::fclose(log_file) == 0 && written;
     log_file = nullptr;
-    if (!written) {
-        report_failure(write_error != 0 ? std::strerror(write_error) : "a write failed");
-        unlink(temporary_path.c_str());
-    } else if (std::rename(temporary_path.c_str(), position_log_path) != 0) {
+    if (written) {
+        process_exit_removes(nullptr);
+        if (std::rename(temporary_path.c_str(), position_log_path) == 0) {
+            return;
+        }
         report_failure(std::strerror(errno));
-        unlink(temporary_path.c_str());
+    } else {
+        report_failure(write_error != 0 ? std::strerror(write_error) : "a write failed");
     }
+    remove_temporary_file();
 }
 
 void position_log_discard()
@@ -87,6 +117,6 @@ void position_log_discard()
     if (log_file != nullptr) {
         std::fclose(log_file);
         log_file = nullptr;
-        unlink(temporary_path.c_str());
+        remove_temporary_file();
     }
 }

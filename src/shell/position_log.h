@@ -6,7 +6,8 @@
 // FILE, or null or empty for no log.
 extern const char* position_log_path;
 
-// Starts the log in a temporary file beside FILE; false, with the reason on stderr, when it can't.
+// Starts the log in a temporary file beside FILE, which a stop signal ending start-up early removes; false,
+// with the reason on stderr, when it can't.
 bool position_log_open();
 // One line for the frame frame_tick has just drawn.
 void position_log_frame();

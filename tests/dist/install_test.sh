@@ -4,21 +4,16 @@
 # when the data folder is gone.
 # Usage: install_test.sh BUILD_DIR FILE_LIST SHELL_TESTS_DIR VERSION SCREENSHOT.png
 set -eu
+. "$(dirname "$0")/../script_lib.sh"
 
-fail() {
-    echo "install_test: $*" >&2
-    exit 1
-}
-
-[ $# -eq 5 ] || fail "usage: install_test.sh BUILD_DIR FILE_LIST SHELL_TESTS_DIR VERSION SCREENSHOT.png"
+check_usage 5 "$@"
 build=$1
 files=$2
 demo_e2e=$3/demo_e2e.sh
 demo_cli=$3/demo_cli.sh
 version=$4
 shot=$5
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+make_work
 
 DESTDIR=$work/root cmake --install "$build" --prefix /opt/lumen >"$work/install.log" ||
     { cat "$work/install.log" >&2; fail "cmake --install failed"; }

@@ -3,13 +3,9 @@
 # and man formats every page without a warning.
 # Usage: man_pages_test.sh BIN_DIR MAN_DIR
 set -eu
+. "$(dirname "$0")/../script_lib.sh"
 
-fail() {
-    echo "man_pages_test: $*" >&2
-    exit 1
-}
-
-[ $# -eq 2 ] || fail "usage: man_pages_test.sh BIN_DIR MAN_DIR"
+check_usage 2 "$@"
 bin=$1
 man_dir=$2
 

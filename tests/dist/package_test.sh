@@ -3,18 +3,13 @@
 # package), holds every installed file under /usr, and lintian finds no error in it.
 # Usage: package_test.sh BUILD_DIR FILE_LIST DESKTOP_ENTRY
 set -eu
+. "$(dirname "$0")/../script_lib.sh"
 
-fail() {
-    echo "package_test: $*" >&2
-    exit 1
-}
-
-[ $# -eq 3 ] || fail "usage: package_test.sh BUILD_DIR FILE_LIST DESKTOP_ENTRY"
+check_usage 3 "$@"
 build=$1
 files=$2
 desktop=$3
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+make_work
 
 cpack --config "$build/CPackConfig.cmake" -B "$work" >"$work/cpack.log" 2>&1 ||
     { cat "$work/cpack.log" >&2; fail "cpack failed"; }

@@ -2,14 +2,11 @@
 # The include check on fixture trees built here: every forbidden line is found and named, allowed ones pass.
 # Usage: layering_test.sh CHECK_SCRIPT
 set -eu
+. "$(dirname "$0")/../script_lib.sh"
 
+check_usage 1 "$@"
 check=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() {
-    echo "layering_test: $*" >&2
-    exit 1
-}
+make_work
 
 # plant FILE TEXT: one source file of the fixture tree.
 plant() {

@@ -3,17 +3,12 @@
 # 0, anything else is refused with status 2, and nothing else is written.
 # Usage: demo_cli.sh PROGRAM VERSION
 set -eu
+. "$(dirname "$0")/../script_lib.sh"
 
-fail() {
-    echo "demo_cli: $*" >&2
-    exit 1
-}
-
-[ $# -eq 2 ] || fail "usage: demo_cli.sh PROGRAM VERSION"
+check_usage 2 "$@"
 program=$1
 version=$2
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+make_work
 mkdir "$work/empty"
 
 # Runs the program in the empty folder with no display; sets status, and out and err to what it wrote.

@@ -8,14 +8,13 @@
 #         never answers)
 # The demo starts in FOLDER, which holds its data (or not, for the installed command); no-archive and no-module
 # take the data from it and start the demo in folders of their own.
+# Every wait is for a condition, with a deadline far beyond what an idle machine needs: a sanitized build on a
+# busy machine takes many times longer to start, yet an idle run waits no longer than the demo takes.
 set -eu
+. "$(dirname "$0")/../script_lib.sh"
 
 usage="usage: demo_e2e.sh MODE PROGRAM FOLDER [SCREENSHOT.png | LV_CAPTURE], MODE one of end escape signal
        screenshot window log no-archive no-module no-display unreachable-display signal-start-up"
-fail() {
-    echo "demo_e2e: $*" >&2
-    exit 1
-}
 
 # Starts the demo in the background, in the data folder (or in folder $1), with the arguments $demo_args and
 # its output kept for the checks.
@@ -52,20 +51,46 @@ finish_demo() {
     fi
 }
 
-# On a loaded machine the window can take a while: keys sent before it exists would be lost.
-wait_for_window() {
-    timeout 30 xdotool search --sync --name "lumen_vessel / vostra" >/dev/null || fail "no window after 30 s"
-}
-
 still_running() {
     kill -0 "$pid" 2>/dev/null || fail "ended by itself after $(($(date +%s) - started)) s"
 }
 
-# Runs the demo in folder $1, which must end it with status 0 and the line $2 on stderr: at once, and within
-# 15 s even for a sanitized build on a busy machine.
+# Runs the command $3... until it succeeds, for at most $1 seconds, while the demo keeps running; $2 says what
+# it waits for.
+wait_until() {
+    limit=$1
+    what=$2
+    shift 2
+    deadline=$(($(date +%s) + limit))
+    until "$@"; do
+        still_running
+        [ "$(date +%s)" -lt "$deadline" ] || fail "no $what after $limit s"
+        sleep 0.1
+    done
+}
+
+# Whether the demo's window is on the screen, its id then in $window. The search is repeated rather than left
+# to wait by itself: this xdotool dies of a window that goes away while it looks (SDL makes passing ones).
+window_shown() {
+    window=$(xdotool search --onlyvisible --name "lumen_vessel / vostra" 2>/dev/null | head -n 1)
+    [ -n "$window" ]
+}
+
+# Whether the demo handles SIGTERM yet: bit 14 of the caught signals' mask in /proc (its last four hex digits).
+catches_sigterm() {
+    mask=$(sed -n 's/^SigCgt:[[:space:]]*//p' "/proc/$pid/status" 2>/dev/null)
+    [ -n "$mask" ] && [ $((0x${mask#"${mask%????}"} >> 14 & 1)) -eq 1 ]
+}
+
+# Whether a file named $1 followed by anything is in the work folder: the position log's temporary file.
+temporary_of() {
+    [ -n "$(find "$work" -name "$1?*")" ]
+}
+
+# Runs the demo in folder $1, which must end it with status 0 and the line $2 on stderr.
 fails_saying() {
     start_demo "$1"
-    end_with_status_zero 15
+    end_with_status_zero 30
     grep -qF -- "$2" "$work/stderr" || fail "no '$2' on stderr: $(cat "$work/stderr")"
 }
 
@@ -74,79 +99,83 @@ gray_stats() {
     convert "$shot" -crop "$1" +repage -colorspace gray -format "%[fx:int(mean*255)] %k" info:
 }
 
+# Whether a new screenshot, into $shot, shows a picture in region $1: not near black, and many grays.
+picture_in() {
+    import -window root "$shot" 2>/dev/null || return 1
+    read -r mean grays <<EOF
+$(gray_stats "$1")
+EOF
+    [ "$mean" -ge 16 ] && [ "$grays" -ge 32 ]
+}
+
+# Whether region $1 of the last screenshot is black.
+black_in() {
+    read -r mean grays <<EOF
+$(gray_stats "$1")
+EOF
+    [ "$mean" -eq 0 ]
+}
+
+# Whether the screenshot shows the picture letterboxed in the window resized to 900 x 400 at ($X, $Y): 533 x 400
+# in the middle, a black bar of 183 columns each side.
+letterboxed_in_window() {
+    picture_in "400x300+$((X + 250))+$((Y + 50))" && black_in "170x400+$X+$Y"
+}
+
+# The middle of the 1280 x 800 screen, which shows the 640 x 480 picture at 1066 x 800.
+SCREEN_MIDDLE=600x300+340+250
+
 inside_display() {
     case $mode in
     end)
         start_demo
-        finish_demo 60
+        finish_demo 90
         elapsed=$(($(date +%s) - started))
         # The fast module reaches order 11 in about 7 s; far less means it never really played.
         [ "$elapsed" -ge 4 ] || fail "ended after only $elapsed s"
         ;;
     escape | signal)
+        # With the picture on the screen the demo is playing, and its window there to take the key.
         start_demo
-        wait_for_window
-        sleep 2
-        still_running
+        shot=$work/screen.png
+        wait_until 60 "picture on the screen" picture_in $SCREEN_MIDDLE
         # SIGTERM: a background job of a script has SIGINT ignored, which SDL then leaves alone.
         if [ "$mode" = escape ]; then
             xdotool key Escape
         else
             kill -TERM "$pid"
         fi
-        finish_demo 5
+        finish_demo 30
         ;;
     screenshot)
         start_demo
-        wait_for_window
-        sleep 6
-        still_running
-        import -window root "$shot"
+        wait_until 60 "picture on the screen" picture_in $SCREEN_MIDDLE
+        # A black bar of 107 columns each side.
+        black_in 100x800+0+0 || fail "the letterbox bar is not black: mean gray $mean"
         xdotool key Escape
-        finish_demo 5
-        # 1280 x 800 shows the 640 x 480 picture at 1066 x 800: a black bar of 107 columns each side.
-        read -r mean grays <<EOF
-$(gray_stats 600x300+340+250)
-EOF
-        [ "$mean" -ge 16 ] && [ "$grays" -ge 32 ] || fail "the picture is blank: mean gray $mean, $grays grays"
-        read -r mean grays <<EOF
-$(gray_stats 100x800+0+0)
-EOF
-        [ "$mean" -eq 0 ] || fail "the letterbox bar is not black: mean gray $mean"
+        finish_demo 30
         ;;
     window)
         demo_args=--window
         start_demo
-        wait_for_window
-        sleep 2
-        id=$(xdotool search --name "lumen_vessel / vostra" | head -n 1)
-        eval "$(xdotool getwindowgeometry --shell "$id")"
+        wait_until 60 "window" window_shown
+        eval "$(xdotool getwindowgeometry --shell "$window")"
         # On the 1280 x 800 screen twice the picture does not fit: the window is the picture's own size.
         [ "$WIDTH" -eq 640 ] && [ "$HEIGHT" -eq 480 ] || fail "the window is $WIDTH x $HEIGHT, not 640 x 480"
-        xdotool windowsize "$id" 900 400
-        sleep 1
+        xdotool windowsize "$window" 900 400
         shot=$work/window.png
-        import -window root "$shot"
-        # Letterboxed in 900 x 400: the picture is 533 x 400 in the middle, a black bar of 183 columns each side.
-        read -r mean grays <<EOF
-$(gray_stats "400x300+$((X + 250))+$((Y + 50))")
-EOF
-        [ "$mean" -ge 16 ] && [ "$grays" -ge 32 ] || fail "the window shows no picture: mean gray $mean, $grays grays"
-        read -r mean grays <<EOF
-$(gray_stats "170x400+$X+$Y")
-EOF
-        [ "$mean" -eq 0 ] || fail "the window's letterbox bar is not black: mean gray $mean"
+        wait_until 60 "picture letterboxed in the resized window" letterboxed_in_window
         # Beside other windows Alt belongs to the desktop (Alt-Tab): only Escape ends the demo.
         xdotool key alt
         sleep 1
         still_running
         xdotool key Escape
-        finish_demo 5
+        finish_demo 30
         ;;
     log)
         export LV_POSITION_LOG="$work/positions.log"
         start_demo
-        finish_demo 60
+        finish_demo 90
         lines=$(wc -l <"$LV_POSITION_LOG")
         [ "$lines" -ge 100 ] || fail "the position log has $lines lines"
         ! grep -Evq '^[0-9]+ [0-9]+ [0-9]+$' "$LV_POSITION_LOG" || fail "the position log has a malformed line"
@@ -177,7 +206,8 @@ without_display() {
     case $mode in
     signal-start-up)
         # An X server that has stopped: the kernel takes the connection, nothing ever answers, and start-up
-        # waits inside SDL's video start, where no event is ever read.
+        # waits inside SDL's video start, where no event is ever read. The position log's temporary file, made
+        # before that, must go with the process.
         Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
         xvfb=$!
         until [ -s "$work/display" ]; do
@@ -185,8 +215,12 @@ without_display() {
             sleep 0.1
         done
         kill -STOP "$xvfb"
-        (export DISPLAY=":$(cat "$work/display")" && start_demo && sleep 1 && still_running &&
-            kill -TERM "$pid" && end_with_status_zero 3) || status=$?
+        (export DISPLAY=":$(cat "$work/display")" LV_POSITION_LOG="$work/start-up.log" && start_demo &&
+            wait_until 60 "handler of SIGTERM" catches_sigterm &&
+            wait_until 60 "temporary position log" temporary_of start-up.log && sleep 1 && still_running &&
+            kill -TERM "$pid" && end_with_status_zero 10 &&
+            { ! temporary_of start-up.log || fail "the position log's temporary file is left behind"; }) ||
+            status=$?
         kill -CONT "$xvfb"
         kill -TERM "$xvfb"
         wait "$xvfb" 2>/dev/null || true
@@ -228,8 +262,7 @@ program=$(cd "$(dirname "$program")" && pwd)/$(basename "$program")
 if [ -n "$extra" ]; then
     extra=$(cd "$(dirname "$extra")" && pwd)/$(basename "$extra")
 fi
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+make_work
 export SDL_AUDIODRIVER=dummy
 case $mode in
 no-display | unreachable-display | signal-start-up)

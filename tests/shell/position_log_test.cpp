@@ -1,6 +1,6 @@
 // The position log through the shell on the headless backend: one line per frame drawn, with the clock and the
 // position that frame drew; an existing log replaced only by a whole one; a log that can't be written stops
-// the demo before anything opens.
+// the demo before anything opens; its temporary file is named to the early exit until it becomes the log.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
@@ -73,6 +73,10 @@ TEST_F(DemoTest, PositionLogReplacesAnExistingLogOnlyWhenTheRunEnds)
     EXPECT_EQ(seen.during_run, "an earlier run\n");
     EXPECT_EQ(read_text(log), "0 0 0\n10 0 0\n20 11 0\n");
     EXPECT_EQ(folder_names(folder), (std::vector<std::string>{"lv.dat", "run.log"})) << "no temporary file is left";
+    // A stop signal during start-up removes the temporary file; once it is the log, no signal may.
+    ASSERT_FALSE(headless_log.empty());
+    EXPECT_TRUE(headless_log.front().starts_with("process_exit_removes " + log + ".")) << headless_log.front();
+    EXPECT_EQ(headless_log.back(), "process_exit_removes (none)");
 }
 
 TEST_F(DemoTest, PositionLogThatCantBeWrittenToTheEndIsReportedAndLeavesTheOldLogAlone)

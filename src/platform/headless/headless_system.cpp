@@ -1,4 +1,4 @@
-// The headless clock, message box, call log and reset.
+// The headless clock, message box, early-exit file, call log and reset.
 #include <cstdio>
 
 #include "platform/backend.h"
@@ -40,4 +40,10 @@ void message_box(const char* caption, const char* text)
 {
     headless_note(std::string("message_box ") + caption + ": " + text);
     std::fprintf(stderr, "%s: %s\n", caption, text);
+}
+
+// Nothing here ends the process on a signal: the file is only noted, for the tests to see when it is named.
+void process_exit_removes(const char* path)
+{
+    headless_note(std::string("process_exit_removes ") + (path != nullptr ? path : "(none)"));
 }

@@ -1,6 +1,7 @@
 // The stop signals: the process's end during start-up, stop requests once the event loop runs.
 #include <unistd.h>
 
+#include <atomic>
 #include <csignal>
 #include <initializer_list>
 
@@ -10,10 +11,17 @@ namespace {
 
 volatile sig_atomic_t loop_started;
 volatile sig_atomic_t signalled;
+// Read by the handler, which may run on any thread: an atomic that needs no lock is safe there.
+std::atomic<const char*> removed_at_exit;
+static_assert(std::atomic<const char*>::is_always_lock_free);
 
 extern "C" void on_stop_signal(int /*signal*/)
 {
     if (loop_started == 0) {
+        const char* const path = removed_at_exit.load();
+        if (path != nullptr) {
+            unlink(path);
+        }
         _exit(0);
     }
     signalled = 1;
@@ -52,4 +60,11 @@ bool stop_signal_taken()
     }
     signalled = 0;
     return true;
+}
+
+// The file may be named before the window opens: the signals must be the demo's by then.
+void process_exit_removes(const char* path)
+{
+    stop_signals_install();
+    removed_at_exit.store(path);
 }

@@ -25,3 +25,6 @@ void message_box(const char* caption, const char* text)
     std::fprintf(stderr, "%s: %s\n", caption, text);
     page_message(caption, text);
 }
+
+// A page's program gets no signals, so nothing can end it early.
+void process_exit_removes(const char* /*path*/) {}

@@ -14,6 +14,7 @@
 #include <fstream>
 #include <iterator>
 #include <string_view>
+#include <utility>
 
 #include "assets/archive.h"
 #include "assets/asset_set.h"
@@ -98,6 +99,12 @@ ToolRun run_in_environment(std::vector<std::string> words, char** envp)
 }
 
 }  // namespace
+
+bool engine_already_ran()
+{
+    static bool ran = false;
+    return std::exchange(ran, true);
+}
 
 uint8_t fixture_coltab(int level, int index)
 {

@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <utility>
 
 #include "common/geometry.h"
 #include "common/state.h"
@@ -72,19 +71,6 @@ const LogLine MOMENTS[] = {
     {90, 3, 44},   // 4: record 5, an S flash
     {130, 3, 46},  // 5: record 6, an L flash from row 255
 };
-
-// The engine's globals are the process's: a second run of it here would start where the first one stopped.
-bool engine_already_ran()
-{
-    static bool ran = false;
-    return std::exchange(ran, true);
-}
-
-#define SKIP_IF_ENGINE_RAN()                                                                                  \
-    if (engine_already_ran()) {                                                                               \
-        GTEST_SKIP() << "draws with the engine in this process, which needs a process of its own (ctest gives " \
-                        "each test one)";                                                                     \
-    }
 
 // The engine itself, in this process, drawing the replay into two surfaces that take turns as the capture's
 // flip chain does, with the same data.

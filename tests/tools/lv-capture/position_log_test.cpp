@@ -46,6 +46,7 @@ size_t count_lines(const std::string& path)
 
 TEST(LvCapturePositionLog, ARecordedRunReplaysFrameForFrame)
 {
+    SKIP_IF_ENGINE_RAN();
     const std::string data = make_data_folder();
     const std::string out = make_folder();
     const std::string log = out + "/run.log";
