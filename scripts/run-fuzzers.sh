@@ -24,12 +24,16 @@ for target in $targets; do
         -timeout=10 -close_fd_mask=3 -print_final_stats=1 -artifact_prefix="$work/artifacts/$target-" \
         "$work/corpus-$target" "$work/seeds/$target" >"$logs/fuzz.log" 2>&1) || { status=1; cat "$logs"/fuzz*.log >&2; }
     grep -h DONE "$logs"/fuzz-*.log >&2
-    # The figures summed over the workers; coverage and features as the last worker to finish saw them.
+    # The figures summed over the workers; coverage and features as the last worker to finish saw them, and where
+    # coverage stopped growing: the execution count of one worker at which the run's highest was first reached.
     cat "$logs"/fuzz-*.log | awk -v target="$target" -v seconds="$seconds" -v workers="$workers" '
         /^stat::number_of_executed_units:/ { runs += $2 }
+        /^#[0-9]+/ { n = substr($1, 2) + 0
+                     for (i = 1; i < NF; i++) if ($i == "cov:") { c = $(i + 1) + 0
+                         if (c > best || (c == best && n < at)) { best = c; at = n } } }
         /DONE/ { for (i = 1; i < NF; i++) { if ($i == "cov:") cov = $(i + 1); if ($i == "ft:") ft = $(i + 1);
                                                if ($i == "corp:") corp = $(i + 1) } }
-        END { printf "fuzz: %s: %d executions in %d s by %d worker(s), %d a second; cov %s, ft %s, corpus %s\n",
-                     target, runs, seconds, workers, runs / seconds, cov, ft, corp }' >&2
+        END { printf "fuzz: %s: %d executions in %d s by %d worker(s), %d a second; cov %s (from #%d of a worker), " \
+                     "ft %s, corpus %s\n", target, runs, seconds, workers, runs / seconds, cov, at, ft, corp }' >&2
 done
 exit $status

@@ -194,9 +194,10 @@ void load_coltab()
 {
     uint32_t size = load_entry(COLTAB_NAME, &coltab);
     std::string problem = coltab_size_problem(size);
-    // A missing table has already been named on stdout: its size of 0 says nothing more.
-    bool present = archive_lookup(archive_key(COLTAB_NAME).c_str()).index >= 0;
-    if (coltab != nullptr && present && !problem.empty()) {
+    // A table whose lookup failed has been reported already (a missing one named on stdout): its size of 0 says
+    // nothing more.
+    bool located = archive_lookup_problem(archive_lookup(archive_key(COLTAB_NAME).c_str())).empty();
+    if (coltab != nullptr && located && !problem.empty()) {
         std::fprintf(stderr, "%s: %s: %s\n", ARCHIVE_PATH, archive_key(COLTAB_NAME).c_str(), problem.c_str());
         load_failed = 1;
     }

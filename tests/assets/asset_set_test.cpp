@@ -225,6 +225,7 @@ TEST_F(AssetSetTest, SizesTheArchiveCannotFillAreRefusedWithABoundedPeak)
         heap_allocate = std::malloc;
         EXPECT_EQ(load_failed, 1u);
         EXPECT_NE(output.err.find(c.reason), std::string::npos) << output.err;
+        EXPECT_EQ(output.err.find("fewer than"), std::string::npos) << "one reason for each refusal: " << output.err;
         EXPECT_LE(largest_request, archive.size() + ARCHIVE_OVERRUN_BYTES);
     }
 }

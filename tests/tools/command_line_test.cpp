@@ -96,6 +96,8 @@ const BadCommandLine BAD_COMMAND_LINES[] = {
     {"lv-gen", {"--preview", "sheet.tga"}, "--preview writes a PNG: give a file name ending in .png, not 'sheet.tga'",
      "lv-gen"},
     {"lv-gen", {"--preview", ".png"}, "--preview writes a PNG: give a file name ending in .png, not '.png'", "lv-gen"},
+    {"lv-gen", {"--preview=sheet.gif"}, "--preview writes a PNG: give a file name ending in .png, not 'sheet.gif'",
+     "lv-gen"},
     {"lv-pack", {}, "no command given", "lv-pack"},
     {"lv-pack", {"frobnicate"}, "unknown command 'frobnicate'", "lv-pack"},
     {"lv-pack", {"create", "out.dat"}, "create needs an output and at least one file", "lv-pack create"},
@@ -114,8 +116,10 @@ const BadCommandLine BAD_COMMAND_LINES[] = {
     {"lv-capture", {"--force"}, "--force applies to --png only", "lv-capture"},
     {"lv-capture", {"--positions", "log", "--wav", "w.wav"}, "--wav needs the music, and a --positions replay has none",
      "lv-capture"},
-    {"lv-capture", {"--loud"}, "unknown option or missing value: '--loud'", "lv-capture"},
-    {"lv-capture", {"--fps"}, "unknown option or missing value: '--fps'", "lv-capture"},
+    {"lv-capture", {"--loud"}, "unknown option '--loud'", "lv-capture"},
+    {"lv-capture", {"-xh"}, "unknown option '-x'", "lv-capture"},
+    {"lv-capture", {"--force=yes", "--png", "p"}, "option '--force' takes no value", "lv-capture"},
+    {"lv-capture", {"--fps"}, "option '--fps' needs a value", "lv-capture"},
     {"lv-capture", {"stray"}, "unexpected argument 'stray'", "lv-capture"},
 };
 
@@ -150,6 +154,7 @@ const FileError FILE_ERRORS[] = {
     {"lv-pack", {"check", "OUT/missing.dat"}, "OUT/missing.dat: can't open: No such file or directory"},
     {"lv-capture", {"--data", "OUT/missing"}, "OUT/missing: No such file or directory"},
     {"lv-capture", {"--positions", "OUT/missing.txt"}, "OUT/missing.txt: No such file or directory"},
+    {"lv-capture", {"--positions", "OUT/lv.dat"}, "OUT/lv.dat: Is a directory"},
     {"lv-capture", {"--data", "OUT/data", "--png", "OUT/file"}, "OUT/file: Not a directory"},
     {"lv-capture", {"--data", "OUT/data", "--wav", "OUT/lv.dat"}, "OUT/lv.dat: Is a directory"},
 };

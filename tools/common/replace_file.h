@@ -15,7 +15,7 @@ struct FileReplacement {
     bool replaces = false;         // a file was there: the temporary reaches the disk before the rename
 };
 
-// Creates the temporary, ".STEM.NNNN.EXT" in the target's folder (the same file system, so the rename is atomic;
+// Creates the temporary, ".STEM.PID-N.EXT" in the target's folder (the same file system, so the rename is atomic;
 // the extension kept last for programs that choose a format by it), never through a link, with the target's
 // permissions if it exists. Until it is committed or abandoned it is removed when the process is ended by SIGINT,
 // SIGTERM or SIGHUP, once remove_replacements_on_signals has been called. *error names the target.

@@ -10,8 +10,10 @@
 #include <cstring>
 #include <filesystem>
 
+#include "assets/archive_format.h"
 #include "common/alloc.h"
 #include "common/geometry.h"
+#include "common/regular_file.h"
 #include "platform/headless/headless.h"
 #include "platform/module_player.h"
 #include "shell/startup.h"
@@ -181,6 +183,20 @@ bool check_module(Capture* capture, uint32_t* frames_to_end, std::string* error)
     return true;
 }
 
+// Opened as start-up opens it: a missing or unreadable archive is one line here, where start-up would name every
+// entry as missing.
+bool check_archive(const CaptureOptions& options, std::string* error)
+{
+    std::string why;
+    std::FILE* archive = open_regular_file(ARCHIVE_PATH, &why);
+    if (archive == nullptr) {
+        *error = options.data_dir + "/" + ARCHIVE_PATH + ": " + why;
+        return false;
+    }
+    std::fclose(archive);
+    return true;
+}
+
 // Everything that can fail before the first frame: the replay, the data folder, the module, the outputs.
 bool prepare(Capture* capture, uint32_t* expected_frames, std::string* error)
 {
@@ -209,6 +225,9 @@ bool prepare(Capture* capture, uint32_t* expected_frames, std::string* error)
         if (*expected_frames == 0 || frames_to_end < *expected_frames) {
             *expected_frames = frames_to_end;
         }
+    }
+    if (!check_archive(options, error)) {
+        return false;
     }
     const bool prepared = outputs_prepare(&capture->outputs, options, capture->replay.empty(), error);
     show_as(capture, "file:" + capture->outputs.video.temporary, capture->given.video_path);
@@ -250,13 +269,20 @@ bool pad_audio(Capture* capture, std::string* error)
     return true;
 }
 
-// "4000 frames, 80.00 s at 50 fps: frames/frame-000000.png to frame-003999.png, music.wav and demo.mp4"
+// "4000 frames, 80.00 s at 50 fps: frames/frame-000000.png to frame-003999.png, music.wav and demo.mp4". A
+// replay's frames are drawn at its log's times, whatever the frame rate: "312 frames of run.log, the last at 6.24 s".
 std::string summary(const Capture& capture)
 {
     const CaptureOptions& options = capture.options;
-    char head[96];
-    std::snprintf(head, sizeof head, "%u frame%s, %.2f s at %u fps", capture.frames, capture.frames == 1 ? "" : "s",
-                  static_cast<double>(capture.frames) / options.fps, options.fps);
+    char timing[64];
+    if (capture.replay.empty() || capture.frames == 0) {
+        std::snprintf(timing, sizeof timing, ", %.2f s at %u fps", static_cast<double>(capture.frames) / options.fps,
+                      options.fps);
+    } else {
+        std::snprintf(timing, sizeof timing, ", the last at %.2f s", capture.replay[capture.frames - 1].ms / 1000.0);
+    }
+    std::string head = std::to_string(capture.frames) + (capture.frames == 1 ? " frame" : " frames") +
+                       (capture.replay.empty() ? "" : " of " + options.positions_path) + timing;
     std::vector<std::string> files;
     if (!options.png_dir.empty() && capture.frames > 0) {
         std::string last = std::filesystem::path(frame_file("", capture.frames - 1)).filename().string();
@@ -279,7 +305,8 @@ int finish(Capture* capture)
 {
     std::string error = capture->error;
     if (error.empty() && load_failed != 0) {
-        error = "cannot load the demo from " + capture->options.data_dir + "/lv.dat";
+        error = capture->options.data_dir + "/" + ARCHIVE_PATH + ": the demo cannot load it (lv-pack check " +
+                capture->options.data_dir + "/" + ARCHIVE_PATH + " tells why)";
     }
     if (error.empty() && interrupting_signal() == 0 && capture->replay.empty()) {
         pad_audio(capture, &error);

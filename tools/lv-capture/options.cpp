@@ -132,6 +132,23 @@ bool check_combination(const CaptureOptions& options, bool scale_given, std::str
     return true;
 }
 
+// What getopt_long stopped at: a short option by its letter (it may stand in a cluster such as -xh); a long
+// one as given, where optopt is its id when it took a value it has no use for.
+std::string option_error(int id, char** argv)
+{
+    const std::string given = argv[optind - 1];
+    if (id == ':') {
+        return "option '" + given + "' needs a value";
+    }
+    if (!given.starts_with("--")) {
+        return std::string("unknown option '-") + static_cast<char>(optopt) + "'";
+    }
+    if (optopt != 0) {
+        return "option '" + given.substr(0, given.find('=')) + "' takes no value";
+    }
+    return "unknown option '" + given + "'";
+}
+
 }  // namespace
 
 ParseResult parse_options(int argc, char** argv, CaptureOptions* options, std::string* error)
@@ -140,15 +157,16 @@ ParseResult parse_options(int argc, char** argv, CaptureOptions* options, std::s
     optind = 1;
     bool scale_given = false;
     int id = 0;
-    while ((id = getopt_long(argc, argv, "h", LONG_OPTIONS, nullptr)) != -1) {
+    // The leading ':' tells a missing value (':') from an unknown option ('?').
+    while ((id = getopt_long(argc, argv, ":h", LONG_OPTIONS, nullptr)) != -1) {
         if (id == OPT_HELP) {
             return ParseResult::HELP;
         }
         if (id == OPT_VERSION) {
             return ParseResult::VERSION;
         }
-        if (id == '?' || id == ':') {
-            *error = std::string("unknown option or missing value: '") + argv[optind - 1] + "'";
+        if (id == ':' || id == '?') {
+            *error = option_error(id, argv);
             return ParseResult::FAILED;
         }
         if (!take_option(id, optarg, options, error)) {

@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -100,6 +101,12 @@ bool parse_positions(const std::string& name, const std::string& text, std::vect
 
 bool read_positions(const std::string& path, std::vector<ReplayFrame>* frames, std::string* error)
 {
+    // A folder opens as a stream that reads nothing; a pipe (--positions <(...)) is welcome.
+    std::error_code ignored;
+    if (std::filesystem::is_directory(path, ignored)) {
+        *error = path + ": " + std::strerror(EISDIR);
+        return false;
+    }
     std::ifstream file(path, std::ios::binary);
     if (!file) {
         *error = path + ": " + std::strerror(errno);

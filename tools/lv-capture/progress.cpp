@@ -5,6 +5,18 @@
 
 #include <cstdio>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+// Under Node, Emscripten's isatty says yes for the standard streams whatever they are; Node itself knows.
+EM_JS(int, stderr_is_terminal, (), { return process.stderr.isTTY ? 1 : 0; });
+#else
+static int stderr_is_terminal()
+{
+    return isatty(STDERR_FILENO);
+}
+#endif
+
 namespace {
 
 constexpr auto LINE_PERIOD = std::chrono::milliseconds(100);
@@ -27,7 +39,7 @@ void print_line(const Progress& progress, uint32_t frames_done, std::chrono::ste
 
 void progress_start(Progress* progress, uint32_t expected_frames)
 {
-    progress->shown = isatty(STDERR_FILENO) == 1;
+    progress->shown = stderr_is_terminal() == 1;
     progress->expected = expected_frames;
     progress->start = std::chrono::steady_clock::now();
     progress->last_line = progress->start;

@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstddef>
 #include <cstdio>
@@ -78,7 +79,8 @@ bool spawn_ffmpeg(const std::vector<std::string>& args, int stdin_fd, FfmpegRun*
     return true;
 }
 
-// What ffmpeg said, without its last newline.
+// What ffmpeg said, on one line: its lines joined by "; ", each without the "[mp4 @ 0x55d0c1a2b3c0] " that
+// names the part of ffmpeg speaking.
 std::string messages_of(std::FILE* messages)
 {
     std::string text;
@@ -88,10 +90,19 @@ std::string messages_of(std::FILE* messages)
     while ((got = std::fread(chunk, 1, sizeof chunk, messages)) > 0) {
         text.append(chunk, got);
     }
-    while (!text.empty() && text.back() == '\n') {
-        text.pop_back();
+    std::string joined;
+    for (size_t start = 0; start < text.size();) {
+        size_t end = std::min(text.find('\n', start), text.size());
+        std::string line = text.substr(start, end - start);
+        if (const size_t tag_end = line.find("] "); line.starts_with("[") && line.find(" @ 0x") < tag_end) {
+            line.erase(0, tag_end + 2);
+        }
+        if (!line.empty()) {
+            joined += (joined.empty() ? "" : "; ") + line;
+        }
+        start = end + 1;
     }
-    return text;
+    return joined;
 }
 
 // An interruption ends ffmpeg at once (the capture then removes what it was writing); `stop` ends it here too.
@@ -132,7 +143,7 @@ bool wait_ffmpeg(FfmpegRun* run, bool stop, std::string* error)
         return true;
     }
     if (!messages.empty()) {
-        *error += ":\n" + messages;
+        *error += ": " + messages;
     }
     return false;
 }

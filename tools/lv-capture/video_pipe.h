@@ -23,7 +23,7 @@ struct VideoPipe {
     std::vector<uint8_t> frame;  // one scaled frame, 3 bytes a pixel
 };
 
-// Every ffmpeg failure gives "ffmpeg failed with exit status N:" and its messages in *error.
+// Every ffmpeg failure gives "ffmpeg failed with exit status N: " and its messages, on one line, in *error.
 
 // Writes a tenth of a second of black (and silence, with sound) to path as the capture will: whether ffmpeg knows
 // the container of path's extension, has its codecs and can write there. Takes a fraction of a second.

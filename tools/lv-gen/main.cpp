@@ -73,11 +73,12 @@ int main(int argc, char** argv)
             return print_version("lv-gen");
         } else if (a == "--fast-module") {
             fast_module = true;
-        } else if (a == "--preview") {
-            if (i + 1 == args.size()) {
+        } else if (a == "--preview" || a.starts_with("--preview=")) {
+            // "--preview FILE", or "--preview=FILE" as lv-capture's options take their values too
+            preview = a.size() > 9 ? a.substr(10) : i + 1 < args.size() ? args[++i] : "";
+            if (preview.empty()) {
                 return usage_error("--preview needs a file name");
             }
-            preview = args[++i];
         } else if (a.size() > 1 && a[0] == '-') {
             return usage_error("unknown option '" + a + "'");
         } else if (!outdir.empty()) {

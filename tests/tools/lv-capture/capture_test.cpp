@@ -151,7 +151,8 @@ TEST(LvCaptureReplay, ALogWhoseTimesGoDownIsDrawnWithAStepOfZero)
 
     const ToolRun run = run_lv_capture({"--data", data, "--positions", out + "/log.txt", "--png", out});
     ASSERT_EQ(run.status, 0) << run.errors;
-    EXPECT_EQ(run.errors, "lv-capture: 4 frames, 0.08 s at 50 fps: " + out + "/frame-000000.png to frame-000003.png\n")
+    EXPECT_EQ(run.errors, "lv-capture: 4 frames of " + out + "/log.txt, the last at 0.60 s: " + out +
+                              "/frame-000000.png to frame-000003.png\n")
         << "the summary alone";
     std::vector<std::vector<uint8_t>> palettes;
     const auto frames = engine_frames(data, lines, &palettes);
@@ -395,8 +396,19 @@ TEST(LvCaptureData, MissingDataIsAFailure)
     write_text(empty + "/log.txt", "0 0 0\n");
     const ToolRun no_archive = run_lv_capture({"--data", empty, "--positions", empty + "/log.txt", "--png", empty});
     EXPECT_EQ(no_archive.status, 1);
-    EXPECT_NE(no_archive.errors.find("cannot load the demo from " + empty + "/lv.dat"), std::string::npos) << no_archive.errors;
-    EXPECT_NE(no_archive.output.find("COLTAB.DAT"), std::string::npos) << "the shell names what is missing";
+    EXPECT_EQ(no_archive.errors, "lv-capture: " + empty + "/lv.dat: No such file or directory\n");
+    EXPECT_EQ(no_archive.output, "") << "refused before the shell names every entry as missing";
+    EXPECT_FALSE(exists(frame_path(empty, 0)));
+
+    // An archive the shell refuses: it names what it lacks, and the capture points to the tool that tells more.
+    write_text(empty + "/lv.dat", "not an archive");
+    const ToolRun refused = run_lv_capture({"--data", empty, "--positions", empty + "/log.txt", "--png", empty});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.errors.find("lv-capture: " + empty + "/lv.dat: the demo cannot load it (lv-pack check " + empty +
+                                  "/lv.dat tells why)\n"),
+              std::string::npos)
+        << refused.errors;
+    EXPECT_NE(refused.output.find("COLTAB.DAT"), std::string::npos) << "the shell names what is missing";
     EXPECT_FALSE(exists(frame_path(empty, 0)));
 }
 
@@ -409,8 +421,8 @@ TEST(LvCaptureData, ADataFileThatIsNotARegularFileIsAPromptFailure)
         const char* kind;
         const char* says;
     } cases[] = {
-        {"lv.dat", "directory", "lv.dat\" in "},
-        {"lv.dat", "FIFO", "lv.dat\" in "},
+        {"lv.dat", "directory", "/lv.dat: "},
+        {"lv.dat", "FIFO", "/lv.dat: "},
         {"lv.xm", "directory", "/lv.xm: "},
         {"lv.xm", "FIFO", "/lv.xm: "},
     };

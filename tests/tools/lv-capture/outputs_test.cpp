@@ -43,7 +43,6 @@ TEST(LvCaptureOutputs, AnOutputThatCannotBeWrittenIsRefusedBeforeAnyFrame)
     const Refusal refusals[] = {
         {{"--video", "/nonexistent/x.mp4"}, "/nonexistent/x.mp4: No such file or directory"},
         {{"--video", "OUT/file/x.mp4"}, "OUT/file/x.mp4: Not a directory"},
-        {{"--video", "OUT/x.avi2"}, "OUT/x.avi2: ffmpeg failed with exit status 1:"},
         {{"--video", "OUT/folder.mp4"}, "OUT/folder.mp4: Is a directory"},
         {{"--wav", "/nonexistent/m.wav"}, "/nonexistent/m.wav: No such file or directory"},
         {{"--wav", "OUT/folder.mp4"}, "OUT/folder.mp4: Is a directory"},
@@ -71,9 +70,14 @@ TEST(LvCaptureOutputs, AnOutputThatCannotBeWrittenIsRefusedBeforeAnyFrame)
             << "no frame, no folder, no temporary: " << refusal.args[1];
     }
     const ToolRun unknown = run_lv_capture({"--data", data, "--video", out + "/x.avi2"});
+    EXPECT_EQ(unknown.status, 1);
+    EXPECT_TRUE(unknown.errors.starts_with("lv-capture: " + out + "/x.avi2: ffmpeg failed with exit status 1: "))
+        << unknown.errors;
     EXPECT_NE(unknown.errors.find("Unable to find a suitable output format for '" + out + "/x.avi2'"),
               std::string::npos)
         << "ffmpeg's own words, about the user's file: " << unknown.errors;
+    EXPECT_EQ(unknown.errors.find('\n'), unknown.errors.size() - 1) << "one line: " << unknown.errors;
+    EXPECT_EQ(names_in(out), (std::vector<std::string>{"file", "folder.mp4"})) << "no temporary";
 }
 
 TEST(LvCaptureOutputs, FramesOfAnEarlierCaptureAreRefusedOrWithForceRemovedFirst)
@@ -139,10 +143,10 @@ TEST(LvCaptureOutputs, AFailedCaptureLeavesAnEarlierWavAsItWas)
     const std::string data = make_data_folder();
     const std::string out = make_folder();
     write_text(out + "/music.wav", "earlier music");
-    fs::remove(data + "/lv.dat");
+    write_text(data + "/lv.dat", "not an archive");  // found, so the WAV's temporary is made, and then refused
     const ToolRun run = run_lv_capture({"--data", data, "--wav", out + "/music.wav"});
     EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.errors.find("cannot load the demo from " + data + "/lv.dat"), std::string::npos) << run.errors;
+    EXPECT_NE(run.errors.find(data + "/lv.dat: the demo cannot load it"), std::string::npos) << run.errors;
     EXPECT_EQ(names_in(out), std::vector<std::string>{"music.wav"});
     EXPECT_EQ(read_bytes(out + "/music.wav").size(), 13u);
 }

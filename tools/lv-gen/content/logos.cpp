@@ -34,7 +34,8 @@ struct Letter {
     std::vector<Stroke> strokes;
 };
 
-// Lower case on an x-height of 1 (ascenders to 1.55), capitals on a cap height of 1.
+// Lower case on an x-height of 1 (ascenders to 1.55), capitals on a cap height of 1. A letter's width is its
+// ink's, from x = 0, so that the gap lay_out leaves between letters is the same between every pair.
 const std::vector<Letter>& letters()
 {
     static const std::vector<Letter> all = {
@@ -45,14 +46,14 @@ const std::vector<Letter>& letters()
         {'e', 0.9, {line(0.02, 0.5, 0.88, 0.5), arc(0.45, 0.5, 0.45, 0, 310)}},
         {'n', 0.84, {line(0, 0, 0, 1), arc(0.42, 0.58, 0.42, 180, -180), line(0.84, 0.58, 0.84, 0)}},
         {'v', 0.84, {line(0, 1, 0.42, 0), line(0.42, 0, 0.84, 1)}},
-        {'s', 0.74, {arc(0.37, 0.75, 0.25, 35, 235), arc(0.37, 0.25, 0.25, 90, -235)}},
+        {'s', 0.5, {arc(0.25, 0.75, 0.25, 35, 235), arc(0.25, 0.25, 0.25, 90, -235)}},
         {'L', 0.6, {line(0, 1, 0, 0), line(0, 0, 0.6, 0)}},
         {'U', 0.76, {line(0, 1, 0, 0.38), arc(0.38, 0.38, 0.38, 180, 180), line(0.76, 0.38, 0.76, 1)}},
         {'M', 0.92, {line(0, 0, 0, 1), line(0, 1, 0.46, 0.3), line(0.46, 0.3, 0.92, 1), line(0.92, 1, 0.92, 0)}},
         {'E', 0.6, {line(0, 0, 0, 1), line(0, 1, 0.6, 1), line(0, 0.5, 0.48, 0.5), line(0, 0, 0.6, 0)}},
         {'N', 0.76, {line(0, 0, 0, 1), line(0, 1, 0.76, 0), line(0.76, 0, 0.76, 1)}},
         {'V', 0.84, {line(0, 1, 0.42, 0), line(0.42, 0, 0.84, 1)}},
-        {'S', 0.74, {arc(0.37, 0.75, 0.25, 35, 235), arc(0.37, 0.25, 0.25, 90, -235)}},
+        {'S', 0.5, {arc(0.25, 0.75, 0.25, 35, 235), arc(0.25, 0.25, 0.25, 90, -235)}},
     };
     return all;
 }
