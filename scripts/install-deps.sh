@@ -9,7 +9,7 @@ set -eu
 
 run_packages="
 build-essential cmake ninja-build pkg-config
-libsdl2-dev libopenmpt-dev libpng-dev
+libsdl2-dev libopenmpt-dev zlib1g-dev
 "
 # Emscripten (with Debian's Node.js), Chromium for the page's tests, and zlib's source (in binutils') for the
 # WebAssembly PNG writer.
@@ -17,7 +17,7 @@ web_packages="
 emscripten chromium binutils-source
 "
 test_packages="
-libgtest-dev libgmock-dev
+libgtest-dev libgmock-dev libpng-dev
 openmpt123 xmp sox ffmpeg imagemagick
 xvfb xauth xdotool
 lintian desktop-file-utils

@@ -19,7 +19,8 @@ enum WindowMode : uint8_t {
     WINDOW_RESIZABLE,    // framed, twice the picture's size where the screen has room, moved and sized at will
 };
 
-// The one window, with no cursor over it and no screen saver while it is open. False when it can't be opened.
+// The one window, with no cursor over it and no screen saver while it is open; it appears when the display
+// first shows black. False when it can't be opened.
 bool window_open(const char* title, WindowMode mode, HostReason* reason);
 // Stops the frame timer, drops every event not yet taken and ends the window; again is harmless.
 void window_close();

@@ -10,7 +10,6 @@ constexpr uint32_t FRAME_TIMER_MS = 10;
 // The first line of the message when a set-up step fails: the texts the demo has always shown.
 extern const char* const DISPLAY_STEP_FAILURES[DISPLAY_STEP_COUNT];
 
-extern bool display_is_open;
 extern int32_t surface_pitch;  // read once at set-up
 
 // True when the display is ready; false after error_box has shown the failed step's message.

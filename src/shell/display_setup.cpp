@@ -4,8 +4,13 @@
 #include "shell/report.h"
 #include "shell/window.h"
 
-bool display_is_open;
 int32_t surface_pitch;
+
+namespace {
+
+bool display_is_open;
+
+}  // namespace
 
 // Row by row against the platform's set-up steps.
 const char* const DISPLAY_STEP_FAILURES[DISPLAY_STEP_COUNT] = {
@@ -33,7 +38,7 @@ bool open_display()
     return true;
 }
 
-// The palette the screen shows until the first frame, and again after a frame whose drawing failed.
+// The palette the screen shows until a frame is drawn: a frame that can't be drawn presents the one before it.
 void blank_palette()
 {
     for (PaletteEntry& entry : palette_entries) {

@@ -62,6 +62,12 @@ bool position_log_open()
     if (position_log_path == nullptr || *position_log_path == '\0') {
         return true;
     }
+    // A folder can't be renamed over: refused now rather than after the whole run.
+    struct stat existing {};
+    if (stat(position_log_path, &existing) == 0 && S_ISDIR(existing.st_mode)) {
+        report_failure(std::strerror(EISDIR));
+        return false;
+    }
     temporary_path = std::string(position_log_path) + ".XXXXXX";
     const int fd = create_temporary_file();
     if (fd < 0) {

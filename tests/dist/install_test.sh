@@ -36,6 +36,8 @@ rm "$work/elsewhere/run.log"
 mv "$prefix/share/lumen_vessel" "$work/moved"
 status=0
 (cd "$work/elsewhere" && "$prefix/bin/lumen_vessel") >"$work/stdout" 2>"$work/stderr" || status=$?
-[ "$status" -eq 1 ] || fail "without its data folder the command exits $status, not 1"
+[ "$status" -eq 0 ] || fail "without its data folder the command exits $status, not 0"
 grep -q "data folder .*/share/lumen_vessel is missing" "$work/stderr" ||
     fail "without its data folder the command says: $(cat "$work/stderr")"
+"$prefix/bin/lumen_vessel" --help >"$work/stdout" || fail "without its data folder --help fails"
+grep -q -- "--window" "$work/stdout" || fail "without its data folder --help prints: $(cat "$work/stdout")"

@@ -57,6 +57,14 @@ TEST_F(Headless, EventsComeInTheOrderTheDemoReliesOn)
     }
 }
 
+TEST_F(Headless, AFullQueueDropsTheNewestInputAndStillGivesTheFrame)
+{
+    headless_script.events.assign(40, {0, EVENT_END_KEY, true});
+    std::vector<PlatformEvent> expected(16, EVENT_END_KEY);
+    expected.push_back(EVENT_FRAME);
+    EXPECT_EQ(waiting_events(), expected);
+}
+
 TEST_F(Headless, ClosingTheWindowDropsWhatWasNotTaken)
 {
     headless_script.events = {{0, EVENT_END_KEY, true}};

@@ -148,8 +148,11 @@ inside_display() {
         finish_demo 30
         ;;
     screenshot)
+        # Past the opening wipe: five seconds after the first picture, whatever start-up took.
         start_demo
         wait_until 60 "picture on the screen" picture_in $SCREEN_MIDDLE
+        sleep 5
+        wait_until 60 "picture on the screen mid-run" picture_in $SCREEN_MIDDLE
         # A black bar of 107 columns each side.
         black_in 100x800+0+0 || fail "the letterbox bar is not black: mean gray $mean"
         xdotool key Escape
@@ -177,7 +180,8 @@ inside_display() {
         start_demo
         finish_demo 90
         lines=$(wc -l <"$LV_POSITION_LOG")
-        [ "$lines" -ge 100 ] || fail "the position log has $lines lines"
+        # Some 700 frames on an idle machine; a busy one draws far fewer, its frame events coalesced.
+        [ "$lines" -ge 10 ] || fail "the position log has $lines lines"
         ! grep -Evq '^[0-9]+ [0-9]+ [0-9]+$' "$LV_POSITION_LOG" || fail "the position log has a malformed line"
         [ "$(tail -n 1 "$LV_POSITION_LOG" | cut -d ' ' -f 2)" -eq 11 ] || fail "the log's last frame is not at order 11"
         "$extra" --data "$data" --positions "$LV_POSITION_LOG" --png "$work/frames" 2>"$work/capture" ||

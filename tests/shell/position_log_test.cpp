@@ -124,14 +124,21 @@ TEST_F(DemoTest, PositionLogOfAStartUpThatStoppedLeavesTheOldLogAlone)
 TEST_F(DemoTest, PositionLogThatCantBeWrittenStopsTheDemoBeforeAnythingOpens)
 {
     enter_data_folder(true, false);
-    const std::string log = folder + "/no such folder/run.log";
-    position_log_path = log.c_str();
-
-    ::testing::internal::CaptureStderr();
-    EXPECT_EQ(demo_main(), 0);
-    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
-              "lumen_vessel / vostra: can't write the position log \"" + log + "\": No such file or directory\n");
-    EXPECT_EQ(headless_log, std::vector<std::string>{});
+    // A folder given as the log can't be renamed over: found now, not after the whole run.
+    const struct {
+        std::string log;
+        const char* why;
+    } cases[] = {{folder + "/no such folder/run.log", "No such file or directory"}, {folder, "Is a directory"}};
+    for (const auto& c : cases) {
+        headless_reset();
+        position_log_path = c.log.c_str();
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(demo_main(), 0);
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+                  "lumen_vessel / vostra: can't write the position log \"" + c.log + "\": " + c.why + "\n");
+        EXPECT_EQ(headless_log, std::vector<std::string>{});
+    }
+    EXPECT_EQ(folder_names(folder), std::vector<std::string>{"lv.dat"});
 }
 
 }  // namespace

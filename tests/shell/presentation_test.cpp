@@ -16,14 +16,17 @@ struct Case {
     std::vector<PresentResult> presents;
     std::vector<std::string> second_frame;
     Upload second_upload;
+    bool restore_fails = false;
 };
 
 const Case CASES[] = {
     {"Plain", {}, {}, {"back_buffer", "present"}, NEW_PALETTE},
     // Nothing is drawn, yet the frame is presented: the last frame's palette goes up again.
     {"NoBackBuffer", {false, true}, {}, {"back_buffer", "present"}, SAME_PALETTE_AGAIN},
-    // Restored, and the frame dropped.
+    // Restored, and the frame dropped; the same when the restore fails, with no second present.
     {"SurfacesLost", {}, {PRESENT_OK, PRESENT_LOST}, {"back_buffer", "present", "restore"}, NO_UPLOAD},
+    {"SurfacesLostNotRestored", {}, {PRESENT_OK, PRESENT_LOST}, {"back_buffer", "present", "restore"}, NO_UPLOAD,
+     true},
     // Presented again at once until it is taken.
     {"PresentPending", {}, {PRESENT_OK, PRESENT_PENDING, PRESENT_PENDING, PRESENT_PENDING},
      {"back_buffer", "present", "present", "present", "present"}, NEW_PALETTE},
@@ -46,6 +49,7 @@ TEST_P(Presentation, SecondFrame)
     headless_script.events = {{3, EVENT_END_KEY}};
     headless_script.back_buffer_fails = c.back_buffer_fails;
     headless_script.presents = c.presents;
+    headless_script.restore_fails = c.restore_fails;
     Presented presented;
     record_presented(&presented);
 

@@ -223,7 +223,7 @@ std::string outputs_discard(CaptureOutputs* outputs)
     FileReplacement* files[] = {&outputs->wav.file, &outputs->video};
     for (int i = 0; i < 2; i++) {
         if (begun[i] && !files[i]->temporary.empty() && !in_temporary_folder(*outputs, files[i]->temporary)) {
-            removed.push_back("the unfinished " + files[i]->target);
+            removed.push_back("the unfinished new " + files[i]->target);  // an earlier file of that name stays
         }
         replacement_abandon(files[i]);
     }

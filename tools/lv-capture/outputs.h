@@ -39,7 +39,7 @@ bool outputs_audio(CaptureOutputs* outputs, const int16_t* stereo, uint32_t fram
 // Finishes the video (the frames, then the sound joined) and puts every file in place.
 bool outputs_commit(CaptureOutputs* outputs, std::string* error);
 // Removes whatever the capture wrote, leaving every earlier file as it was. Returns what was removed, as
-// "312 frames in DIR, the unfinished FILE and the temporary folder DIR", or "" when nothing was.
+// "312 frames in DIR, the unfinished new FILE and the temporary folder DIR", or "" when nothing was.
 std::string outputs_discard(CaptureOutputs* outputs);
 
 // "DIR/frame-000000.png"

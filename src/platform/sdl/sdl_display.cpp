@@ -83,6 +83,9 @@ bool display_open(DisplayStep* failed_step, HostReason* reason)
     if (!flip_chain_create(&chain, SURFACE_WIDTH)) {
         return fail(DISPLAY_STEP_SURFACES, "out of memory for the surfaces", failed_step, reason);
     }
+    // Only now: an OpenGL renderer makes the window anew, which would show as one window replaced by another.
+    SDL_ShowWindow(sdl_window);
+    SDL_RaiseWindow(sdl_window);
     const PaletteEntry black[PALETTE_SIZE] = {};
     if (!show(black)) {
         return fail(DISPLAY_STEP_SHOW, SDL_GetError(), failed_step, reason);

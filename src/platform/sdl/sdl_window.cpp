@@ -168,9 +168,8 @@ bool window_open(const char* title, WindowMode mode, HostReason* reason)
     if (sdl_window == nullptr) {
         return refuse(reason, SDL_GetError());
     }
+    // Shown by display_open once it can show black: SDL makes the window anew for its renderer.
     SDL_DisableScreenSaver();
-    SDL_ShowWindow(sdl_window);
-    SDL_RaiseWindow(sdl_window);
     SDL_ShowCursor(SDL_DISABLE);
     return true;
 }

@@ -65,6 +65,8 @@ bool stop_signal_taken()
 // The file may be named before the window opens: the signals must be the demo's by then.
 void process_exit_removes(const char* path)
 {
-    stop_signals_install();
+    if (path != nullptr) {
+        stop_signals_install();
+    }
     removed_at_exit.store(path);
 }

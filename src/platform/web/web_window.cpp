@@ -11,7 +11,6 @@ namespace {
 
 // clang-format off
 EM_JS(int32_t, page_window_open, (), { return Module.page.windowOpen() ? 1 : 0; });
-EM_JS(void, page_window_close, (), { Module.page.windowClose(); });
 EM_JS(void, page_timer_start, (uint32_t period_ms), { Module.page.timerStart(period_ms); });
 EM_JS(void, page_timer_stop, (), { Module.page.timerStop(); });
 // The next end key or stop request (a PlatformEvent), -1 when none waits.
@@ -39,7 +38,6 @@ void window_close()
     }
     page_timer_stop();
     queue_clear();
-    page_window_close();
     window_is_open = false;
 }
 

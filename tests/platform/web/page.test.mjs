@@ -1,5 +1,6 @@
-// The page in headless Chromium: loading to the start screen, a real click, frames on the canvas with the music
-// moving, the natural end with the fast module and its end screen, Escape, and watching again.
+// The page in headless Chromium: loading to the start screen, a real click or key, frames on the canvas with the
+// music moving, the natural end with the fast module and its end screen, Escape, leaving full screen, watching
+// again, and what the page says when it cannot start.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { decodePng, hook, launch, openPage, serve, waitForState } from './page_harness.mjs';
@@ -19,12 +20,14 @@ after(async () => {
 
 const visible = (page, id) => page.$eval(`#${id}`, (element) => !element.hidden);
 
-async function startPlaying(query = '') {
+// With a key instead of the click when one is named.
+async function startPlaying(query = '', key = null) {
   const { page, errors } = await openPage(chromium.browser, server.url + query);
   await waitForState(page, 'ready');
   assert.equal(await visible(page, 'start'), true);
   assert.equal(await visible(page, 'loading'), false);
-  await page.click('#play');
+  if (key) await page.keyboard.press(key);
+  else await page.click('#play');
   await waitForState(page, 'playing', 5000);
   return { page, errors };
 }
@@ -55,8 +58,19 @@ test('a click starts the demo: frames on the canvas, black bars beside it, the m
   await page.close();
 });
 
+test('the page links the licences of the software it carries', async () => {
+  const { page } = await openPage(chromium.browser, server.url);
+  await waitForState(page, 'ready');
+  const href = await page.$eval('#notices', (link) => link.href);
+  const notices = await page.evaluate(async (url) => (await fetch(url)).text(), href);
+  for (const text of ['OpenMPT project', 'chiptune3 contributers', 'Emscripten Authors', 'Jean-loup Gailly']) {
+    assert.ok(notices.includes(text), text);
+  }
+  await page.close();
+});
+
 test('with the fast module the demo ends by itself and offers to play again', async () => {
-  const { page, errors } = await startPlaying('?module=fast');
+  const { page, errors } = await startPlaying('?module=fast', 'Space');
   await waitForState(page, 'ended', 30000);
   const ended = await hook(page);
   assert.equal(ended.order, 11);
@@ -70,11 +84,18 @@ test('with the fast module the demo ends by itself and offers to play again', as
   await page.close();
 });
 
-test('Escape ends the demo at once, and so do Alt and F10', async () => {
-  for (const key of ['Escape', 'Alt', 'F10']) {
+// The browser takes Escape in full screen for leaving it, and the page sees no key.
+const leaveFullScreen = (page) => page.evaluate(async () => {
+  while (!document.fullscreenElement) await new Promise((resolve) => setTimeout(resolve, 10));
+  await document.exitFullscreen();
+});
+
+test('Escape ends the demo at once, and so do Alt, F10 and leaving full screen', async () => {
+  for (const key of ['Escape', 'Alt', 'F10', 'full screen']) {
     const { page, errors } = await startPlaying();
     await page.waitForFunction(() => window.lumenVessel.frames >= 20, { timeout: 5000, polling: 50 });
-    await page.keyboard.press(key);
+    if (key === 'full screen') await leaveFullScreen(page);
+    else await page.keyboard.press(key);
     await waitForState(page, 'ended', 2000);
     const frames = (await hook(page)).frames;
     await new Promise((resolve) => setTimeout(resolve, 200));
@@ -85,14 +106,57 @@ test('Escape ends the demo at once, and so do Alt and F10', async () => {
   }
 });
 
-test('without its archive the page says which file it could not fetch, and offers no start', async () => {
-  const broken = await serve({ missing: ['/lv.dat'] });
-  const { page } = await openPage(chromium.browser, broken.url);
-  await waitForState(page, 'ended');
-  assert.match((await hook(page)).error, /lv\.dat: 404/);
-  assert.match(await page.$eval('#end-text', (element) => element.textContent), /lv\.dat: 404/);
-  assert.equal(await visible(page, 'start'), false);
-  assert.equal(await visible(page, 'again'), false);
+test('keys that are no gesture, or that belong to the browser, do not start the demo', async () => {
+  const { page } = await openPage(chromium.browser, server.url);
+  await waitForState(page, 'ready');
+  for (const key of ['Escape', 'Shift', 'F5', 'Tab']) await page.keyboard.press(key);
+  await new Promise((resolve) => setTimeout(resolve, 300));
+  assert.equal((await hook(page)).state, 'ready');
   await page.close();
-  broken.close();
+});
+
+test('a server that does not know the content type of WebAssembly serves a page that starts', async () => {
+  const site = await serve({ types: { '.wasm': 'application/octet-stream' } });
+  const { page, errors } = await openPage(chromium.browser, site.url);
+  try {
+    await waitForState(page, 'ready');
+    await page.click('#play');
+    await page.waitForFunction(() => window.lumenVessel.frames >= 20, { timeout: 10000, polling: 50 });
+    assert.deepEqual(errors, []);
+  } finally {
+    await page.close();
+    site.close();
+  }
+});
+
+// What a page that cannot start shows: a reason on the end screen and no start, or, where its scripts never run,
+// a line in the loading panel.
+test('when the page cannot start it says why', async () => {
+  const cases = [
+    { missing: ['/lv.dat'], error: /cannot fetch lv\.dat: 404/ },
+    { query: '?module=fast', missing: ['/fast/lv.xm'], error: /cannot fetch fast\/lv\.xm: 404/ },
+    { setup: (page) => page.evaluateOnNewDocument(() => delete window.AudioWorkletNode), error: /no audio worklets/ },
+    { missing: ['/lumen_vessel.js'], loading: 'A script of the page is missing' },
+    { setup: (page) => page.setJavaScriptEnabled(false), loading: 'turn JavaScript on' },
+  ];
+  for (const { query = '', missing = [], setup, error, loading } of cases) {
+    const site = await serve({ missing });
+    const { page } = await openPage(chromium.browser, site.url + query, setup);
+    const what = `${missing.join(' ')} ${query}`;
+    try {
+      if (error) {
+        await waitForState(page, 'ended');
+        assert.match((await hook(page)).error, error, what);
+        assert.match(await page.$eval('#end-text', (element) => element.textContent), error, what);
+        assert.equal(await visible(page, 'start'), false, what);
+        assert.equal(await visible(page, 'again'), false, what);
+      } else {
+        await page.waitForFunction((text) => document.getElementById('loading').innerText.includes(text),
+          { timeout: 10000, polling: 50 }, loading);
+      }
+    } finally {
+      await page.close();
+      site.close();
+    }
+  }
 });

@@ -17,8 +17,9 @@ export const www = path.join(webBuild, 'www');
 const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm' };
 
 // A static server as any would be, with a log of what was asked for and how many bytes went out. With
-// gzip, what a client accepting it gets compressed; the names in missing it answers with 404.
-export async function serve({ gzip = false, root = www, missing = [] } = {}) {
+// gzip, what a client accepting it gets compressed; the names in missing it answers with 404; types names
+// other content types by extension.
+export async function serve({ gzip = false, root = www, missing = [], types = {} } = {}) {
   const log = [];
   const server = http.createServer((request, response) => {
     const name = decodeURIComponent(new URL(request.url, 'http://x').pathname).replace(/^\/$/, '/index.html');
@@ -29,7 +30,7 @@ export async function serve({ gzip = false, root = www, missing = [] } = {}) {
       return;
     }
     let body = fs.readFileSync(file);
-    const headers = { 'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream' };
+    const headers = { 'Content-Type': { ...TYPES, ...types }[path.extname(file)] || 'application/octet-stream' };
     if (gzip && /\bgzip\b/.test(request.headers['accept-encoding'] || '')) {
       body = zlib.gzipSync(body, { level: 9 });
       headers['Content-Encoding'] = 'gzip';
@@ -65,9 +66,11 @@ export async function launch() {
   };
 }
 
-export async function openPage(browser, url) {
+// setup(page), when given, runs before the page loads.
+export async function openPage(browser, url, setup = null) {
   const page = await browser.newPage();
   await page.setViewport({ width: 1000, height: 600 });
+  if (setup) await setup(page);
   const errors = [];
   page.on('pageerror', (error) => errors.push(String(error)));
   page.on('console', (message) => {

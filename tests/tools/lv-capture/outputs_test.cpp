@@ -126,7 +126,7 @@ TEST(LvCaptureOutputs, ASignalStopsTheCaptureAndRemovesWhatItHadWritten)
         const std::string said = "lv-capture: interrupted by " + std::string(name) + ": removed ";
         ASSERT_TRUE(run.errors.starts_with(said)) << run.errors;
         EXPECT_EQ(run.errors.find('\n'), run.errors.size() - 1) << "one line: " << run.errors;
-        EXPECT_NE(run.errors.find(" frames in " + out + "/frames, the unfinished " + out + "/music.wav, the unfinished " +
+        EXPECT_NE(run.errors.find(" frames in " + out + "/frames, the unfinished new " + out + "/music.wav, the unfinished new " +
                                   out + "/demo.mp4 and the temporary folder "),
                   std::string::npos)
             << run.errors;

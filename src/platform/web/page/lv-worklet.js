@@ -19,6 +19,7 @@ class LumenVesselProcessor extends AudioWorkletProcessor {
   load(bytes) {
     const lib = this.lib;
     const copy = lib._malloc(bytes.length);
+    if (copy === 0) return 0;
     lib.HEAPU8.set(bytes, copy);
     const module = lib._openmpt_module_create_from_memory2(copy, bytes.length, 0, 0, 0, 0, 0, 0, 0);
     lib._free(copy);

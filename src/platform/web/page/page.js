@@ -16,13 +16,16 @@ const panels = {
   end: document.getElementById('end'),
 };
 const fast = new URLSearchParams(location.search).get('module') === 'fast';
+const musicFile = fast ? 'fast/lv.xm' : 'lv.xm';
 
 function showPanel(name) {
   for (const [key, panel] of Object.entries(panels)) panel.hidden = key !== name;
   document.body.classList.toggle('playing', name === null);
 }
 
-function fail(text) {
+// What went wrong, on the end screen, with no way to start.
+function fail(error) {
+  const text = error instanceof Error ? error.message : String(error);
   console.error(text);
   document.getElementById('end-text').textContent = text;
   document.getElementById('again').hidden = true;
@@ -33,15 +36,26 @@ function fail(text) {
 
 const megabytes = (bytes) => (bytes / 1048576).toFixed(1);
 
-// Both files, counting their bytes into one bar.
+async function fetchFile(url) {
+  let response;
+  try {
+    response = await fetch(url);
+  } catch {
+    throw new Error(`cannot fetch ${url}: the server does not answer`);
+  }
+  if (!response.ok) throw new Error(`cannot fetch ${url}: ${response.status} ${response.statusText}`);
+  return response;
+}
+
+// Both files, counting their bytes into one bar. A file sent compressed has the length of its compressed form,
+// so then the bar knows no total.
 async function fetchAll(urls) {
   const bar = document.getElementById('progress');
   const label = document.getElementById('loaded');
-  const responses = await Promise.all(urls.map((url) => fetch(url)));
-  for (const [i, response] of responses.entries()) {
-    if (!response.ok) throw new Error(`${urls[i]}: ${response.status} ${response.statusText}`);
-  }
-  const total = responses.reduce((sum, r) => sum + Number(r.headers.get('Content-Length') || 0), 0);
+  const responses = await Promise.all(urls.map(fetchFile));
+  const lengths = responses.map((response) => (response.headers.get('Content-Encoding') ? 0
+    : Number(response.headers.get('Content-Length'))));
+  const total = lengths.every((length) => length > 0) ? lengths.reduce((sum, length) => sum + length, 0) : 0;
   let done = 0;
   return Promise.all(responses.map(async (response) => {
     const reader = response.body.getReader();
@@ -73,7 +87,9 @@ async function prepareSound(module) {
   if (!window.isSecureContext) {
     throw new Error('the music needs the page over https, or from localhost: browsers give plain http no audio worklet');
   }
-  if (!window.AudioContext || !window.AudioWorkletNode) throw new Error('this browser has no audio worklets');
+  if (!window.AudioContext || !window.AudioWorkletNode) {
+    throw new Error('this browser has no audio worklets for the music');
+  }
   const context = new AudioContext(); // suspended until the click
   await context.audioWorklet.addModule('lv-worklet.js');
   const node = new AudioWorkletNode(context, 'lumen-vessel', { numberOfInputs: 0, outputChannelCount: [2] });
@@ -88,7 +104,7 @@ async function prepareSound(module) {
     };
   });
   node.port.postMessage({ cmd: 'check', bytes: module });
-  if ((await checked) === 0) throw new Error('lv.xm is not a module libopenmpt can play');
+  if ((await checked) === 0) throw new Error(`${musicFile} is not a module libopenmpt can play`);
   sound.context = context;
   sound.node = node;
 }
@@ -132,8 +148,7 @@ function pageSide(run) {
   let image = null;
   let timer = 0;
   return {
-    windowOpen: () => true,
-    windowClose() {},
+    windowOpen: () => canvas !== null,
     timerStart(period) {
       timer = setInterval(() => {
         run.frameDue = true;
@@ -183,7 +198,7 @@ async function startRun() {
   hook.frames = 0;
   hook.order = 0;
   hook.row = 0;
-  const run = { input: [], frameDue: false, message: '', turn: () => {} };
+  const run = { input: [], frameDue: false, fullscreen: false, message: '', turn: () => {} };
   const program = await createLumenVessel({
     page: pageSide(run),
     noInitialRun: true,
@@ -211,8 +226,6 @@ async function startRun() {
     }
     if (!running) end(run);
   };
-  hook.state = 'playing';
-  showPanel(null);
   program.callMain([]);
   run.turn();
 }
@@ -231,28 +244,57 @@ function end(run) {
   document.getElementById('again').focus();
 }
 
+function endKey() {
+  current.input.push(END_KEY);
+  current.turn();
+}
+
 // Escape, Alt and F10 end the demo, as does any key pressed with Alt; the browser keeps none of them.
 function onKey(event) {
   if (current === null) return;
   if (event.key === 'Escape' || event.key === 'Alt' || event.key === 'F10' || event.altKey) {
     event.preventDefault();
-    current.input.push(END_KEY);
-    current.turn();
+    endKey();
   }
 }
+
+// In full screen the browser keeps Escape to itself: it leaves full screen and the page sees no key. So leaving
+// the full screen a run went into ends that run, as Escape does.
+function onFullscreenChange() {
+  if (current === null) return;
+  if (document.fullscreenElement) current.fullscreen = true;
+  else if (current.fullscreen) endKey();
+}
+
+// The keys that start the demo: the ones that browsers count as a user's gesture (so that sound may start), and
+// that mean nothing else to the browser or the page. Escape, modifiers, function keys and shortcuts do not.
+const startsDemo = (event) => (event.key.length === 1 || event.key === 'Enter') &&
+  !event.ctrlKey && !event.metaKey && !event.altKey && !event.target.closest?.('a');
 
 // The user's gesture: sound may start, and full screen may be asked for.
 function begin() {
   if (hook.state !== 'ready' && hook.state !== 'ended') return;
+  hook.state = 'playing'; // from here on, another click or key starts nothing
+  showPanel(null);
   if (sound.context) sound.context.resume();
   document.documentElement.requestFullscreen?.().catch(() => {});
-  startRun().catch((error) => fail(String(error)));
+  startRun().catch(fail);
+}
+
+// Streaming needs the server to call the file application/wasm; any other server's bytes are compiled whole.
+async function compileProgram() {
+  const response = await fetchFile('lumen_vessel.wasm');
+  if (response.headers.get('Content-Type')?.startsWith('application/wasm')) {
+    return WebAssembly.compileStreaming(response);
+  }
+  return WebAssembly.compile(await response.arrayBuffer());
 }
 
 async function main() {
   showPanel('loading');
-  const compiled = WebAssembly.compileStreaming(fetch('lumen_vessel.wasm'));
-  const [dat, xm] = await fetchAll(['lv.dat', fast ? 'fast/lv.xm' : 'lv.xm']);
+  const compiled = compileProgram();
+  compiled.catch(() => {}); // awaited below, unless fetching the data fails first and is the failure shown
+  const [dat, xm] = await fetchAll(['lv.dat', musicFile]);
   data = { dat, xm };
   await prepareSound(xm.slice());
   wasm = await compiled;
@@ -262,15 +304,16 @@ async function main() {
   document.getElementById('play').addEventListener('click', begin);
   document.getElementById('again').addEventListener('click', begin);
   window.addEventListener('keydown', (event) => {
-    if (hook.state === 'ready') {
+    if (hook.state !== 'ready') {
+      onKey(event);
+    } else if (startsDemo(event)) {
       event.preventDefault();
       begin();
-    } else {
-      onKey(event);
     }
   });
+  document.addEventListener('fullscreenchange', onFullscreenChange);
   // Leaving the page ends the demo as a window-manager close ends it on the desktop.
   window.addEventListener('pagehide', () => current?.input.push(STOP_REQUEST));
 }
 
-main().catch((error) => fail(String(error)));
+main().catch(fail);
