@@ -155,8 +155,8 @@ uint32_t archive_size_of(const char* key)
     return size;
 }
 
-// load_blob's steps, giving the size it allocated.
-static uint32_t load_entry(const char* name, uint8_t** slot)
+// load_blob's steps, giving the size it allocated; *located says whether the lookup found a readable entry.
+static uint32_t load_entry(const char* name, uint8_t** slot, bool* located)
 {
     std::string key = archive_key(name);
     std::string unreadable;  // already told by the directory read
@@ -166,7 +166,9 @@ static uint32_t load_entry(const char* name, uint8_t** slot)
     }
     // Two lookups, as two separate reports: a missing name is printed twice.
     int32_t offset = archive_offset_of(key.c_str());
-    uint32_t size = archive_size_of(key.c_str());
+    int32_t offset_again = 0;
+    uint32_t size = 0;
+    *located = archive_locate(key.c_str(), &offset_again, &size);  // archive_size_of, keeping its answer
     alloc_zeroed(slot, size);
     if (*slot != nullptr) {
         read_at(file, offset, *slot, size);
@@ -179,7 +181,8 @@ static uint32_t load_entry(const char* name, uint8_t** slot)
 
 void load_blob(const char* name, uint8_t** slot)
 {
-    load_entry(name, slot);
+    bool located = false;
+    load_entry(name, slot, &located);
 }
 
 std::string coltab_size_problem(uint32_t size)
@@ -192,11 +195,11 @@ std::string coltab_size_problem(uint32_t size)
 
 void load_coltab()
 {
-    uint32_t size = load_entry(COLTAB_NAME, &coltab);
+    bool located = false;
+    uint32_t size = load_entry(COLTAB_NAME, &coltab, &located);
     std::string problem = coltab_size_problem(size);
     // A table whose lookup failed has been reported already (a missing one named on stdout): its size of 0 says
     // nothing more.
-    bool located = archive_lookup_problem(archive_lookup(archive_key(COLTAB_NAME).c_str())).empty();
     if (coltab != nullptr && located && !problem.empty()) {
         std::fprintf(stderr, "%s: %s: %s\n", ARCHIVE_PATH, archive_key(COLTAB_NAME).c_str(), problem.c_str());
         load_failed = 1;

@@ -27,3 +27,11 @@ inline void keep_reason(HostReason* reason, const char* text)
 {
     std::snprintf(reason->text, sizeof reason->text, "%s", text != nullptr ? text : "");
 }
+
+// A display set-up step that failed: names it and keeps the host's reason; false, for display_open to return.
+inline bool display_step_failed(DisplayStep step, const char* why, DisplayStep* failed_step, HostReason* reason)
+{
+    *failed_step = step;
+    keep_reason(reason, why);
+    return false;
+}

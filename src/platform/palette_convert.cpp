@@ -3,6 +3,8 @@
 
 #include <emmintrin.h>
 
+#include "common/geometry.h"
+
 namespace {
 
 constexpr uint32_t OPAQUE = 0xFF000000u;
@@ -69,4 +71,14 @@ bool palette_table(const PaletteEntry* palette, PixelOrder order, uint32_t* tabl
         gray_ramp = gray_ramp && e.red == i && e.green == i && e.blue == i;
     }
     return gray_ramp;
+}
+
+void convert_frame(const PaletteEntry* palette, PixelOrder order, const uint8_t* source, int32_t source_pitch,
+                   uint8_t* target, int32_t target_pitch, uint32_t* table)
+{
+    if (palette_table(palette, order, table)) {
+        widen_gray_ramp(source, source_pitch, target, target_pitch, SURFACE_WIDTH, SURFACE_HEIGHT);
+    } else {
+        convert_through_palette(source, source_pitch, target, target_pitch, SURFACE_WIDTH, SURFACE_HEIGHT, table);
+    }
 }

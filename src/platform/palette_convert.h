@@ -22,3 +22,8 @@ void convert_through_palette(const uint8_t* source, int32_t source_pitch, uint8_
 // The same conversion for the plain gray ramp (entry i is 0xFF i i i), which needs no table at all.
 void widen_gray_ramp(const uint8_t* source, int32_t source_pitch, uint8_t* target, int32_t target_pitch, int32_t width,
                      int32_t height);
+
+// One whole 640 x 480 frame through the palette: the gray ramp, every frame without a flash, needs no table;
+// any other palette is laid out in table (256 words) first. Nothing here allocates.
+void convert_frame(const PaletteEntry* palette, PixelOrder order, const uint8_t* source, int32_t source_pitch,
+                   uint8_t* target, int32_t target_pitch, uint32_t* table);

@@ -23,32 +23,18 @@ SDL_Texture* create_texture()
 // The visible surface through the palette, onto the screen. Nothing here allocates.
 bool show(const PaletteEntry* palette)
 {
-    // The gray ramp is every frame without a flash, and needs no table at all.
-    const bool gray_ramp = palette_table(palette, PixelOrder::ARGB, argb);
     void* pixels = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) {
         return false;
     }
-    if (gray_ramp) {
-        widen_gray_ramp(flip_chain_front(chain), chain.pitch, static_cast<uint8_t*>(pixels), pitch, SURFACE_WIDTH,
-                        SURFACE_HEIGHT);
-    } else {
-        convert_through_palette(flip_chain_front(chain), chain.pitch, static_cast<uint8_t*>(pixels), pitch,
-                                SURFACE_WIDTH, SURFACE_HEIGHT, argb);
-    }
+    convert_frame(palette, PixelOrder::ARGB, flip_chain_front(chain), chain.pitch, static_cast<uint8_t*>(pixels), pitch,
+                  argb);
     SDL_UnlockTexture(texture);
     SDL_RenderClear(renderer);
     SDL_RenderCopy(renderer, texture, nullptr, nullptr);
     SDL_RenderPresent(renderer);
     return true;
-}
-
-bool fail(DisplayStep step, const char* why, DisplayStep* failed_step, HostReason* reason)
-{
-    *failed_step = step;
-    keep_reason(reason, why);
-    return false;
 }
 
 }  // namespace
@@ -62,11 +48,11 @@ void sdl_display_lost()
 bool display_open(DisplayStep* failed_step, HostReason* reason)
 {
     if (SDL_GetNumRenderDrivers() < 1) {
-        return fail(DISPLAY_STEP_DEVICE, "SDL has no renderer", failed_step, reason);
+        return display_step_failed(DISPLAY_STEP_DEVICE, "SDL has no renderer", failed_step, reason);
     }
     if (sdl_window_mode == WINDOW_FULL_SCREEN) {
         if (SDL_SetWindowFullscreen(sdl_window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
-            return fail(DISPLAY_STEP_FULL_SCREEN, SDL_GetError(), failed_step, reason);
+            return display_step_failed(DISPLAY_STEP_FULL_SCREEN, SDL_GetError(), failed_step, reason);
         }
         full_screen = true;
     }
@@ -74,21 +60,21 @@ bool display_open(DisplayStep* failed_step, HostReason* reason)
     renderer = SDL_CreateRenderer(sdl_window, -1, SDL_RENDERER_PRESENTVSYNC);
     // Scales to the screen, or to the window as it is resized, at the picture's aspect, centred, with black bars.
     if (renderer == nullptr || SDL_RenderSetLogicalSize(renderer, SURFACE_WIDTH, SURFACE_HEIGHT) != 0) {
-        return fail(DISPLAY_STEP_MODE, SDL_GetError(), failed_step, reason);
+        return display_step_failed(DISPLAY_STEP_MODE, SDL_GetError(), failed_step, reason);
     }
     texture = create_texture();
     if (texture == nullptr) {
-        return fail(DISPLAY_STEP_SURFACES, SDL_GetError(), failed_step, reason);
+        return display_step_failed(DISPLAY_STEP_SURFACES, SDL_GetError(), failed_step, reason);
     }
     if (!flip_chain_create(&chain, SURFACE_WIDTH)) {
-        return fail(DISPLAY_STEP_SURFACES, "out of memory for the surfaces", failed_step, reason);
+        return display_step_failed(DISPLAY_STEP_SURFACES, "out of memory for the surfaces", failed_step, reason);
     }
     // Only now: an OpenGL renderer makes the window anew, which would show as one window replaced by another.
     SDL_ShowWindow(sdl_window);
     SDL_RaiseWindow(sdl_window);
     const PaletteEntry black[PALETTE_SIZE] = {};
     if (!show(black)) {
-        return fail(DISPLAY_STEP_SHOW, SDL_GetError(), failed_step, reason);
+        return display_step_failed(DISPLAY_STEP_SHOW, SDL_GetError(), failed_step, reason);
     }
     return true;
 }

@@ -28,21 +28,9 @@ bool display_is_open;
 
 void show(const PaletteEntry* palette, bool presented)
 {
-    // The canvas takes bytes red first; the gray ramp, every frame without a flash, needs no table.
-    if (palette_table(palette, PixelOrder::RGBA, table)) {
-        widen_gray_ramp(flip_chain_front(chain), chain.pitch, rgba, RGBA_PITCH, SURFACE_WIDTH, SURFACE_HEIGHT);
-    } else {
-        convert_through_palette(flip_chain_front(chain), chain.pitch, rgba, RGBA_PITCH, SURFACE_WIDTH, SURFACE_HEIGHT,
-                                table);
-    }
+    // The canvas takes bytes red first.
+    convert_frame(palette, PixelOrder::RGBA, flip_chain_front(chain), chain.pitch, rgba, RGBA_PITCH, table);
     page_show(rgba, presented ? 1 : 0);
-}
-
-bool fail(DisplayStep step, const char* why, DisplayStep* failed_step, HostReason* reason)
-{
-    *failed_step = step;
-    keep_reason(reason, why);
-    return false;
 }
 
 }  // namespace
@@ -52,12 +40,12 @@ bool fail(DisplayStep step, const char* why, DisplayStep* failed_step, HostReaso
 bool display_open(DisplayStep* failed_step, HostReason* reason)
 {
     if (page_display_open() == 0) {
-        return fail(DISPLAY_STEP_DEVICE, "the canvas gives no 2D context", failed_step, reason);
+        return display_step_failed(DISPLAY_STEP_DEVICE, "the canvas gives no 2D context", failed_step, reason);
     }
     display_is_open = true;
     rgba = static_cast<uint8_t*>(std::calloc(size_t{RGBA_PITCH} * SURFACE_HEIGHT, 1));
     if (rgba == nullptr || !flip_chain_create(&chain, SURFACE_WIDTH)) {
-        return fail(DISPLAY_STEP_SURFACES, "out of memory for the surfaces", failed_step, reason);
+        return display_step_failed(DISPLAY_STEP_SURFACES, "out of memory for the surfaces", failed_step, reason);
     }
     const PaletteEntry black[PALETTE_SIZE] = {};
     show(black, false);
