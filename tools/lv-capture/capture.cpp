@@ -70,7 +70,7 @@ std::string shown(const Capture& capture, std::string text)
 // The longest names first, so that a folder's name does not take the place of a file's inside it.
 void show_as(Capture* capture, const std::string& name, const std::string& given)
 {
-    if (!name.empty() && name != given && name != "file:") {
+    if (!name.empty() && name != given) {
         auto& names = capture->shown_as;
         auto at = std::find_if(names.begin(), names.end(),
                                [&](const auto& known) { return known.first.size() < name.size(); });
@@ -230,8 +230,10 @@ bool prepare(Capture* capture, uint32_t* expected_frames, std::string* error)
         return false;
     }
     const bool prepared = outputs_prepare(&capture->outputs, options, capture->replay.empty(), error);
-    show_as(capture, "file:" + capture->outputs.video.temporary, capture->given.video_path);
-    show_as(capture, capture->outputs.video.temporary, capture->given.video_path);
+    if (!capture->outputs.video.temporary.empty()) {
+        show_as(capture, "file:" + capture->outputs.video.temporary, capture->given.video_path);
+        show_as(capture, capture->outputs.video.temporary, capture->given.video_path);
+    }
     show_as(capture, capture->outputs.wav.file.temporary, capture->given.wav_path);
     return prepared;
 }

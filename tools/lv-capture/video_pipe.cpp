@@ -16,6 +16,7 @@
 #include <cstring>
 
 #include "common/geometry.h"
+#include "platform/platform.h"
 #include "tools/lv-capture/interrupt.h"
 
 extern char** environ;
@@ -197,7 +198,7 @@ bool video_probe(const std::string& path, uint32_t fps, uint32_t scale, bool sou
     std::vector<std::string> args = ffmpeg_command();
     args.insert(args.end(), {"-f", "lavfi", "-i", "color=c=black:s=" + frame_size(scale) + ":r=" + std::to_string(fps)});
     if (sound) {
-        args.insert(args.end(), {"-f", "lavfi", "-i", "anullsrc=r=44100:cl=stereo", "-map", "1:a"});
+        args.insert(args.end(), {"-f", "lavfi", "-i", "anullsrc=r=" + std::to_string(MUSIC_RATE) + ":cl=stereo", "-map", "1:a"});
     }
     args.insert(args.end(), {"-map", "0:v", "-t", "0.1", "-pix_fmt", "yuv420p", as_file(path)});
     return run_ffmpeg(args, error);

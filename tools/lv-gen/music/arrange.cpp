@@ -520,29 +520,32 @@ void place_echo(Grid& g, const OrderScore (&song)[SONG_ORDERS], const std::vecto
     }
 }
 
+// One melodic line of the order: keyed off on its channels when the order has none of it, else its cells written on
+// its channel and given back, for the echo.
+std::vector<std::pair<int, XmCell>> place_line(Grid& g, const Order& o, const char* text, uint8_t instrument, int level,
+                                               int channel, std::initializer_list<int> channels, bool* sounding,
+                                               int* note)
+{
+    stop_if_silent(g, o, level, sounding, channels);
+    std::vector<std::pair<int, XmCell>> cells;
+    if (level > 0) {
+        cells = line_cells(o, text, instrument, level, note);
+        write_cells(g, channel, cells);
+        *sounding = *sounding || !cells.empty();
+    }
+    if (!*sounding) {
+        *note = 0;
+    }
+    return cells;
+}
+
 void place_lines(Grid& g, const OrderScore (&song)[SONG_ORDERS], const Order& o, Voices& v)
 {
-    stop_if_silent(g, o, o.score.levels.lead, &v.lead, {CH_LEAD, CH_ECHO});
-    if (o.score.levels.lead > 0) {
-        std::vector<std::pair<int, XmCell>> lead =
-            line_cells(o, o.score.lead, INS_LEAD, o.score.levels.lead, &v.lead_note);
-        write_cells(g, CH_LEAD, lead);
-        place_echo(g, song, lead);
-        v.lead = v.lead || !lead.empty();
-    }
-    stop_if_silent(g, o, o.score.levels.counter, &v.counter, {CH_COUNTER});
-    if (o.score.levels.counter > 0) {
-        std::vector<std::pair<int, XmCell>> counter =
-            line_cells(o, o.score.counter, INS_FLUTE, o.score.levels.counter, &v.counter_note);
-        write_cells(g, CH_COUNTER, counter);
-        v.counter = v.counter || !counter.empty();
-    }
-    if (!v.lead) {
-        v.lead_note = 0;
-    }
-    if (!v.counter) {
-        v.counter_note = 0;
-    }
+    const std::vector<std::pair<int, XmCell>> lead = place_line(g, o, o.score.lead, INS_LEAD, o.score.levels.lead,
+                                                                CH_LEAD, {CH_LEAD, CH_ECHO}, &v.lead, &v.lead_note);
+    place_echo(g, song, lead);
+    place_line(g, o, o.score.counter, INS_FLUTE, o.score.levels.counter, CH_COUNTER, {CH_COUNTER}, &v.counter,
+               &v.counter_note);
 }
 
 // The bell is struck and left to ring; unlike the held parts it may still strike after the release.
