@@ -3,18 +3,15 @@
 // the wave table, the masks and the colour table is checked by the sanitizers.
 #include <algorithm>
 #include <cstring>
-#include <iterator>
 
 #include "common/geometry.h"
 #include "common/state.h"
 #include "engine/clock.h"
 #include "engine/frame.h"
 #include "engine/timeline.h"
-#include "scenes/finale.h"
-#include "scenes/mix_scenes.h"
-#include "scenes/scene_flags.h"
 #include "scenes/scene_schedule.h"
 #include "tests/engine/engine_state.h"
+#include "tests/scenes/scene_state.h"
 #include "tests/scenes/synthetic_assets.h"
 
 namespace {
@@ -43,9 +40,7 @@ void reset_frame_path()
 {
     reset_engine_state();
     target_pitch = PITCH;
-    std::fill(std::begin(layer_clock), std::end(layer_clock), 0);
-    mix_a_clock = mix_a_threshold = mix_b_clock = mix_b_threshold = 0;
-    finale_clock = 0;
+    reset_scene_state();
     std::memset(synthetic_band() - BAND_TOP * PITCH, 0, static_cast<size_t>(PITCH) * SURFACE_HEIGHT);
     std::memset(layer_a, 0, static_cast<size_t>(PITCH) * BAND_HEIGHT);
     std::memset(layer_b, 0, static_cast<size_t>(PITCH) * BAND_HEIGHT);

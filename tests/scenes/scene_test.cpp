@@ -11,6 +11,7 @@
 #include "scenes/layer_scenes.h"
 #include "scenes/mix_scenes.h"
 #include "scenes/scene_flags.h"
+#include "tests/scenes/scene_state.h"
 
 static constexpr SceneFn LAYER_SCENES[LAYER_SCENE_COUNT] = {
     layer_scene_0, layer_scene_1, layer_scene_2, layer_scene_3, layer_scene_4, layer_scene_5, layer_scene_6,
@@ -19,9 +20,7 @@ static constexpr SceneFn LAYER_SCENES[LAYER_SCENE_COUNT] = {
 void SceneTest::SetUp()
 {
     load_synthetic_assets(TEST_PITCH);
-    std::fill(std::begin(layer_clock), std::end(layer_clock), 0);
-    mix_a_clock = mix_a_threshold = mix_b_clock = mix_b_threshold = 0;
-    finale_clock = 0;
+    reset_scene_state();
 }
 
 void SceneTest::TearDown()

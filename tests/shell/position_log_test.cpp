@@ -16,6 +16,7 @@
 #include "shell/position_log.h"
 #include "shell/startup.h"
 #include "tests/shell/demo_fixture.h"
+#include "tests/tools/small_disk.h"
 
 namespace {
 
@@ -25,16 +26,6 @@ std::string read_text(const std::string& path)
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
-}
-
-std::vector<std::string> folder_names(const std::string& folder)
-{
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 TEST_F(DemoTest, PositionLogHasOneLinePerFrameDrawnWithItsClockAndPosition)
@@ -72,7 +63,7 @@ TEST_F(DemoTest, PositionLogReplacesAnExistingLogOnlyWhenTheRunEnds)
 
     EXPECT_EQ(seen.during_run, "an earlier run\n");
     EXPECT_EQ(read_text(log), "0 0 0\n10 0 0\n20 11 0\n");
-    EXPECT_EQ(folder_names(folder), (std::vector<std::string>{"lv.dat", "run.log"})) << "no temporary file is left";
+    EXPECT_EQ(names_in(folder), (std::vector<std::string>{"lv.dat", "run.log"})) << "no temporary file is left";
     // A stop signal during start-up removes the temporary file; once it is the log, no signal may.
     ASSERT_FALSE(headless_log.empty());
     EXPECT_TRUE(headless_log.front().starts_with("process_exit_removes " + log + ".")) << headless_log.front();
@@ -103,7 +94,7 @@ TEST_F(DemoTest, PositionLogThatCantBeWrittenToTheEndIsReportedAndLeavesTheOldLo
     EXPECT_EQ(status, 0);
     EXPECT_EQ(errors, "lumen_vessel / vostra: can't write the position log \"" + log + "\": File too large\n");
     EXPECT_EQ(read_text(log), "an earlier run\n");
-    EXPECT_EQ(folder_names(folder), (std::vector<std::string>{"lv.dat", "run.log"}));
+    EXPECT_EQ(names_in(folder), (std::vector<std::string>{"lv.dat", "run.log"}));
 }
 
 TEST_F(DemoTest, PositionLogOfAStartUpThatStoppedLeavesTheOldLogAlone)
@@ -118,7 +109,7 @@ TEST_F(DemoTest, PositionLogOfAStartUpThatStoppedLeavesTheOldLogAlone)
     EXPECT_NE(::testing::internal::GetCapturedStdout(), "") << "the missing names";
 
     EXPECT_EQ(read_text(log), "an earlier run\n");
-    EXPECT_EQ(folder_names(folder), std::vector<std::string>{"run.log"});
+    EXPECT_EQ(names_in(folder), std::vector<std::string>{"run.log"});
 }
 
 TEST_F(DemoTest, PositionLogThatCantBeWrittenStopsTheDemoBeforeAnythingOpens)
@@ -138,7 +129,7 @@ TEST_F(DemoTest, PositionLogThatCantBeWrittenStopsTheDemoBeforeAnythingOpens)
                   "lumen_vessel / vostra: can't write the position log \"" + c.log + "\": " + c.why + "\n");
         EXPECT_EQ(headless_log, std::vector<std::string>{});
     }
-    EXPECT_EQ(folder_names(folder), std::vector<std::string>{"lv.dat"});
+    EXPECT_EQ(names_in(folder), std::vector<std::string>{"lv.dat"});
 }
 
 }  // namespace

@@ -30,15 +30,6 @@ const char* path_of(const std::string& name)
     return "";
 }
 
-// Every "OUT" in text becomes the test's folder.
-std::string in_folder(std::string text, const std::string& folder)
-{
-    for (size_t at = text.find("OUT"); at != std::string::npos; at = text.find("OUT", at + folder.size())) {
-        text.replace(at, 3, folder);
-    }
-    return text;
-}
-
 ToolRun run(const std::string& tool, const std::vector<std::string>& args, const std::string& folder)
 {
     std::vector<std::string> argv = {path_of(tool)};

@@ -23,17 +23,6 @@ std::vector<uint8_t> bytes_of(const fs::path& path)
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// Every name in the folder, sorted.
-std::vector<std::string> names_in(const fs::path& folder)
-{
-    std::vector<std::string> names;
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
-        names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 struct ReplaceFile : testing::Test {
     void SetUp() override
     {
@@ -54,7 +43,7 @@ TEST_F(ReplaceFile, ReplacesTheContentAndKeepsThePermissions)
     ASSERT_TRUE(write_file(target, {4, 5}, &error)) << error;
     EXPECT_EQ(bytes_of(target), (std::vector<uint8_t>{4, 5}));
     EXPECT_EQ(fs::status(target).permissions(), fs::perms(0640));
-    EXPECT_EQ(names_in(dir), std::vector<std::string>{"lv.dat"});
+    EXPECT_EQ(names_in(dir.string()), std::vector<std::string>{"lv.dat"});
 }
 
 TEST_F(ReplaceFile, ALinkIsReplacedNeverWrittenThrough)
@@ -82,7 +71,7 @@ TEST_F(ReplaceFile, FilesWrittenTogetherAreAllReplacedOrNone)
     EXPECT_FALSE(write_files({{dir / "lv.dat", {3}}, {dir / "lv.xm.d", {4}}}, &error));
     EXPECT_EQ(error, (dir / "lv.xm.d").string() + ": Is a directory");
     EXPECT_EQ(bytes_of(dir / "lv.dat"), std::vector<uint8_t>{1});
-    EXPECT_EQ(names_in(dir), (std::vector<std::string>{"lv.dat", "lv.xm", "lv.xm.d"}));
+    EXPECT_EQ(names_in(dir.string()), (std::vector<std::string>{"lv.dat", "lv.xm", "lv.xm.d"}));
 }
 
 TEST_F(ReplaceFile, AFullDiskKeepsTheOldFile)
@@ -119,7 +108,7 @@ TEST_F(ReplaceFile, ASignalRemovesThePendingTemporaryAndStillEndsTheProcess)
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal_number) << signal_number;
-        EXPECT_EQ(names_in(dir), std::vector<std::string>{}) << signal_number;
+        EXPECT_EQ(names_in(dir.string()), std::vector<std::string>{}) << signal_number;
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 struct SmallDisk {
     explicit SmallDisk(size_t bytes);
@@ -17,3 +18,6 @@ struct SmallDisk {
 
 // Fills what is left of the disk holding folder with one file, "folder/filler".
 void fill_disk(const std::string& folder);
+
+// Every name in folder, sorted: what a write, failed or not, left there.
+std::vector<std::string> names_in(const std::string& folder);

@@ -234,6 +234,14 @@ void write_text(const std::string& path, const std::string& text)
     std::ofstream(path, std::ios::binary) << text;
 }
 
+std::string in_folder(std::string text, const std::string& folder)
+{
+    for (size_t at = text.find("OUT"); at != std::string::npos; at = text.find("OUT", at + folder.size())) {
+        text.replace(at, 3, folder);
+    }
+    return text;
+}
+
 std::string frame_path(const std::string& dir, uint32_t frame)
 {
     char name[32];

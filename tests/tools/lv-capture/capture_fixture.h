@@ -53,6 +53,9 @@ std::vector<uint8_t> read_bytes(const std::string& path);
 void write_bytes(const std::string& path, const std::vector<uint8_t>& bytes);
 void write_text(const std::string& path, const std::string& text);
 
+// Every "OUT" in text becomes folder: the output folder of a test's table of cases.
+std::string in_folder(std::string text, const std::string& folder);
+
 // "DIR/frame-000042.png"
 std::string frame_path(const std::string& dir, uint32_t frame);
 

@@ -14,16 +14,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<std::string> names_in(const std::string& folder)
-{
-    std::vector<std::string> names;
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
-        names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 std::string first_line(const std::string& text)
 {
     return text.substr(0, text.find('\n'));
@@ -50,19 +40,13 @@ TEST(LvCaptureOutputs, AnOutputThatCannotBeWrittenIsRefusedBeforeAnyFrame)
     };
     for (const Refusal& refusal : refusals) {
         std::vector<std::string> args = {"--data", data};
-        for (std::string arg : refusal.args) {
-            if (arg.starts_with("OUT")) {
-                arg.replace(0, 3, out);
-            }
-            args.push_back(arg);
+        for (const std::string& arg : refusal.args) {
+            args.push_back(in_folder(arg, out));
         }
         if (refusal.args[0] != "--png") {
             args.insert(args.end(), {"--png", out + "/frames"});
         }
-        std::string says = refusal.says;
-        if (says.starts_with("OUT")) {
-            says.replace(0, 3, out);
-        }
+        const std::string says = in_folder(refusal.says, out);
         const ToolRun run = run_lv_capture(args);
         EXPECT_EQ(run.status, 1) << refusal.args[1];
         EXPECT_EQ(first_line(run.errors), "lv-capture: " + says) << run.errors;
