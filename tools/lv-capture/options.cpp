@@ -16,11 +16,12 @@ const char* const USAGE =
     "  --frames N        stop after N frames at most\n"
     "  --png DIR         one 8-bit paletted PNG per frame: DIR/frame-000000.png and up\n"
     "                    (the whole demo at 50 fps: about 4,200 frames, 450 MB)\n"
-    "  --force           with --png, first remove the frame-*.png files already in DIR\n"
-    "                    (without it, such files are refused)\n"
+    "  --force           first remove the frame-*.png files already in the --png DIR,\n"
+    "                    and replace an existing --video FILE (both refused without it)\n"
     "  --wav FILE        the music as rendered for the capture: 44100 Hz, stereo, 16-bit\n"
     "  --video FILE      a finished video with sound, encoded by ffmpeg (the container\n"
-    "                    follows FILE's extension, e.g. demo.mp4)\n"
+    "                    follows FILE's extension, e.g. demo.mp4; one that writes more\n"
+    "                    than one file, such as .m3u8 or .mpd, is refused)\n"
     "  --scale K         scale the video K times, nearest neighbour, 1 to 8 (default 1)\n"
     "  --positions FILE  replay a position log instead of the module: each non-empty line\n"
     "                    \"ms order row\" is one frame, drawn with the clock at ms; no audio\n"
@@ -121,8 +122,8 @@ bool check_combination(const CaptureOptions& options, bool scale_given, std::str
         *error = "--wav needs the music, and a --positions replay has none";
         return false;
     }
-    if (options.force && options.png_dir.empty()) {
-        *error = "--force applies to --png only";
+    if (options.force && options.png_dir.empty() && options.video_path.empty()) {
+        *error = "--force applies to --png and --video only";
         return false;
     }
     if (scale_given && options.video_path.empty()) {
