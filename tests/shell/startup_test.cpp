@@ -141,7 +141,8 @@ TEST_F(DemoTest, AudioDeviceFailureEndsTheProcessWithStatusZero)
 {
     enter_data_folder(true, false);
     headless_script.audio_fails = true;
-    EXPECT_EXIT(demo_main(), ::testing::ExitedWithCode(0), "Can't initialize device" + REASON);
+    EXPECT_EXIT(demo_main(), ::testing::ExitedWithCode(0),
+                "Can't initialize device" + REASON + "\nlumen_vessel --no-sound plays the demo without sound\n");
 }
 
 struct ModuleCase {
@@ -221,9 +222,14 @@ TEST_P(OrderElevenAtRow, EndsAtTheFirstEventWhoseFrameIsStillDrawn)
 
 INSTANTIATE_TEST_SUITE_P(Shell, OrderElevenAtRow, ::testing::Values(0, 1, 37, 63));
 
-TEST_F(DemoTest, ModulePlaysInLockStepToOrderElevenAndEndsByItself)
+// Silent, where no device would open, the module still sets the pace.
+struct ModulePlays : DemoTest, ::testing::WithParamInterface<MusicOutput> {};
+
+TEST_P(ModulePlays, InLockStepToOrderElevenAndEndsByItself)
 {
     enter_data_folder(true, true);
+    music_output = GetParam();
+    headless_script.audio_fails = GetParam() == MUSIC_SILENT;
     headless_script.module_positions = true;
     headless_script.keep_log = false;
     uint64_t frames_heard = 0;
@@ -241,5 +247,8 @@ TEST_F(DemoTest, ModulePlaysInLockStepToOrderElevenAndEndsByItself)
     EXPECT_NEAR(seconds, 11 * 64 * 2.5 / 255, 0.1);
     EXPECT_NEAR(static_cast<double>(frames_heard) / MUSIC_RATE, seconds, 0.02);
 }
+
+INSTANTIATE_TEST_SUITE_P(Shell, ModulePlays, ::testing::Values(MUSIC_TO_DEVICE, MUSIC_SILENT),
+                         [](const auto& info) { return info.param == MUSIC_SILENT ? "Silent" : "ToDevice"; });
 
 }  // namespace
