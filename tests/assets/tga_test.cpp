@@ -8,6 +8,7 @@
 #include "assets/tga.h"
 #include "common/alloc.h"
 #include "tests/assets/asset_fixture.h"
+#include "tests/common/descriptors.h"
 
 namespace {
 
@@ -229,8 +230,10 @@ TEST_F(TgaTest, SizesTheEntryCannotFillAreRefusedBeforeAnyAllocation)
         {{2, 4, 4}, 30, ""},     // 48 bytes of 48
         {{1, 30, 30}, 882, ""},  // 900 bytes of 18 + 882, the map's 768 included
     };
+    const long descriptors = open_descriptors();
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << int(c.header.type) << ": " << c.header.width << " x " << c.header.height);
+        EXPECT_EQ(open_descriptors(), descriptors) << "the archive is closed after each picture, refused or not";
         free_image(&image);
         image.width = 3;
         largest_request = 0;
