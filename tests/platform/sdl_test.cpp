@@ -6,7 +6,11 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
+#include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "common/geometry.h"
 #include "platform/platform.h"
@@ -207,9 +211,15 @@ TEST(SdlNoDisplay, ADriverThatShowsNothingIsRefusedUnlessAskedFor)
 
     unsetenv("SDL_VIDEODRIVER");
     unsetenv("WAYLAND_DISPLAY");
-    setenv("DISPLAY", ":77", 1);  // nothing listens there
+    // A socket path in a fresh folder of the test's own: any display number may be another program's server.
+    std::string folder = (std::filesystem::temp_directory_path() / "lv-sdl-XXXXXX").string();
+    ASSERT_NE(mkdtemp(folder.data()), nullptr);
+    const std::string display = folder + "/no-server";
+    setenv("DISPLAY", display.c_str(), 1);
     EXPECT_FALSE(window_open("not asked", WINDOW_FULL_SCREEN, &reason));
-    EXPECT_STREQ(reason.text, "there is no display: DISPLAY names \":77\", which SDL can't open (x11 not available)");
+    EXPECT_EQ(std::string(reason.text),
+              "there is no display: DISPLAY names \"" + display + "\", which SDL can't open (x11 not available)");
+    rmdir(folder.c_str());
 }
 
 }  // namespace

@@ -58,12 +58,12 @@ test('a click starts the demo: frames on the canvas, black bars beside it, the m
   await page.close();
 });
 
-test('the page links the licences of the software it carries', async () => {
+test('the page links its own MIT licence and those of the software it carries', async () => {
   const { page } = await openPage(chromium.browser, server.url);
   await waitForState(page, 'ready');
   const href = await page.$eval('#notices', (link) => link.href);
   const notices = await page.evaluate(async (url) => (await fetch(url)).text(), href);
-  for (const text of ['OpenMPT project', 'chiptune3 contributers', 'Emscripten Authors', 'Jean-loup Gailly']) {
+  for (const text of ['MIT License', 'the lumen_vessel authors', 'OpenMPT project', 'chiptune3 contributers', 'Emscripten Authors', 'Jean-loup Gailly']) {
     assert.ok(notices.includes(text), text);
   }
   await page.close();
