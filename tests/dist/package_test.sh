@@ -1,6 +1,7 @@
 #!/bin/sh
 # The Debian package: built by CPack from the build tree, it declares the runtime libraries (never a -dev
-# package), holds every installed file under /usr, and lintian finds no error in it.
+# package), holds every installed file under /usr with the MIT (Expat) terms in its copyright file, and lintian
+# finds no error in it.
 # Usage: package_test.sh BUILD_DIR FILE_LIST DESKTOP_ENTRY
 set -eu
 . "$(dirname "$0")/../script_lib.sh"
@@ -32,6 +33,10 @@ dpkg-deb -c "$deb" | awk '{ print $6 }' >"$work/contents"
 while read -r file; do
     grep -qx "./usr/$file" "$work/contents" || fail "not in the package: /usr/$file"
 done <"$files"
+
+dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/doc/lumen-vessel/copyright >"$work/copyright"
+grep -qx "License: Expat" "$work/copyright" && grep -q "Permission is hereby granted, free of charge" "$work/copyright" ||
+    fail "the package's copyright file does not give the MIT terms"
 
 lintian --fail-on error "$deb" >"$work/lintian.log" 2>&1 || { cat "$work/lintian.log" >&2; fail "lintian: errors"; }
 desktop-file-validate "$desktop" || fail "the desktop entry is not valid"

@@ -6,7 +6,11 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
+#include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "common/geometry.h"
 #include "platform/platform.h"
@@ -119,6 +123,27 @@ TEST(SdlStopSignals, EndTheProcessWithStatusZeroBeforeTheLoopRuns)
     }
 }
 
+// nohup, or a background job of a script: a signal ignored when the demo started neither ends start-up nor
+// becomes a stop request, with or without a file to remove at an early exit.
+TEST(SdlStopSignals, ASignalIgnoredWhenTheDemoStartedStaysIgnored)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        EXPECT_EXIT(
+            {
+                std::signal(signal, SIG_IGN);
+                stop_signals_install();
+                process_exit_removes("never-made");
+                std::raise(signal);
+                stop_signals_loop_started();
+                std::raise(signal);
+                std::exit(stop_signal_taken() ? 1 : 3);
+            },
+            ::testing::ExitedWithCode(3), "")
+            << "signal " << signal;
+    }
+}
+
 TEST_F(SdlBackend, FrameTimerNeverQueuesMoreThanOneEventAndACloseStillComesFirst)
 {
     HostReason reason{};
@@ -207,9 +232,15 @@ TEST(SdlNoDisplay, ADriverThatShowsNothingIsRefusedUnlessAskedFor)
 
     unsetenv("SDL_VIDEODRIVER");
     unsetenv("WAYLAND_DISPLAY");
-    setenv("DISPLAY", ":77", 1);  // nothing listens there
+    // A socket path in a fresh folder of the test's own: any display number may be another program's server.
+    std::string folder = (std::filesystem::temp_directory_path() / "lv-sdl-XXXXXX").string();
+    ASSERT_NE(mkdtemp(folder.data()), nullptr);
+    const std::string display = folder + "/no-server";
+    setenv("DISPLAY", display.c_str(), 1);
     EXPECT_FALSE(window_open("not asked", WINDOW_FULL_SCREEN, &reason));
-    EXPECT_STREQ(reason.text, "there is no display: DISPLAY names \":77\", which SDL can't open (x11 not available)");
+    EXPECT_EQ(std::string(reason.text),
+              "there is no display: DISPLAY names \"" + display + "\", which SDL can't open (x11 not available)");
+    rmdir(folder.c_str());
 }
 
 }  // namespace

@@ -135,6 +135,10 @@ inside_display() {
         [ "$elapsed" -ge 4 ] || fail "ended after only $elapsed s"
         ;;
     escape | signal)
+        # Started as under nohup: SIGHUP ignored, which the demo must leave so.
+        if [ "$mode" = signal ]; then
+            trap '' HUP
+        fi
         # With the picture on the screen the demo is playing, and its window there to take the key.
         start_demo
         shot=$work/screen.png
@@ -143,12 +147,17 @@ inside_display() {
         if [ "$mode" = escape ]; then
             xdotool key Escape
         else
+            kill -HUP "$pid"
+            sleep 1
+            still_running
             kill -TERM "$pid"
         fi
         finish_demo 30
         ;;
     screenshot)
-        # Past the opening wipe: five seconds after the first picture, whatever start-up took.
+        # Past the opening wipe: five seconds after the first picture, whatever start-up took. Taken in the work
+        # folder, kept only once the run has passed.
+        shot=$work/screen.png
         start_demo
         wait_until 60 "picture on the screen" picture_in $SCREEN_MIDDLE
         sleep 5
@@ -157,6 +166,7 @@ inside_display() {
         black_in 100x800+0+0 || fail "the letterbox bar is not black: mean gray $mean"
         xdotool key Escape
         finish_demo 30
+        cp "$shot" "$extra"
         ;;
     window)
         demo_args=--window
@@ -212,32 +222,21 @@ without_display() {
         # An X server that has stopped: the kernel takes the connection, nothing ever answers, and start-up
         # waits inside SDL's video start, where no event is ever read. The position log's temporary file, made
         # before that, must go with the process.
-        Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-        xvfb=$!
-        until [ -s "$work/display" ]; do
-            kill -0 "$xvfb" 2>/dev/null || fail "Xvfb did not start"
-            sleep 0.1
-        done
-        kill -STOP "$xvfb"
-        (export DISPLAY=":$(cat "$work/display")" LV_POSITION_LOG="$work/start-up.log" && start_demo &&
+        start_x_server 640x480x24
+        kill -STOP "$x_server"
+        (export LV_POSITION_LOG="$work/start-up.log" && start_demo &&
             wait_until 60 "handler of SIGTERM" catches_sigterm &&
             wait_until 60 "temporary position log" temporary_of start-up.log && sleep 1 && still_running &&
             kill -TERM "$pid" && end_with_status_zero 10 &&
-            { ! temporary_of start-up.log || fail "the position log's temporary file is left behind"; }) ||
-            status=$?
-        kill -CONT "$xvfb"
-        kill -TERM "$xvfb"
-        wait "$xvfb" 2>/dev/null || true
-        [ "${status:-0}" -eq 0 ] || exit "$status"
+            { ! temporary_of start-up.log || fail "the position log's temporary file is left behind"; })
         ;;
     no-display)
         (unset DISPLAY WAYLAND_DISPLAY SDL_VIDEODRIVER && fails_saying "$data" "there is no display")
         ;;
     unreachable-display)
-        # xvfb-run -a numbers its displays from 99 up.
-        [ ! -e /tmp/.X11-unix/X77 ] || fail "display :77 exists here"
-        (unset WAYLAND_DISPLAY SDL_VIDEODRIVER && export DISPLAY=:77 &&
-            fails_saying "$data" "there is no display: DISPLAY names \":77\", which SDL can't open")
+        # A socket path in the work folder, where nothing listens: any display number might be someone's server.
+        (unset WAYLAND_DISPLAY SDL_VIDEODRIVER && export DISPLAY="$work/no-server" &&
+            fails_saying "$data" "there is no display: DISPLAY names \"$work/no-server\", which SDL can't open")
         ;;
     esac
 }
@@ -247,13 +246,6 @@ mode=$1
 program=$2
 data=$3
 extra=${4:-}
-shot=$extra
-
-if [ -n "${DEMO_E2E_INSIDE:-}" ]; then
-    work=$DEMO_E2E_INSIDE
-    inside_display
-    exit 0
-fi
 
 case $mode in
 end | escape | signal | window | no-archive | no-module | no-display | unreachable-display | signal-start-up) ;;
@@ -273,7 +265,7 @@ no-display | unreachable-display | signal-start-up)
     without_display
     ;;
 *)
-    export DEMO_E2E_INSIDE="$work"
-    xvfb-run -a -s "-screen 0 1280x800x24" "$0" "$mode" "$program" "$data" "$extra"
+    start_x_server 1280x800x24
+    inside_display
     ;;
 esac

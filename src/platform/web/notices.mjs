@@ -1,12 +1,14 @@
-// Writes the page of the other projects' licences that the browser build carries, from the texts those projects
-// ship: chiptune3's LICENSE, the Debian copyright files of libopenmpt and Emscripten, and the notice at the head
-// of the zlib.h that is compiled.
-// Usage: node notices.mjs OUTPUT CHIPTUNE3_LICENSE LIBOPENMPT_COPYRIGHT EMSCRIPTEN_COPYRIGHT ZLIB_H
+// Writes the page of the licences that the browser build carries: the demo's own LICENSE first, then the other
+// projects' from the texts they ship: chiptune3's LICENSE, the Debian copyright files of libopenmpt and
+// Emscripten, and the notice at the head of the zlib.h that is compiled.
+// Usage: node notices.mjs OUTPUT OWN_LICENSE CHIPTUNE3_LICENSE LIBOPENMPT_COPYRIGHT EMSCRIPTEN_COPYRIGHT ZLIB_H
 import fs from 'node:fs';
 
-const [output, chiptune3License, openmptCopyright, emscriptenCopyright, zlibHeader] = process.argv.slice(2);
+const [output, ownLicense, chiptune3License, openmptCopyright, emscriptenCopyright, zlibHeader] =
+  process.argv.slice(2);
 if (!zlibHeader) {
-  console.error('usage: node notices.mjs OUTPUT CHIPTUNE3_LICENSE LIBOPENMPT_COPYRIGHT EMSCRIPTEN_COPYRIGHT ZLIB_H');
+  console.error('usage: node notices.mjs OUTPUT OWN_LICENSE CHIPTUNE3_LICENSE LIBOPENMPT_COPYRIGHT ' +
+    'EMSCRIPTEN_COPYRIGHT ZLIB_H');
   process.exit(2);
 }
 
@@ -51,6 +53,8 @@ const zlibNotice = read(zlibHeader).match(/^\/\* (zlib\.h[^]*?)\*\//)?.[1] ??
 
 const escape = (text) => text.replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;');
 const sections = [
+  ['lumen_vessel', 'The demo itself: its code, its generated pictures and its music, under the MIT licence.',
+    read(ownLicense)],
   ['libopenmpt', 'libopenmpt.worklet.js: libopenmpt compiled to WebAssembly, which plays the music.',
     `Copyright:\n${copyrightOfAll(openmptCopyright)}\n\n${licence(openmptCopyright, 'License: BSD-3-clause')}`],
   ['chiptune3', 'libopenmpt.worklet.js is the build of libopenmpt in the npm package chiptune3.',
@@ -71,16 +75,16 @@ const page = `<!doctype html>
 <head>
 <meta charset="utf-8">
 <meta name="viewport" content="width=device-width, initial-scale=1">
-<title>lumen_vessel: other projects' software</title>
+<title>lumen_vessel: licences</title>
 <style>
 body { margin: 2em; background: #000; color: #bbb; font: 15px/1.4 ui-monospace, monospace; }
 pre { white-space: pre-wrap; font: inherit; color: #999; }
 </style>
 </head>
 <body>
-<h1>Other projects' software in the browser build</h1>
-<p>The pictures and the music are lumen_vessel's own. The page and the WebAssembly tools carry these other
-projects' software, under these terms.</p>
+<h1>Licences of the browser build</h1>
+<p>The code, the pictures and the music are lumen_vessel's own, under the MIT licence. The page and the
+WebAssembly tools also carry other projects' software, under the terms that follow it.</p>
 ${sections.map(section).join('')}</body>
 </html>
 `;
