@@ -3,6 +3,7 @@ BUILD      ?= build
 BUILD_SAN  ?= build-sanitize
 BUILD_FUZZ ?= build-fuzz
 BUILD_WEB  ?= build-web
+BUILD_PACKAGER ?= build-packager
 FUZZ_SECONDS ?= 60
 FUZZ_WORKERS ?= 1
 FUZZ_TARGETS ?= archive tga positions frame module
@@ -15,7 +16,10 @@ VIDEO_SCALE ?= 2
 DEPS = run
 CONFIG =
 
-.PHONY: all deps build web run test test-sanitize fuzz bench install package video clean pin-frames
+# Ninja for a new build folder; a folder already configured keeps its own generator, whichever made it.
+generator = $(if $(wildcard $(1)/CMakeCache.txt),,-G Ninja)
+
+.PHONY: all deps build web run test test-packager test-sanitize fuzz bench install package video clean pin-frames
 
 all: build
 
@@ -23,14 +27,14 @@ deps:
 	@./scripts/install-deps.sh $(DEPS)
 
 build: deps
-	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release $(CONFIG)
+	cmake -S . -B $(BUILD) $(call generator,$(BUILD)) -DCMAKE_BUILD_TYPE=Release $(CONFIG)
 	cmake --build $(BUILD) -j $(JOBS)
 
 # The page in $(BUILD_WEB)/www/ and the wasm lv-capture, with the data of the native build. Emscripten's own
 # JavaScript tools find Debian's acorn through NODE_PATH whichever Node.js runs them.
 web: DEPS = web
 web: build
-	NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(BUILD_WEB) -G Ninja -DCMAKE_BUILD_TYPE=Release \
+	NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(BUILD_WEB) $(call generator,$(BUILD_WEB)) -DCMAKE_BUILD_TYPE=Release \
 		-DLV_NATIVE_BUILD=$(abspath $(BUILD))
 	NODE_PATH=/usr/share/nodejs cmake --build $(BUILD_WEB) -j $(JOBS)
 
@@ -42,6 +46,19 @@ test: CONFIG = -DLV_TESTS=ON
 test: build web
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 	ctest --test-dir $(BUILD_WEB) --output-on-failure -j $(JOBS)
+	$(MAKE) --no-print-directory test-packager
+
+# A distribution packager's build: CMake as they call it, with its default generator, from a clean folder,
+# without the GoogleTest programs (ctest runs the checks that need the programs alone); then an install.
+test-packager: DEPS = run
+test-packager: deps
+	rm -rf $(BUILD_PACKAGER)
+	env -u CMAKE_GENERATOR cmake -S . -B $(BUILD_PACKAGER) -DLV_TESTS=OFF
+	cmake --build $(BUILD_PACKAGER) -j $(JOBS)
+	ctest --test-dir $(BUILD_PACKAGER) --output-on-failure -j $(JOBS)
+	DESTDIR=$(abspath $(BUILD_PACKAGER))/root cmake --install $(BUILD_PACKAGER) --prefix /usr
+	while read -r f; do [ -f $(BUILD_PACKAGER)/root/usr/$$f ] || { echo "not installed: $$f" >&2; exit 1; }; done \
+		< tests/dist/installed_files.txt
 
 # Writes the digests of the pinned frames again, after a change of the pictures, colour table or scenes made on
 # purpose; commit tests/tools/lv-capture/pinned_frames.txt with the change.
@@ -54,7 +71,7 @@ pin-frames: build
 # only in make test.
 test-sanitize: DEPS = test
 test-sanitize: deps
-	cmake -S . -B $(BUILD_SAN) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLV_SANITIZE=ON -DLV_TESTS=ON
+	cmake -S . -B $(BUILD_SAN) $(call generator,$(BUILD_SAN)) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLV_SANITIZE=ON -DLV_TESTS=ON
 	cmake --build $(BUILD_SAN) -j $(JOBS)
 	ctest --test-dir $(BUILD_SAN) --output-on-failure -j $(JOBS) -LE slow
 
@@ -68,7 +85,7 @@ bench: build
 # (fuzz/README.md).
 fuzz: DEPS = dev
 fuzz: deps
-	cmake -S . -B $(BUILD_FUZZ) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLV_FUZZ=ON \
+	cmake -S . -B $(BUILD_FUZZ) $(call generator,$(BUILD_FUZZ)) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLV_FUZZ=ON \
 		-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 	cmake --build $(BUILD_FUZZ) -j $(JOBS) --target fuzzers
 	./scripts/run-fuzzers.sh $(BUILD_FUZZ) $(FUZZ_SECONDS) $(FUZZ_WORKERS) "$(FUZZ_TARGETS)"
@@ -88,4 +105,4 @@ video: build
 	$(BUILD)/bin/lv-capture --data $(BUILD)/data --video $(BUILD)/lumen_vessel.mp4 --scale $(VIDEO_SCALE)
 
 clean:
-	rm -rf $(BUILD) $(BUILD_SAN) $(BUILD_FUZZ) $(BUILD_WEB)
+	rm -rf $(BUILD) $(BUILD_SAN) $(BUILD_FUZZ) $(BUILD_WEB) $(BUILD_PACKAGER)

@@ -39,10 +39,14 @@ dev) packages="$run_packages $web_packages $test_packages $dev_packages" ;;
     ;;
 esac
 
+# A package counts as there when installed for the architecture it is needed for (NAME:ARCH, or the machine's
+# own) or for all of them; on a multiarch machine the bare name matches every architecture installed.
+native=$(dpkg --print-architecture)
 missing=""
 for p in $packages; do
-    status=$(dpkg-query -W -f='${db:Status-Status}' "$p" 2>/dev/null || true)
-    [ "$status" = "installed" ] || missing="$missing $p"
+    case $p in *:*) arch=${p#*:} ;; *) arch=$native ;; esac
+    dpkg-query -W -f='${Architecture} ${db:Status-Status}\n' "${p%%:*}" 2>/dev/null |
+        grep -qx -e "$arch installed" -e "all installed" || missing="$missing $p"
 done
 # npm comes with Debian's npm package, or with a Node.js from elsewhere that already brings its own.
 if [ "$1" != run ] && ! command -v npm >/dev/null 2>&1; then

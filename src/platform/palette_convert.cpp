@@ -1,9 +1,11 @@
 // Conversion of an 8-bit picture through a 256-entry table into 32-bit pixels, for the SDL and the web displays.
 #include "platform/palette_convert.h"
 
-#include <emmintrin.h>
-
 #include "common/geometry.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -17,11 +19,13 @@ void convert_row(const uint8_t* __restrict in, uint32_t* __restrict out, int32_t
     }
 }
 
-// Sixteen pixels per step: each index byte copied into the three colour bytes beside an opaque alpha.
+// With SSE2 sixteen pixels per step: each index byte copied into the three colour bytes beside an opaque alpha.
+// Elsewhere the plain loop, which compilers vectorize on their own.
 void widen_row(const uint8_t* __restrict in, uint32_t* __restrict out, int32_t width)
 {
-    const __m128i alpha = _mm_set1_epi32(static_cast<int>(OPAQUE));
     int32_t x = 0;
+#if defined(__SSE2__)
+    const __m128i alpha = _mm_set1_epi32(static_cast<int>(OPAQUE));
     for (; x + 16 <= width; x += 16) {
         const __m128i gray = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x));
         const __m128i pairs_low = _mm_unpacklo_epi8(gray, gray);
@@ -32,6 +36,7 @@ void widen_row(const uint8_t* __restrict in, uint32_t* __restrict out, int32_t w
         _mm_storeu_si128(to + 2, _mm_or_si128(_mm_unpacklo_epi16(pairs_high, pairs_high), alpha));
         _mm_storeu_si128(to + 3, _mm_or_si128(_mm_unpackhi_epi16(pairs_high, pairs_high), alpha));
     }
+#endif
     for (; x < width; ++x) {
         out[x] = OPAQUE | in[x] * 0x010101u;
     }

@@ -5,10 +5,10 @@
 
 #include "common/state.h"
 
-// The order of a converted pixel's four bytes in memory.
+// The order of a converted pixel's four bytes in its 32-bit word.
 enum class PixelOrder : uint8_t {
-    ARGB,  // SDL's ARGB8888: the word 0xAARRGGBB, blue first in memory
-    RGBA,  // a canvas's ImageData: red first in memory
+    ARGB,  // SDL's ARGB8888: the word 0xAARRGGBB, blue first in a little-endian CPU's memory
+    RGBA,  // a canvas's ImageData: the word 0xAABBGGRR, red first in WebAssembly's little-endian memory
 };
 
 // Fills the 256 words of table with the palette's colours, opaque, in that order. True when the palette is the

@@ -1,5 +1,7 @@
-// The lumen_vessel page's program: the demo in turns, since a page's script can't block. main starts it; the page
-// calls web_turn on every timer tick and key press, and each turn hands the demo every event that is there.
+// The lumen_vessel page's program: the demo in turns, since a page's script can't block. main starts it (with
+// --no-sound when the page plays it silent); the page calls web_turn on every timer tick and key press, and each
+// turn hands the demo every event that is there.
+#include "shell/command_line.h"
 #include "shell/startup.h"
 #include "shell/window.h"
 
@@ -9,10 +11,11 @@ bool running;
 
 }  // namespace
 
-int main()
+int main(int argc, char** argv)
 {
-    running = demo_start();
-    return 0;
+    int status = 0;
+    running = read_command_line(argc, argv, &status) && demo_start();
+    return status;
 }
 
 // 1 while the demo runs, 0 once it has ended (or never started).

@@ -1,6 +1,9 @@
 // The palette conversion: through the table, and the table-free widening of the gray ramp, on rows with a gap.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <bit>
 #include <cstring>
 #include <vector>
 
@@ -55,8 +58,10 @@ TEST(PaletteConvert, TableAndGrayRampAgreeWithTheirDefinitions)
     }
 }
 
-// Both byte orders from one palette, read back as bytes in memory; only the exact gray ramp counts as one.
-TEST(PaletteConvert, TablesInBothByteOrdersAndTheGrayRampFound)
+// Both orders from one palette, read back as bytes in memory; only the exact gray ramp counts as one. The orders
+// are of the 32-bit word, so a big-endian CPU holds each word's bytes the other way round (SDL's ARGB8888 is
+// such a word; the canvas's RGBA only meets little-endian WebAssembly).
+TEST(PaletteConvert, TablesInBothOrdersAndTheGrayRampFound)
 {
     PaletteEntry palette[256];
     for (int i = 0; i < 256; ++i) {
@@ -68,16 +73,21 @@ TEST(PaletteConvert, TablesInBothByteOrdersAndTheGrayRampFound)
     palette[200] = {10, 20, 30, 0};
     struct Case {
         PixelOrder order;
-        uint8_t bytes[4];  // entry 200 as it lies in memory
+        std::array<uint8_t, 4> bytes;  // entry 200 as it lies in a little-endian CPU's memory
+    };
+    const auto in_memory = [](std::array<uint8_t, 4> little_endian) {
+        if constexpr (std::endian::native == std::endian::big) {
+            std::reverse(little_endian.begin(), little_endian.end());
+        }
+        return little_endian;
     };
     for (const Case& c : {Case{PixelOrder::ARGB, {30, 20, 10, 255}}, Case{PixelOrder::RGBA, {10, 20, 30, 255}}}) {
         EXPECT_FALSE(palette_table(palette, c.order, table));
-        uint8_t bytes[4];
-        std::memcpy(bytes, &table[200], 4);
-        EXPECT_EQ(std::memcmp(bytes, c.bytes, 4), 0) << int{bytes[0]} << " " << int{bytes[1]} << " " << int{bytes[2]};
-        const uint8_t gray[4] = {7, 7, 7, 255};
-        std::memcpy(bytes, &table[7], 4);
-        EXPECT_EQ(std::memcmp(bytes, gray, 4), 0);
+        std::array<uint8_t, 4> bytes;
+        std::memcpy(bytes.data(), &table[200], 4);
+        EXPECT_EQ(bytes, in_memory(c.bytes)) << int{bytes[0]} << " " << int{bytes[1]} << " " << int{bytes[2]};
+        std::memcpy(bytes.data(), &table[7], 4);
+        EXPECT_EQ(bytes, in_memory({7, 7, 7, 255}));
     }
 }
 

@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "tools/lv-capture/png_pool.h"
+
 const char* const USAGE =
     "Usage: lv-capture [OPTION]...\n"
     "Renders the demo frame by frame on a virtual clock, with the music in lock-step, and writes\n"
@@ -18,6 +20,8 @@ const char* const USAGE =
     "                    (the whole demo at 50 fps: about 4,200 frames, 450 MB)\n"
     "  --force           first remove the frame-*.png files already in the --png DIR,\n"
     "                    and replace an existing --video FILE (both refused without it)\n"
+    "  --jobs N          with --png, compress N frames at once, 1 to 64 (default: the\n"
+    "                    number of cores the capture may run on); the files are the same\n"
     "  --wav FILE        the music as rendered for the capture: 44100 Hz, stereo, 16-bit\n"
     "  --video FILE      a finished video with sound, encoded by ffmpeg (the container\n"
     "                    follows FILE's extension, e.g. demo.mp4; one that writes more\n"
@@ -25,6 +29,12 @@ const char* const USAGE =
     "  --scale K         scale the video K times, nearest neighbour, 1 to 8 (default 1)\n"
     "  --positions FILE  replay a position log instead of the module: each non-empty line\n"
     "                    \"ms order row\" is one frame, drawn with the clock at ms; no audio\n"
+    "  --flash-report FILE\n"
+    "                    for every second: the most flashes within one second over the whole\n"
+    "                    frame and over any 341 x 256 area, the red flashes and the largest\n"
+    "                    swing of the mean luminance; and a summary line on stdout\n"
+    "  --flash-check     the summary line, and exit status 1 when some second has more than\n"
+    "                    3 flashes (the rule, and how it is measured: lv-capture(1))\n"
     "  -h, --help        show this help and exit\n"
     "      --version     show the version and exit\n"
     "\n"
@@ -33,8 +43,9 @@ const char* const USAGE =
     "Every output is checked before the first frame is drawn, written beside its name and put in\n"
     "place when complete. A failed capture, or one ended by Ctrl-C, SIGTERM or SIGHUP, removes what\n"
     "it had written and leaves earlier files as they were.\n"
-    "Exit status: 0 on success, 1 when the capture fails, 2 for a bad command line, 128 plus the\n"
-    "signal's number when a signal ended it (130 for Ctrl-C, 143 for SIGTERM).\n";
+    "Exit status: 0 on success, 1 when the capture fails or --flash-check finds a failing second, 2 for\n"
+    "a bad command line, 128 plus the signal's number when a signal ended it (130 for Ctrl-C, 143 for\n"
+    "SIGTERM).\n";
 
 namespace {
 
@@ -44,10 +55,13 @@ enum OptionId {
     OPT_FRAMES,
     OPT_PNG,
     OPT_FORCE,
+    OPT_JOBS,
     OPT_WAV,
     OPT_VIDEO,
     OPT_SCALE,
     OPT_POSITIONS,
+    OPT_FLASH_REPORT,
+    OPT_FLASH_CHECK,
     OPT_HELP = 'h',
     OPT_VERSION = 256,
 };
@@ -58,10 +72,13 @@ const option LONG_OPTIONS[] = {
     {"frames", required_argument, nullptr, OPT_FRAMES},
     {"png", required_argument, nullptr, OPT_PNG},
     {"force", no_argument, nullptr, OPT_FORCE},
+    {"jobs", required_argument, nullptr, OPT_JOBS},
     {"wav", required_argument, nullptr, OPT_WAV},
     {"video", required_argument, nullptr, OPT_VIDEO},
     {"scale", required_argument, nullptr, OPT_SCALE},
     {"positions", required_argument, nullptr, OPT_POSITIONS},
+    {"flash-report", required_argument, nullptr, OPT_FLASH_REPORT},
+    {"flash-check", no_argument, nullptr, OPT_FLASH_CHECK},
     {"help", no_argument, nullptr, OPT_HELP},
     {"version", no_argument, nullptr, OPT_VERSION},
     {nullptr, 0, nullptr, 0},
@@ -100,6 +117,8 @@ bool take_option(int id, const char* arg, CaptureOptions* options, std::string* 
     case OPT_FORCE:
         options->force = true;
         return true;
+    case OPT_JOBS:
+        return parse_count("jobs", arg, 1, MAX_JOBS, &options->jobs, error);
     case OPT_WAV:
         options->wav_path = arg;
         return true;
@@ -111,12 +130,18 @@ bool take_option(int id, const char* arg, CaptureOptions* options, std::string* 
     case OPT_POSITIONS:
         options->positions_path = arg;
         return true;
+    case OPT_FLASH_REPORT:
+        options->flash_report_path = arg;
+        return true;
+    case OPT_FLASH_CHECK:
+        options->flash_check = true;
+        return true;
     default:
         return false;
     }
 }
 
-bool check_combination(const CaptureOptions& options, bool scale_given, std::string* error)
+bool check_combination(const CaptureOptions& options, bool scale_given, bool jobs_given, std::string* error)
 {
     if (!options.positions_path.empty() && !options.wav_path.empty()) {
         *error = "--wav needs the music, and a --positions replay has none";
@@ -128,6 +153,10 @@ bool check_combination(const CaptureOptions& options, bool scale_given, std::str
     }
     if (scale_given && options.video_path.empty()) {
         *error = "--scale applies to --video only";
+        return false;
+    }
+    if (jobs_given && options.png_dir.empty()) {
+        *error = "--jobs applies to --png only";
         return false;
     }
     return true;
@@ -157,6 +186,8 @@ ParseResult parse_options(int argc, char** argv, CaptureOptions* options, std::s
     opterr = 0;  // the messages are ours
     optind = 1;
     bool scale_given = false;
+    bool jobs_given = false;
+    options->jobs = default_jobs();
     int id = 0;
     // The leading ':' tells a missing value (':') from an unknown option ('?').
     while ((id = getopt_long(argc, argv, ":h", LONG_OPTIONS, nullptr)) != -1) {
@@ -174,10 +205,11 @@ ParseResult parse_options(int argc, char** argv, CaptureOptions* options, std::s
             return ParseResult::FAILED;
         }
         scale_given = scale_given || id == OPT_SCALE;
+        jobs_given = jobs_given || id == OPT_JOBS;
     }
     if (optind < argc) {
         *error = std::string("unexpected argument '") + argv[optind] + "'";
         return ParseResult::FAILED;
     }
-    return check_combination(*options, scale_given, error) ? ParseResult::RUN : ParseResult::FAILED;
+    return check_combination(*options, scale_given, jobs_given, error) ? ParseResult::RUN : ParseResult::FAILED;
 }

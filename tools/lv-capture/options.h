@@ -10,10 +10,13 @@ struct CaptureOptions {
     uint32_t frames = 0;  // 0: until the demo ends by itself
     std::string png_dir;
     bool force = false;  // frames of an earlier capture in png_dir are removed first
+    uint32_t jobs = 1;   // threads compressing the PNG frames; parse_options sets the default
     std::string wav_path;
     std::string video_path;
     uint32_t scale = 1;
     std::string positions_path;  // replay instead of the module
+    std::string flash_report_path;
+    bool flash_check = false;  // exit 1 when a second breaks the flash rule
 };
 
 enum class ParseResult { RUN, HELP, VERSION, FAILED };

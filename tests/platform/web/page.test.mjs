@@ -71,10 +71,12 @@ test('the page links its own MIT licence and those of the software it carries', 
 
 test('with the fast module the demo ends by itself and offers to play again', async () => {
   const { page, errors } = await startPlaying('?module=fast', 'Space');
+  await page.waitForFunction(() => document.fullscreenElement !== null, { timeout: 5000, polling: 50 });
   await waitForState(page, 'ended', 30000);
   const ended = await hook(page);
   assert.equal(ended.order, 11);
   assert.equal(await visible(page, 'end'), true);
+  assert.equal(await page.evaluate(() => document.fullscreenElement), null, 'the end leaves full screen');
   assert.equal(await visible(page, 'again'), true);
   await page.click('#again');
   await waitForState(page, 'playing', 5000);
@@ -90,20 +92,51 @@ const leaveFullScreen = (page) => page.evaluate(async () => {
   await document.exitFullscreen();
 });
 
-test('Escape ends the demo at once, and so do Alt, F10 and leaving full screen', async () => {
-  for (const key of ['Escape', 'Alt', 'F10', 'full screen']) {
+// A key pressed with Alt held, as the keyboard sends it once Alt is down: no keydown of Alt alone comes first.
+async function pressWithAlt(page, key, code) {
+  const session = await page.createCDPSession();
+  for (const type of ['keyDown', 'keyUp']) {
+    await session.send('Input.dispatchKeyEvent', { type, modifiers: 1, key, code });
+  }
+  await session.detach();
+}
+
+const endKeys = {
+  Escape: (page) => page.keyboard.press('Escape'),
+  Alt: (page) => page.keyboard.press('Alt'),
+  AltRight: (page) => page.keyboard.press('AltRight'),
+  F10: (page) => page.keyboard.press('F10'),
+  'Alt+X': (page) => pressWithAlt(page, 'x', 'KeyX'),
+  'Alt+Tab': (page) => pressWithAlt(page, 'Tab', 'Tab'),
+  'Alt+F4': (page) => pressWithAlt(page, 'F4', 'F4'),
+  'full screen': leaveFullScreen,
+};
+
+test('Escape ends the demo at once, and so do Alt alone or with any key, F10 and leaving full screen', async () => {
+  for (const [key, press] of Object.entries(endKeys)) {
     const { page, errors } = await startPlaying();
-    await page.waitForFunction(() => window.lumenVessel.frames >= 20, { timeout: 5000, polling: 50 });
-    if (key === 'full screen') await leaveFullScreen(page);
-    else await page.keyboard.press(key);
+    await page.waitForFunction(() => window.lumenVessel.frames >= 20 && document.fullscreenElement !== null,
+      { timeout: 5000, polling: 50 });
+    await press(page);
     await waitForState(page, 'ended', 2000);
     const frames = (await hook(page)).frames;
     await new Promise((resolve) => setTimeout(resolve, 200));
     assert.equal((await hook(page)).frames, frames, `${key}: no frame after the end`);
     assert.equal(await visible(page, 'end'), true);
+    assert.equal(await page.evaluate(() => document.fullscreenElement), null, `${key}: full screen left`);
     assert.deepEqual(errors, []);
     await page.close();
   }
+});
+
+test('keys that end nothing on the desktop end nothing on the page', async () => {
+  const { page } = await startPlaying();
+  await page.waitForFunction(() => window.lumenVessel.frames >= 20, { timeout: 5000, polling: 50 });
+  for (const key of ['a', 'Space', 'Enter', 'Shift', 'Control', 'F4']) await page.keyboard.press(key);
+  const frames = (await hook(page)).frames;
+  await page.waitForFunction((seen) => window.lumenVessel.frames > seen + 20, { timeout: 5000, polling: 50 }, frames);
+  assert.equal((await hook(page)).state, 'playing');
+  await page.close();
 });
 
 test('keys that are no gesture, or that belong to the browser, do not start the demo', async () => {
@@ -129,13 +162,36 @@ test('a server that does not know the content type of WebAssembly serves a page 
   }
 });
 
+test('where the browser gives no sound it says why and plays without it, at the music\'s own pace', async () => {
+  const noWorklets = (page) => page.evaluateOnNewDocument(() => delete window.AudioWorkletNode);
+  const { page, errors } = await openPage(chromium.browser, `${server.url}?module=fast`, noWorklets);
+  await waitForState(page, 'ready');
+  assert.equal(await page.$eval('#play', (element) => element.textContent), 'Play without sound');
+  assert.match(await page.$eval('#start-note', (element) => element.textContent), /no audio worklets/);
+  await page.click('#play');
+  await waitForState(page, 'playing', 5000);
+  const started = Date.now();
+  await page.waitForFunction(() => window.lumenVessel.order >= 1, { timeout: 10000, polling: 20 });
+  const firstOrder = Date.now() - started;
+  await waitForState(page, 'ended', 30000);
+  const ended = Date.now() - started;
+  // The fast module's orders last 627 ms each: the end comes at order 11, some 6.9 s after the start.
+  assert.ok(firstOrder > 450 && firstOrder < 1500, `order 1 after ${firstOrder} ms`);
+  assert.ok(ended > 6000 && ended < 9000, `ended after ${ended} ms`);
+  const last = await hook(page);
+  assert.equal(last.order, 11);
+  assert.ok(last.frames > 200, `${last.frames} frames`);
+  assert.equal(await visible(page, 'again'), true);
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
 // What a page that cannot start shows: a reason on the end screen and no start, or, where its scripts never run,
 // a line in the loading panel.
 test('when the page cannot start it says why', async () => {
   const cases = [
     { missing: ['/lv.dat'], error: /cannot fetch lv\.dat: 404/ },
     { query: '?module=fast', missing: ['/fast/lv.xm'], error: /cannot fetch fast\/lv\.xm: 404/ },
-    { setup: (page) => page.evaluateOnNewDocument(() => delete window.AudioWorkletNode), error: /no audio worklets/ },
     { missing: ['/lumen_vessel.js'], loading: 'A script of the page is missing' },
     { setup: (page) => page.setJavaScriptEnabled(false), loading: 'turn JavaScript on' },
   ];
