@@ -203,7 +203,7 @@ TEST_F(LvPackTest, ExtractSaysWhatItDidNotWriteAndExitsOne)
         {"a name given twice", {{"A", {1}}, {"A", {2}}}, 0, "", "lv-pack: A: a later entry of the same name, skipped\n",
          {"A"}},
         {"an entry cut short", {{"A", {1}}, {"B", {2}}}, 50, "",
-         "lv-pack: B: cut short: the archive holds 1 of its 50 bytes\n", {"A", "B"}},
+         "lv-pack: B: cut short: the archive holds 1 of its 50 bytes: not written\n", {"A"}},
         {"a name not in the archive", {{"A", {1}}}, 0, "b", "lv-pack: lv.dat: b: not in the archive\n", {}},
         {"no PNG of a true-colour picture", {{"RGB.TGA", true_colour}}, 0, "--png",
          "lv-pack: RGB.TGA: true-colour (type 2), which the demo does not draw as a picture: no PNG\n", {"RGB.TGA"}},
