@@ -78,7 +78,7 @@ struct DemoWindowMode : DemoTest, ::testing::WithParamInterface<WindowModeCase> 
 TEST_P(DemoWindowMode, OpensTheWindowAskedFor)
 {
     enter_data_folder(true, false);
-    headless_script.events = {{0, EVENT_END_KEY}};
+    headless_script.events = {{0, ESCAPE_PRESSED}};
     const Outcome outcome = run_demo_program(GetParam().args);
     EXPECT_EQ(outcome.status, 0) << outcome.err;
     ASSERT_FALSE(headless_log.empty());

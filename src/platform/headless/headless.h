@@ -7,6 +7,9 @@
 
 #include "platform/platform.h"
 
+// The press a script ends the demo with.
+constexpr PlatformEvent ESCAPE_PRESSED{EVENT_KEY, {KEY_ESCAPE, false}};
+
 // An input event that arrives once this many frame events have been taken.
 struct ScriptedEvent {
     uint32_t after_frames;
