@@ -8,6 +8,7 @@
 #include "assets/tga.h"
 #include "common/alloc.h"
 #include "tests/assets/asset_fixture.h"
+#include "tests/common/descriptors.h"
 
 namespace {
 
@@ -219,14 +220,20 @@ TEST_F(TgaTest, SizesTheEntryCannotFillAreRefusedBeforeAnyAllocation)
         {{2, 65535, 65535}, 0, "65535 x 65535 pixels, more than the 16384 x 16384"},
         {{1, 65535, 65535}, 768, "65535 x 65535 pixels, more than the 16384 x 16384"},
         {{3, 16385, 16384}, 0, "more than the 16384 x 16384"},
+        {{3, 65535, 4097}, 0, "65535 x 4097 pixels, more than the 16384 x 16384"},  // in any shape
+        // The most pixels a picture may have pass that bound, and meet the entry's.
+        {{3, 16384, 16384}, 0, "16384 x 16384 pixels need 268435456 bytes, more than the entry's 18"},
+        {{3, 65535, 4096}, 0, "65535 x 4096 pixels need 268431360 bytes, more than the entry's 18"},
         {{3, 10, 10}, 50, "10 x 10 pixels need 100 bytes, more than the entry's 68"},
         {{2, 5, 5}, 40, "5 x 5 pixels need 75 bytes, more than the entry's 58"},
         {{3, 10, 10}, 82, ""},   // the header counts towards the entry: 100 bytes, the last 18 read as 0
         {{2, 4, 4}, 30, ""},     // 48 bytes of 48
         {{1, 30, 30}, 882, ""},  // 900 bytes of 18 + 882, the map's 768 included
     };
+    const long descriptors = open_descriptors();
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << int(c.header.type) << ": " << c.header.width << " x " << c.header.height);
+        EXPECT_EQ(open_descriptors(), descriptors) << "the archive is closed after each picture, refused or not";
         free_image(&image);
         image.width = 3;
         largest_request = 0;

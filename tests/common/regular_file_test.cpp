@@ -1,4 +1,5 @@
-// open_regular_file: a regular file opens for reading; anything else is refused with its kind, and a FIFO never blocks.
+// open_regular_file: a regular file opens for reading; anything else is refused with its kind and its descriptor
+// given back, and a FIFO never blocks.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -10,6 +11,7 @@
 #include <string>
 
 #include "common/regular_file.h"
+#include "tests/common/descriptors.h"
 
 namespace {
 
@@ -49,6 +51,17 @@ TEST(OpenRegularFile, OpensOnlyARegularFileAndNeverBlocks)
         EXPECT_STREQ(text, "abc");
         std::fclose(file);
     }
+    // A refusal gives its descriptor back, however many come in one process.
+    const long descriptors = open_descriptors();
+    for (int i = 0; i < 500; i++) {
+        for (const auto& c : cases) {
+            std::string why;
+            if (FILE* file = open_regular_file(c.path.c_str(), &why)) {
+                std::fclose(file);
+            }
+        }
+    }
+    EXPECT_EQ(open_descriptors(), descriptors);
     alarm(0);
     fs::remove_all(dir);
 }

@@ -1,7 +1,7 @@
 #!/bin/sh
 # The installed tree: every file in its place under DESTDIR and a prefix of our choice, the installed command
-# answering --help and --version and playing its own data from a folder that holds none, and a clear message
-# when the data folder is gone.
+# answering --help and --version and playing its own data from a folder that holds none, also through a link,
+# and a clear message when the data folder is gone.
 # Usage: install_test.sh BUILD_DIR FILE_LIST SHELL_TESTS_DIR VERSION SCREENSHOT.png
 set -eu
 . "$(dirname "$0")/../script_lib.sh"
@@ -28,8 +28,11 @@ done
 mkdir "$work/elsewhere"
 "$demo_cli" "$prefix/bin/lumen_vessel" "$version"
 "$demo_e2e" screenshot "$prefix/bin/lumen_vessel" "$work/elsewhere" "$shot"
+# Started through a link of the user's own (relative, in a folder of commands), from a folder that holds no data.
 # A position log named relative to the folder the command was started in is written there.
-LV_POSITION_LOG=run.log "$demo_e2e" signal "$prefix/bin/lumen_vessel" "$work/elsewhere"
+mkdir "$work/commands"
+ln -s ../root/opt/lumen/bin/lumen_vessel "$work/commands/lumen_vessel"
+LV_POSITION_LOG=run.log "$demo_e2e" signal "$work/commands/lumen_vessel" "$work/elsewhere"
 [ -s "$work/elsewhere/run.log" ] || fail "no position log in the folder the command was started in"
 rm "$work/elsewhere/run.log"
 

@@ -57,11 +57,38 @@ TEST_F(Headless, EventsComeInTheOrderTheDemoReliesOn)
     }
 }
 
-TEST_F(Headless, AFullQueueDropsTheNewestInputAndStillGivesTheFrame)
+// Input number i of a burst: two kinds in no short period, so that one slot off shows.
+PlatformEvent burst_input(int i)
 {
-    headless_script.events.assign(40, {0, ESCAPE_PRESSED, true});
-    std::vector<PlatformEvent> expected(16, ESCAPE_PRESSED);
-    expected.push_back(EVENT_FRAME);
+    return i % 3 == 0 || i % 7 == 0 ? EVENT_STOP_REQUEST : ESCAPE_PRESSED;
+}
+
+// The ring holds sixteen: the sixteenth is kept, the seventeenth and later dropped, and the frame still comes.
+TEST_F(Headless, AFullQueueKeepsSixteenInputsInOrderDropsTheNewestAndStillGivesTheFrame)
+{
+    for (const int count : {16, 17, 40}) {
+        SCOPED_TRACE(count);
+        open_window_with_timer();
+        std::vector<PlatformEvent> expected;
+        for (int i = 0; i < count; i++) {
+            headless_script.events.push_back({0, burst_input(i), true});
+            if (i < 16) {
+                expected.push_back(burst_input(i));
+            }
+        }
+        expected.push_back(EVENT_FRAME);
+        EXPECT_EQ(waiting_events(), expected);
+    }
+    // Ten taken first, so the next sixteen wrap round the ring's end.
+    open_window_with_timer();
+    std::vector<PlatformEvent> expected;
+    for (int i = 0; i < 26; i++) {
+        headless_script.events.push_back({i < 10 ? 0u : 1u, burst_input(i), true});
+        expected.push_back(burst_input(i));
+        if (i == 9 || i == 25) {
+            expected.push_back(EVENT_FRAME);
+        }
+    }
     EXPECT_EQ(waiting_events(), expected);
 }
 

@@ -166,6 +166,27 @@ TEST(SdlStopSignals, EndTheProcessWithStatusZeroBeforeTheLoopRuns)
     }
 }
 
+// nohup, or a background job of a script: a signal ignored when the demo started neither ends start-up nor
+// becomes a stop request, with or without a file to remove at an early exit.
+TEST(SdlStopSignals, ASignalIgnoredWhenTheDemoStartedStaysIgnored)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        EXPECT_EXIT(
+            {
+                std::signal(signal, SIG_IGN);
+                stop_signals_install();
+                process_exit_removes("never-made");
+                std::raise(signal);
+                stop_signals_loop_started();
+                std::raise(signal);
+                std::exit(stop_signal_taken() ? 1 : 3);
+            },
+            ::testing::ExitedWithCode(3), "")
+            << "signal " << signal;
+    }
+}
+
 TEST_F(SdlBackend, FrameTimerNeverQueuesMoreThanOneEventAndACloseStillComesFirst)
 {
     HostReason reason{};

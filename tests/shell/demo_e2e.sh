@@ -135,6 +135,10 @@ inside_display() {
         [ "$elapsed" -ge 4 ] || fail "ended after only $elapsed s"
         ;;
     escape | signal)
+        # Started as under nohup: SIGHUP ignored, which the demo must leave so.
+        if [ "$mode" = signal ]; then
+            trap '' HUP
+        fi
         # With the picture on the screen the demo is playing, and its window there to take the key.
         start_demo
         shot=$work/screen.png
@@ -143,6 +147,9 @@ inside_display() {
         if [ "$mode" = escape ]; then
             xdotool key Escape
         else
+            kill -HUP "$pid"
+            sleep 1
+            still_running
             kill -TERM "$pid"
         fi
         finish_demo 30

@@ -31,24 +31,48 @@ const std::vector<std::string> CLOSE_SEQUENCE = {"display_close", "window_close"
 
 // ---- Set-up failures --------------------------------------------------------------------------
 
-struct SetupStepFails : DemoTest, ::testing::WithParamInterface<int> {};
+// The first line the user reads for each step, written out: two steps' lines swapped must show here.
+struct StepFailure {
+    DisplayStep step;
+    const char* says;
+};
+
+const StepFailure STEP_FAILURES[] = {
+    {DISPLAY_STEP_DEVICE, "DirectDrawCreate FAILED"},
+    {DISPLAY_STEP_FULL_SCREEN, "SetCooperativeLevel FAILED"},
+    {DISPLAY_STEP_MODE, "SetDisplayMode FAILED"},
+    {DISPLAY_STEP_PALETTE, "CreatePalette FAILED"},
+    {DISPLAY_STEP_SURFACES, "CreateSurface FAILED"},
+    {DISPLAY_STEP_BACK_BUFFER, "GetAttachedSurface FAILED"},
+    {DISPLAY_STEP_PITCH, "GetSurfaceDesc FAILED"},
+    {DISPLAY_STEP_SHOW, "SetPalette FAILED"},
+};
+static_assert(std::size(STEP_FAILURES) == DISPLAY_STEP_COUNT);
+
+void PrintTo(const StepFailure& c, std::ostream* out)
+{
+    *out << HEADLESS_STEP_NAMES[c.step];
+}
+
+struct SetupStepFails : DemoTest, ::testing::WithParamInterface<StepFailure> {};
 
 TEST_P(SetupStepFails, ShowsItsMessageAndTheReasonAfterTheDisplayIsReleasedAndExitsZero)
 {
-    headless_script.failing_step = GetParam();
-    const std::string message = DISPLAY_STEP_FAILURES[GetParam()] + REASON;
+    const DisplayStep step = GetParam().step;
+    headless_script.failing_step = step;
+    const std::string message = GetParam().says + REASON;
 
     ::testing::internal::CaptureStderr();
     EXPECT_EQ(demo_main(), 0);
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "lumen_vessel / vostra: " + message + "\n");
 
-    EXPECT_TRUE(log_has_in_order({"display_open", std::string("display_step ") + HEADLESS_STEP_NAMES[GetParam()],
+    EXPECT_TRUE(log_has_in_order({"display_open", std::string("display_step ") + HEADLESS_STEP_NAMES[step],
                                   "display_close", "message_box lumen_vessel / vostra: " + message, "window_close"}));
     EXPECT_FALSE(logged_starting("frame_timer_start"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Shell, SetupStepFails, ::testing::Range(0, int{DISPLAY_STEP_COUNT}),
-                         [](const auto& info) { return std::string(HEADLESS_STEP_NAMES[info.param]); });
+INSTANTIATE_TEST_SUITE_P(Shell, SetupStepFails, ::testing::ValuesIn(STEP_FAILURES),
+                         [](const auto& info) { return std::string(HEADLESS_STEP_NAMES[info.param.step]); });
 
 TEST_F(DemoTest, FrameTimerFailureShowsItsMessageAndStopsBeforeLoading)
 {

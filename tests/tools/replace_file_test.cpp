@@ -1,5 +1,5 @@
-// Replacing files: what was there survives every failure, a link is replaced rather than followed, and a signal
-// leaves no temporary behind.
+// Replacing files: what was there survives every failure, a link is replaced rather than followed, a signal
+// leaves no temporary behind, and one the user's shell ignored stays ignored.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "tests/common/descriptors.h"
 #include "tests/tools/small_disk.h"
 #include "tools/common/replace_file.h"
 
@@ -109,6 +110,83 @@ TEST_F(ReplaceFile, ASignalRemovesThePendingTemporaryAndStillEndsTheProcess)
         ASSERT_EQ(waitpid(child, &status, 0), child);
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal_number) << signal_number;
         EXPECT_EQ(names_in(dir.string()), std::vector<std::string>{}) << signal_number;
+    }
+}
+
+// The child's wait status. A child reports its own failed check as its exit status, the check's number.
+int wait_for(pid_t child)
+{
+    int status = 0;
+    return waitpid(child, &status, 0) == child ? status : -1;
+}
+
+TEST_F(ReplaceFile, SixteenPendingAreRemovedByASignalAndASeventeenthIsRefused)
+{
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        remove_replacements_on_signals();
+        FileReplacement files[17];
+        std::string error;
+        for (int i = 0; i < 16; i++) {
+            if (!replacement_begin(&files[i], (dir / "f").string() + std::to_string(i), &error)) {
+                _exit(1);
+            }
+        }
+        const std::string last = (dir / "f16").string();
+        if (replacement_begin(&files[16], last, &error) || error != last + ": more than 16 files being written at once") {
+            _exit(2);
+        }
+        if (names_in(dir.string()).size() != 16) {
+            _exit(3);  // the refused one left its temporary
+        }
+        raise(SIGTERM);
+        _exit(4);
+    }
+    const int status = wait_for(child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the child's check " << WEXITSTATUS(status) << " failed";
+    EXPECT_EQ(WTERMSIG(status), SIGTERM);
+    EXPECT_EQ(names_in(dir.string()), std::vector<std::string>{});
+}
+
+TEST_F(ReplaceFile, RefusalsGiveBackTheirDescriptorsAndSlotsHoweverManyThereAre)
+{
+    fs::create_directory(dir / "folder");
+    const long descriptors = open_descriptors();
+    std::string error;
+    for (int i = 0; i < 200; i++) {
+        FileReplacement file;
+        ASSERT_FALSE(replacement_begin(&file, (dir / "folder").string(), &error));
+        ASSERT_FALSE(replacement_begin(&file, (dir / "missing" / "x").string(), &error));
+        ASSERT_FALSE(write_files({{dir / "lv.dat", {1}}, {dir / "folder", {2}}}, &error));
+        ASSERT_TRUE(replacement_begin(&file, (dir / "lv.xm").string(), &error)) << i << ": " << error;
+        replacement_abandon(&file);
+    }
+    EXPECT_EQ(open_descriptors(), descriptors);
+    EXPECT_EQ(names_in(dir.string()), std::vector<std::string>{"folder"});
+}
+
+// nohup, or a background job of a script: the signal was ignored before the program began, and stays so.
+TEST_F(ReplaceFile, ASignalIgnoredWhenTheProgramStartedStaysIgnored)
+{
+    for (int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            signal(signal_number, SIG_IGN);
+            remove_replacements_on_signals();
+            FileReplacement file;
+            std::string error;
+            if (!replacement_begin(&file, (dir / "lv.dat").string(), &error)) {
+                _exit(1);
+            }
+            raise(signal_number);
+            _exit(replacement_commit(&file, &error) ? 0 : 2);
+        }
+        const int status = wait_for(child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << signal_number << ": status " << status;
+        EXPECT_EQ(names_in(dir.string()), std::vector<std::string>{"lv.dat"}) << signal_number;
+        fs::remove(dir / "lv.dat");
     }
 }
 

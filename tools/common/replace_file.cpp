@@ -12,7 +12,8 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <initializer_list>
+
+#include "tools/common/stop_signals.h"
 
 namespace {
 
@@ -26,15 +27,17 @@ struct PendingSlot {
 constexpr int PENDING_SLOTS = 16;
 PendingSlot pending[PENDING_SLOTS];
 
-void arm(const std::string& path)
+// False when every slot is taken: a temporary the handler could not remove is never made.
+bool arm(const std::string& path)
 {
     for (PendingSlot& slot : pending) {
         if (!slot.armed.load() && path.size() < sizeof slot.path) {
             std::memcpy(slot.path, path.c_str(), path.size() + 1);
             slot.armed.store(true);
-            return;
+            return true;
         }
     }
+    return false;
 }
 
 void disarm(const std::string& path)
@@ -134,7 +137,12 @@ bool replacement_begin(FileReplacement* file, const std::string& target, std::st
         *error = failed(*file, errno);
         return false;
     }
-    arm(name);
+    if (!arm(name)) {
+        close(fd);
+        unlink(name.c_str());
+        *error = file->target + ": more than " + std::to_string(PENDING_SLOTS) + " files being written at once";
+        return false;
+    }
     file->temporary = name;
     if (file->replaces && S_ISREG(existing.st_mode)) {
         fchmod(fd, existing.st_mode & 07777);
@@ -174,13 +182,7 @@ std::string replacement_write_error(const FileReplacement& file)
 
 void remove_replacements_on_signals()
 {
-    struct sigaction action = {};
-    action.sa_handler = remove_pending_and_end;
-    action.sa_flags = SA_RESETHAND;
-    sigemptyset(&action.sa_mask);
-    for (int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
-        sigaction(signal_number, &action, nullptr);
-    }
+    catch_stop_signals(remove_pending_and_end, SA_RESETHAND);
 }
 
 bool write_files(const std::vector<FileContents>& files, std::string* error)

@@ -18,7 +18,8 @@ struct FileReplacement {
 // Creates the temporary, ".STEM.PID-N.EXT" in the target's folder (the same file system, so the rename is atomic;
 // the extension kept last for programs that choose a format by it), never through a link, with the target's
 // permissions if it exists. Until it is committed or abandoned it is removed when the process is ended by SIGINT,
-// SIGTERM or SIGHUP, once remove_replacements_on_signals has been called. *error names the target.
+// SIGTERM or SIGHUP, once remove_replacements_on_signals has been called. *error names the target. At most 16
+// replacements are pending at once: one more is refused, as a temporary no signal would remove.
 bool replacement_begin(FileReplacement* file, const std::string& target, std::string* error);
 // Flushes the temporary (to the disk too when it replaces a file, so that not even a crash can lose both),
 // closes it and renames it over the target. On failure the temporary is
@@ -30,7 +31,7 @@ void replacement_abandon(FileReplacement* file);
 std::string replacement_write_error(const FileReplacement& file);
 
 // For programs that let those signals end them: the temporaries still pending are removed first, and then the
-// signal ends the process as it would have.
+// signal ends the process as it would have. A signal ignored when the program started stays ignored.
 void remove_replacements_on_signals();
 
 struct FileContents {

@@ -17,6 +17,8 @@
 #include "platform/headless/headless.h"
 #include "platform/module_player.h"
 #include "shell/startup.h"
+#include "tools/lv-capture/flash_analysis.h"
+#include "tools/lv-capture/flash_report.h"
 #include "tools/lv-capture/interrupt.h"
 #include "tools/lv-capture/outputs.h"
 #include "tools/lv-capture/positions.h"
@@ -39,6 +41,10 @@ struct Capture {
     uint32_t frames = 0;          // presented so far
     uint64_t audio_frames = 0;
     CaptureOutputs outputs;
+    bool analysing = false;  // --flash-report or --flash-check
+    FlashAnalysis flashes;
+    std::vector<FramePosition> positions;  // of every frame, for the flash report
+    FileReplacement flash_report;
     Progress progress;
     bool stop_requested = false;
     std::string error;  // the first failure
@@ -115,6 +121,10 @@ void on_present(void* context, const uint8_t* surface, int32_t pitch, const Pale
     if (!outputs_frame(&capture->outputs, capture->frames, surface, pitch, palette, &error)) {
         fail(capture, error);
         return;
+    }
+    if (capture->analysing) {
+        flash_analysis_frame(&capture->flashes, surface, pitch, palette);
+        capture->positions.push_back({music_order, music_row});
     }
     capture->frames += 1;
     progress_update(&capture->progress, capture->frames);
@@ -235,6 +245,16 @@ bool prepare(Capture* capture, uint32_t* expected_frames, std::string* error)
         show_as(capture, capture->outputs.video.temporary, capture->given.video_path);
     }
     show_as(capture, capture->outputs.wav.file.temporary, capture->given.wav_path);
+    if (prepared && !options.flash_report_path.empty()) {
+        if (!replacement_begin(&capture->flash_report, options.flash_report_path, error)) {
+            return false;
+        }
+        show_as(capture, capture->flash_report.temporary, capture->given.flash_report_path);
+    }
+    capture->analysing = !options.flash_report_path.empty() || options.flash_check;
+    if (capture->analysing) {
+        flash_analysis_start(&capture->flashes, options.fps, SURFACE_WIDTH, SURFACE_HEIGHT);
+    }
     return prepared;
 }
 
@@ -290,7 +310,7 @@ std::string summary(const Capture& capture)
         std::string last = std::filesystem::path(frame_file("", capture.frames - 1)).filename().string();
         files.push_back(frame_file(options.png_dir, 0) + (capture.frames > 1 ? " to " + last : ""));
     }
-    for (const std::string* path : {&options.wav_path, &options.video_path}) {
+    for (const std::string* path : {&options.wav_path, &options.video_path, &options.flash_report_path}) {
         if (!path->empty()) {
             files.push_back(*path);
         }
@@ -300,6 +320,28 @@ std::string summary(const Capture& capture)
         text += (i == 0 ? ": " : i + 1 == files.size() ? " and " : ", ") + files[i];
     }
     return files.empty() ? text + ", rendered without output" : text;
+}
+
+FlashFindings findings(const Capture& capture)
+{
+    return {&capture.flashes.seconds, &capture.positions, capture.options.fps};
+}
+
+bool write_flash_report(Capture* capture, std::string* error)
+{
+    if (!capture->analysing) {
+        return true;
+    }
+    flash_analysis_finish(&capture->flashes);
+    if (capture->flash_report.stream == nullptr) {
+        return true;
+    }
+    const std::string text = flash_report_text(findings(*capture));
+    if (std::fwrite(text.data(), 1, text.size(), capture->flash_report.stream) != text.size()) {
+        *error = replacement_write_error(capture->flash_report);
+        return false;
+    }
+    return true;
 }
 
 // Completes every output, or on a failure or an interruption removes what was written. The exit status.
@@ -313,12 +355,20 @@ int finish(Capture* capture)
     if (error.empty() && interrupting_signal() == 0 && capture->replay.empty()) {
         pad_audio(capture, &error);
     }
-    const bool complete = error.empty() && interrupting_signal() == 0 && outputs_commit(&capture->outputs, &error);
+    // The report is written before the other outputs are put in place, so that it can hardly fail after them.
+    const bool complete = error.empty() && interrupting_signal() == 0 && write_flash_report(capture, &error) &&
+                          outputs_commit(&capture->outputs, &error) &&
+                          (capture->flash_report.temporary.empty() ||
+                           replacement_commit(&capture->flash_report, &error));
     progress_finish(&capture->progress, capture->frames);
     if (complete) {
         std::fprintf(stderr, "lv-capture: %s\n", shown(*capture, summary(*capture)).c_str());
-        return 0;
+        if (capture->analysing) {
+            std::printf("%s\n", flash_summary(findings(*capture)).c_str());
+        }
+        return capture->options.flash_check && flashes_fail(findings(*capture)) ? 1 : 0;
     }
+    replacement_abandon(&capture->flash_report);
     const std::string removed = shown(*capture, outputs_discard(&capture->outputs));
     if (const int signal_number = interrupting_signal(); signal_number != 0) {
         std::fprintf(stderr, "lv-capture: interrupted by %s: %s\n", interrupt_name(signal_number),
@@ -340,13 +390,14 @@ int run_capture(const CaptureOptions& options)
     capture.given = options;
     capture.options = options;
     for (std::string* path : {&capture.options.png_dir, &capture.options.wav_path, &capture.options.video_path,
-                              &capture.options.positions_path}) {
+                              &capture.options.positions_path, &capture.options.flash_report_path}) {
         *path = absolute(*path);
     }
     show_as(&capture, capture.options.png_dir, options.png_dir);
     show_as(&capture, capture.options.wav_path, options.wav_path);
     show_as(&capture, capture.options.video_path, options.video_path);
     show_as(&capture, capture.options.positions_path, options.positions_path);
+    show_as(&capture, capture.options.flash_report_path, options.flash_report_path);
     uint32_t expected_frames = 0;
     if (prepare(&capture, &expected_frames, &capture.error) && interrupting_signal() == 0) {
         script_backend(&capture);

@@ -3,7 +3,7 @@
 
 #include <signal.h>
 
-#include <initializer_list>
+#include "tools/common/stop_signals.h"
 
 namespace {
 
@@ -20,12 +20,7 @@ void note_signal(int signal_number)
 
 void catch_interrupts()
 {
-    struct sigaction action = {};
-    action.sa_handler = note_signal;
-    sigemptyset(&action.sa_mask);
-    for (int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
-        sigaction(signal_number, &action, nullptr);
-    }
+    catch_stop_signals(note_signal, 0);
 }
 
 int interrupting_signal()

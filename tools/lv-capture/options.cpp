@@ -24,6 +24,12 @@ const char* const USAGE =
     "  --scale K         scale the video K times, nearest neighbour, 1 to 8 (default 1)\n"
     "  --positions FILE  replay a position log instead of the module: each non-empty line\n"
     "                    \"ms order row\" is one frame, drawn with the clock at ms; no audio\n"
+    "  --flash-report FILE\n"
+    "                    for every second: the most flashes within one second over the whole\n"
+    "                    frame and over any 341 x 256 area, the red flashes and the largest\n"
+    "                    swing of the mean luminance; and a summary line on stdout\n"
+    "  --flash-check     the summary line, and exit status 1 when some second has more than\n"
+    "                    3 flashes (the rule, and how it is measured: lv-capture(1))\n"
     "  -h, --help        show this help and exit\n"
     "      --version     show the version and exit\n"
     "\n"
@@ -32,8 +38,9 @@ const char* const USAGE =
     "Every output is checked before the first frame is drawn, written beside its name and put in\n"
     "place when complete. A failed capture, or one ended by Ctrl-C, SIGTERM or SIGHUP, removes what\n"
     "it had written and leaves earlier files as they were.\n"
-    "Exit status: 0 on success, 1 when the capture fails, 2 for a bad command line, 128 plus the\n"
-    "signal's number when a signal ended it (130 for Ctrl-C, 143 for SIGTERM).\n";
+    "Exit status: 0 on success, 1 when the capture fails or --flash-check finds a failing second, 2 for\n"
+    "a bad command line, 128 plus the signal's number when a signal ended it (130 for Ctrl-C, 143 for\n"
+    "SIGTERM).\n";
 
 namespace {
 
@@ -47,6 +54,8 @@ enum OptionId {
     OPT_VIDEO,
     OPT_SCALE,
     OPT_POSITIONS,
+    OPT_FLASH_REPORT,
+    OPT_FLASH_CHECK,
     OPT_HELP = 'h',
     OPT_VERSION = 256,
 };
@@ -61,6 +70,8 @@ const option LONG_OPTIONS[] = {
     {"video", required_argument, nullptr, OPT_VIDEO},
     {"scale", required_argument, nullptr, OPT_SCALE},
     {"positions", required_argument, nullptr, OPT_POSITIONS},
+    {"flash-report", required_argument, nullptr, OPT_FLASH_REPORT},
+    {"flash-check", no_argument, nullptr, OPT_FLASH_CHECK},
     {"help", no_argument, nullptr, OPT_HELP},
     {"version", no_argument, nullptr, OPT_VERSION},
     {nullptr, 0, nullptr, 0},
@@ -109,6 +120,12 @@ bool take_option(int id, const char* arg, CaptureOptions* options, std::string* 
         return parse_count("scale", arg, 1, 8, &options->scale, error);
     case OPT_POSITIONS:
         options->positions_path = arg;
+        return true;
+    case OPT_FLASH_REPORT:
+        options->flash_report_path = arg;
+        return true;
+    case OPT_FLASH_CHECK:
+        options->flash_check = true;
         return true;
     default:
         return false;

@@ -3,10 +3,12 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <string_view>
 
 #include "common/geometry.h"
 #include "platform/platform.h"
@@ -16,9 +18,17 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// A name frame_file gives: six digits or more. A user's "frame-cover.png" only looks alike, and is not ours.
 bool is_frame_name(const std::string& name)
 {
-    return name.starts_with("frame-") && name.ends_with(".png");
+    const std::string_view prefix = "frame-";
+    const std::string_view suffix = ".png";
+    if (!name.starts_with(prefix) || !name.ends_with(suffix) || name.size() < prefix.size() + 6 + suffix.size()) {
+        return false;
+    }
+    const std::string_view digits =
+        std::string_view(name).substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+    return std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 // Frames of an earlier capture would mix with this one's: refused, or with --force removed first.

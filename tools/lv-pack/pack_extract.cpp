@@ -72,14 +72,16 @@ static bool select_entries(const ExtractRequest& request, std::vector<int>* sele
 {
     if (request.names.empty()) {
         std::set<std::string> seen;
+        bool all = true;
         for (int i = 0; i < archive_count; i++) {
             if (seen.insert(stored_name(i)).second) {
                 selected->push_back(i);
             } else {
                 complain(printable_name(archive_names[i]) + ": a later entry of the same name, skipped");
+                all = false;
             }
         }
-        return true;
+        return all;
     }
     bool ok = true;
     for (const std::string& name : request.names) {
@@ -150,8 +152,10 @@ static bool write_png(const std::string& archive, int index, const std::string& 
         complain(name + ": no PNG: " + problem);
     } else if (image.kind == IMAGE_RGB) {
         complain(name + ": true-colour (type 2), which the demo does not draw as a picture: no PNG");
+        ok = false;
     } else if (image.width == 0 || image.height == 0) {
         complain(name + ": an empty picture: no PNG");
+        ok = false;
     } else if (!write_png_gray_ramp(png_path.string(), image.width, image.height, image.pixels, image.width,
                                     &problem)) {
         complain(problem);

@@ -71,10 +71,12 @@ test('the page links its own MIT licence and those of the software it carries', 
 
 test('with the fast module the demo ends by itself and offers to play again', async () => {
   const { page, errors } = await startPlaying('?module=fast', 'Space');
+  await page.waitForFunction(() => document.fullscreenElement !== null, { timeout: 5000, polling: 50 });
   await waitForState(page, 'ended', 30000);
   const ended = await hook(page);
   assert.equal(ended.order, 11);
   assert.equal(await visible(page, 'end'), true);
+  assert.equal(await page.evaluate(() => document.fullscreenElement), null, 'the end leaves full screen');
   assert.equal(await visible(page, 'again'), true);
   await page.click('#again');
   await waitForState(page, 'playing', 5000);
@@ -90,20 +92,51 @@ const leaveFullScreen = (page) => page.evaluate(async () => {
   await document.exitFullscreen();
 });
 
-test('Escape ends the demo at once, and so do Alt, F10 and leaving full screen', async () => {
-  for (const key of ['Escape', 'Alt', 'F10', 'full screen']) {
+// A key pressed with Alt held, as the keyboard sends it once Alt is down: no keydown of Alt alone comes first.
+async function pressWithAlt(page, key, code) {
+  const session = await page.createCDPSession();
+  for (const type of ['keyDown', 'keyUp']) {
+    await session.send('Input.dispatchKeyEvent', { type, modifiers: 1, key, code });
+  }
+  await session.detach();
+}
+
+const endKeys = {
+  Escape: (page) => page.keyboard.press('Escape'),
+  Alt: (page) => page.keyboard.press('Alt'),
+  AltRight: (page) => page.keyboard.press('AltRight'),
+  F10: (page) => page.keyboard.press('F10'),
+  'Alt+X': (page) => pressWithAlt(page, 'x', 'KeyX'),
+  'Alt+Tab': (page) => pressWithAlt(page, 'Tab', 'Tab'),
+  'Alt+F4': (page) => pressWithAlt(page, 'F4', 'F4'),
+  'full screen': leaveFullScreen,
+};
+
+test('Escape ends the demo at once, and so do Alt alone or with any key, F10 and leaving full screen', async () => {
+  for (const [key, press] of Object.entries(endKeys)) {
     const { page, errors } = await startPlaying();
-    await page.waitForFunction(() => window.lumenVessel.frames >= 20, { timeout: 5000, polling: 50 });
-    if (key === 'full screen') await leaveFullScreen(page);
-    else await page.keyboard.press(key);
+    await page.waitForFunction(() => window.lumenVessel.frames >= 20 && document.fullscreenElement !== null,
+      { timeout: 5000, polling: 50 });
+    await press(page);
     await waitForState(page, 'ended', 2000);
     const frames = (await hook(page)).frames;
     await new Promise((resolve) => setTimeout(resolve, 200));
     assert.equal((await hook(page)).frames, frames, `${key}: no frame after the end`);
     assert.equal(await visible(page, 'end'), true);
+    assert.equal(await page.evaluate(() => document.fullscreenElement), null, `${key}: full screen left`);
     assert.deepEqual(errors, []);
     await page.close();
   }
+});
+
+test('keys that end nothing on the desktop end nothing on the page', async () => {
+  const { page } = await startPlaying();
+  await page.waitForFunction(() => window.lumenVessel.frames >= 20, { timeout: 5000, polling: 50 });
+  for (const key of ['a', 'Space', 'Enter', 'Shift', 'Control', 'F4']) await page.keyboard.press(key);
+  const frames = (await hook(page)).frames;
+  await page.waitForFunction((seen) => window.lumenVessel.frames > seen + 20, { timeout: 5000, polling: 50 }, frames);
+  assert.equal((await hook(page)).state, 'playing');
+  await page.close();
 });
 
 test('keys that are no gesture, or that belong to the browser, do not start the demo', async () => {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <thread>
@@ -68,22 +69,31 @@ TEST(LvCaptureOutputs, FramesOfAnEarlierCaptureAreRefusedOrWithForceRemovedFirst
 {
     const std::string data = make_data_folder();
     const std::string frames = make_folder();
-    for (const char* name : {"/frame-000000.png", "/frame-999999.png", "/notes.txt"}) {
+    // The user's own files only look like frames: --force leaves them.
+    const std::vector<std::string> users = {"frame-1.png", "frame-cover.png", "frame-000001.png.bak", "notes.txt"};
+    for (const std::string& name : users) {
+        write_text(frames + "/" + name, "the user's");
+    }
+    for (const char* name : {"/frame-000000.png", "/frame-999999.png", "/frame-1000000.png"}) {
         write_text(frames + name, "earlier");
     }
+    const std::vector<std::string> before = names_in(frames);
     const ToolRun refused = run_lv_capture({"--data", data, "--frames", "3", "--png", frames});
     EXPECT_EQ(refused.status, 1);
     EXPECT_EQ(refused.errors, "lv-capture: " + frames +
-                                  " already holds 2 frame-*.png files of an earlier capture: give --force to remove "
+                                  " already holds 3 frame-*.png files of an earlier capture: give --force to remove "
                                   "them first, or another folder\n");
-    EXPECT_EQ(names_in(frames), (std::vector<std::string>{"frame-000000.png", "frame-999999.png", "notes.txt"}));
+    EXPECT_EQ(names_in(frames), before);
     EXPECT_EQ(read_bytes(frames + "/frame-000000.png").size(), 7u);
 
     const ToolRun forced = run_lv_capture({"--data", data, "--frames", "3", "--png", frames, "--force"});
     ASSERT_EQ(forced.status, 0) << forced.errors;
-    EXPECT_EQ(names_in(frames),
-              (std::vector<std::string>{"frame-000000.png", "frame-000001.png", "frame-000002.png", "notes.txt"}));
+    std::vector<std::string> after = {"frame-000000.png", "frame-000001.png", "frame-000002.png"};
+    after.insert(after.end(), users.begin(), users.end());
+    std::sort(after.begin(), after.end());
+    EXPECT_EQ(names_in(frames), after);
     EXPECT_EQ(read_png(frame_path(frames, 0)).width, 640u);
+    EXPECT_EQ(read_bytes(frames + "/frame-cover.png").size(), 10u);
 }
 
 // The capture is stopped once it has written a few frames: everything it wrote goes, the files it would have
@@ -119,6 +129,28 @@ TEST(LvCaptureOutputs, ASignalStopsTheCaptureAndRemovesWhatItHadWritten)
         EXPECT_EQ(names_in(out), (std::vector<std::string>{"demo.mp4", "music.wav"})) << name;
         EXPECT_EQ(read_bytes(out + "/demo.mp4").size(), 13u);
         EXPECT_EQ(read_bytes(out + "/music.wav").size(), 13u);
+    }
+}
+
+// Started under nohup, or as a background job: the signal the shell ignored does not stop the capture.
+TEST(LvCaptureOutputs, ASignalIgnoredWhenTheCaptureStartedDoesNotStopIt)
+{
+    const std::string data = make_data_folder();
+    const std::string out = make_folder();
+    for (const int signal_number : {SIGHUP, SIGINT}) {
+        const std::string frames = out + "/" + std::to_string(signal_number);
+        const auto before = signal(signal_number, SIG_IGN);  // as the shell leaves it for the program it starts
+        const RunningTool running = start_lv_capture({"--data", data, "--frames", "200", "--png", frames});
+        signal(signal_number, before);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!fs::exists(frame_path(frames, 5)) && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        ASSERT_FALSE(fs::exists(frame_path(frames, 199))) << "the capture ended before the signal";
+        kill(running.pid, signal_number);
+        const ToolRun run = finish_run(running);
+        EXPECT_EQ(run.status, 0) << signal_number << ": " << run.errors;
+        EXPECT_EQ(names_in(frames).size(), 200u) << signal_number;
     }
 }
 

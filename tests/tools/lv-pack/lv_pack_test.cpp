@@ -98,18 +98,43 @@ TEST_F(LvPackTest, CreateListAndExtractRoundTripADirectory)
     EXPECT_FALSE(fs::exists("out/PIC1.png"));
 }
 
+// Names of 12 characters and 255 entries are the most an archive holds; one more of either is refused.
 TEST_F(LvPackTest, CreateRefusesNamesTheDemoCouldNotLookUp)
 {
     write_bytes("ok.bin", {1});
     fs::create_directory("sub");
     write_bytes("sub/ok.bin", {2});
+    write_bytes("abcdefgh.tga", {3});
     write_bytes("abcdefghi.tga", {3});
     write_bytes("\xC3\xA9t\xC3\xA9.tga", {4});
-    for (const char* files : {"abcdefghi.tga", "'\xC3\xA9t\xC3\xA9.tga'", "ok.bin sub/ok.bin", "missing.bin", "sub"}) {
-        Result run = lv_pack(std::string("create lv.dat ") + files);
-        EXPECT_EQ(run.status, 1) << files;
-        EXPECT_NE(run.err, "") << files;
-        EXPECT_FALSE(fs::exists("lv.dat")) << files;
+    fs::create_directory("many");
+    std::string files255;
+    for (int i = 0; i < 255; i++) {
+        write_bytes("many/" + std::to_string(i), {});
+        files255 += " many/" + std::to_string(i);
+    }
+    const struct {
+        std::string files;
+        const char* says;  // all of stderr; empty when accepted
+    } cases[] = {
+        {"abcdefgh.tga", ""},
+        {files255, ""},
+        {"abcdefghi.tga", "lv-pack: abcdefghi.tga: entry name 'ABCDEFGHI.TGA': longer than 12 characters\n"},
+        {files255 + " ok.bin", "lv-pack: an archive holds at most 255 entries, 256 given\n"},
+        {"'\xC3\xA9t\xC3\xA9.tga'",
+         "lv-pack: \xC3\xA9t\xC3\xA9.tga: entry name '\xC3\xA9T\xC3\xA9.TGA': not plain printable ASCII\n"},
+        {"ok.bin sub/ok.bin",
+         "lv-pack: sub/ok.bin: entry name 'OK.BIN': given twice (the demo would only ever find the first)\n"},
+        {"missing.bin", "lv-pack: missing.bin: No such file or directory\n"},
+        {"sub", "lv-pack: sub: not a regular file but a directory\n"},
+    };
+    for (const auto& c : cases) {
+        const std::string shown = c.files.substr(0, 40);
+        fs::remove("lv.dat");
+        Result run = lv_pack("create lv.dat " + c.files);
+        EXPECT_EQ(run.err, c.says) << shown;
+        EXPECT_EQ(run.status, *c.says == '\0' ? 0 : 1) << shown;
+        EXPECT_EQ(fs::exists("lv.dat"), *c.says == '\0') << shown;
     }
 }
 
@@ -156,17 +181,53 @@ TEST_F(LvPackTest, ListAndCheckSayOnceThatSomethingIsNotAnArchive)
     }
 }
 
-TEST_F(LvPackTest, ExtractNeverWritesOutsideItsDirectory)
+// What extract could not write is said, in full, and the status is 1; the rest is written.
+TEST_F(LvPackTest, ExtractSaysWhatItDidNotWriteAndExitsOne)
 {
-    fs::create_directory("out");
-    write_bytes("lv.dat", build_archive({{"../ESCAPE", {1}}, {"..", {2}}, {"A/B", {3}}, {"FINE", {4}}}));
-    Result run = lv_pack("extract lv.dat -C out");
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(lines(run.err), 3) << run.err;
-    EXPECT_FALSE(fs::exists("ESCAPE"));
-    EXPECT_FALSE(fs::exists("out/A"));
-    EXPECT_EQ(read_bytes("out/FINE"), std::vector<uint8_t>{4});
-    EXPECT_EQ(std::distance(fs::directory_iterator("out"), fs::directory_iterator()), 1);
+    std::vector<uint8_t> true_colour(18 + 3, 0);
+    true_colour[2] = 2;
+    true_colour[12] = true_colour[14] = 1;
+    true_colour[16] = 24;
+    const struct {
+        const char* what;
+        std::vector<ArchiveFile> entries;
+        uint32_t last_size;  // the last entry's size as its directory claims it; 0 for its real one
+        std::string options;
+        std::string says;
+        std::vector<std::string> written;
+    } cases[] = {
+        {"names that would leave the folder", {{"../ESCAPE", {1}}, {"..", {2}}, {"A/B", {3}}, {"FINE", {4}}}, 0, "",
+         "lv-pack: ../ESCAPE: not a plain file name, not written\nlv-pack: ..: not a plain file name, not written\n"
+         "lv-pack: A/B: not a plain file name, not written\n",
+         {"FINE"}},
+        {"a name given twice", {{"A", {1}}, {"A", {2}}}, 0, "", "lv-pack: A: a later entry of the same name, skipped\n",
+         {"A"}},
+        {"an entry cut short", {{"A", {1}}, {"B", {2}}}, 50, "",
+         "lv-pack: B: cut short: the archive holds 1 of its 50 bytes\n", {"A", "B"}},
+        {"a name not in the archive", {{"A", {1}}}, 0, "b", "lv-pack: lv.dat: b: not in the archive\n", {}},
+        {"no PNG of a true-colour picture", {{"RGB.TGA", true_colour}}, 0, "--png",
+         "lv-pack: RGB.TGA: true-colour (type 2), which the demo does not draw as a picture: no PNG\n", {"RGB.TGA"}},
+        {"no PNG of an empty picture", {{"EMPTY.TGA", encode_tga_gray(0, 0, {})}}, 0, "--png",
+         "lv-pack: EMPTY.TGA: an empty picture: no PNG\n", {"EMPTY.TGA"}},
+    };
+    for (const auto& c : cases) {
+        fs::remove_all("out");
+        std::vector<uint8_t> archive = build_archive(c.entries);
+        if (c.last_size != 0) {
+            set_entry_size(archive, static_cast<int>(c.entries.size()) - 1, c.last_size);
+        }
+        write_bytes("lv.dat", archive);
+        Result run = lv_pack("extract lv.dat " + c.options + " -C out");
+        EXPECT_EQ(run.err, c.says) << c.what;
+        EXPECT_EQ(run.status, 1) << c.what;
+        EXPECT_EQ(names_in("out"), c.written) << c.what;
+        EXPECT_FALSE(fs::exists("ESCAPE")) << c.what;
+        for (const std::string& name : c.written) {
+            const auto first = std::find_if(c.entries.begin(), c.entries.end(),
+                                            [&](const ArchiveFile& entry) { return entry.name == name; });
+            EXPECT_EQ(read_bytes("out/" + name), first->bytes) << c.what << ": the first entry named " << name;
+        }
+    }
 }
 
 TEST_F(LvPackTest, ExtractReplacesALinkPlantedInItsDirectoryWithoutFollowingIt)
@@ -220,14 +281,6 @@ TEST_F(LvPackTest, ExtractMakesNoPngOfAnEntryClaimingMoreThanTheArchiveHolds)
               std::string::npos)
         << run.err;
     EXPECT_FALSE(fs::exists("out/HUGE.png"));
-}
-
-TEST_F(LvPackTest, ExtractReportsNamesNotInTheArchive)
-{
-    write_bytes("lv.dat", build_archive({{"A", {1}}}));
-    Result run = lv_pack("extract lv.dat b -C out");
-    EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.err.find("b: not in the archive"), std::string::npos) << run.err;
 }
 
 TEST_F(LvPackTest, CheckPassesTheFullSetAndListsEachProblem)
