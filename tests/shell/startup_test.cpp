@@ -12,6 +12,9 @@
 #include "shell/display.h"
 #include "shell/startup.h"
 #include "tests/shell/demo_fixture.h"
+#include "tools/common/replace_file.h"
+#include "tools/lv-gen/music/music.h"
+#include "tools/lv-gen/music/xm_writer.h"
 
 namespace {
 
@@ -245,9 +248,41 @@ TEST_P(OrderElevenAtRow, EndsAtTheFirstEventWhoseFrameIsStillDrawn)
 
 INSTANTIATE_TEST_SUITE_P(Shell, OrderElevenAtRow, ::testing::Values(0, 1, 37, 63));
 
-TEST_F(DemoTest, ModulePlaysInLockStepToOrderElevenAndEndsByItself)
+// Three silent patterns, 64 rows of one tick at 255 BPM, played in an order that is not 0, 1, 2, ...: the
+// pattern number is never 11, the order is.
+std::vector<uint8_t> module_of_three_patterns()
 {
-    enter_data_folder(true, true);
+    XmModule module;
+    module.name = "orders";
+    module.speed = 1;
+    module.bpm = 255;
+    module.orders = {2, 1, 0, 0, 2, 1, 1, 0, 2, 2, 1, 0, 1, 2};
+    module.patterns.assign(3, XmPattern{64, std::vector<XmCell>(64 * module.channels)});
+    return write_xm(module);
+}
+
+struct PlayedModule {
+    const char* name;
+    std::vector<uint8_t> (*make)();
+};
+
+const PlayedModule PLAYED_MODULES[] = {
+    {"FastTestModule", [] { return compose_module(ModuleTempo::FAST_TEST); }},
+    {"OrdersNotInPatternOrder", module_of_three_patterns},
+};
+
+void PrintTo(const PlayedModule& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+struct ModulePlays : DemoTest, ::testing::WithParamInterface<PlayedModule> {};
+
+TEST_P(ModulePlays, InLockStepToOrderElevenAndEndsByItself)
+{
+    enter_data_folder(true, false);
+    std::string error;
+    ASSERT_TRUE(write_file("lv.xm", GetParam().make(), &error)) << error;
     headless_script.module_positions = true;
     headless_script.keep_log = false;
     uint64_t frames_heard = 0;
@@ -260,10 +295,13 @@ TEST_F(DemoTest, ModulePlaysInLockStepToOrderElevenAndEndsByItself)
 
     EXPECT_EQ(demo_main(), 0);
 
-    // The fast module reaches order 11 after 11 x 64 rows of one tick at 255 BPM: 6.9 s.
+    // Order 11 comes after 11 x 64 rows of one tick at 255 BPM: 6.9 s.
     const double seconds = static_cast<double>(presented.palettes.size()) / 100;
     EXPECT_NEAR(seconds, 11 * 64 * 2.5 / 255, 0.1);
     EXPECT_NEAR(static_cast<double>(frames_heard) / MUSIC_RATE, seconds, 0.02);
 }
+
+INSTANTIATE_TEST_SUITE_P(Shell, ModulePlays, ::testing::ValuesIn(PLAYED_MODULES),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

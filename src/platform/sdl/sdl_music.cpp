@@ -4,35 +4,18 @@
 
 #include "platform/backend.h"
 #include "platform/module_player.h"
+#include "platform/sdl/heard_position.h"
 #include "platform/sdl/sdl_internal.h"
 
 namespace {
 
 constexpr Uint16 DEVICE_FRAMES = 512;  // about 12 ms at 44100 Hz
 constexpr int CHUNK_FRAMES = 128;      // the position is published after every chunk
-constexpr uint32_t HISTORY = 256;      // chunks remembered: far more than one device buffer
 
 SDL_AudioDeviceID device;
 uint32_t latency_frames;
 openmpt_module* module;
 std::atomic<bool> playing;
-
-// Written only by the audio thread: chunk k ends at frame history[k % HISTORY] >> 32 (wrapping) and left the
-// module at order (history[k % HISTORY] & 0xFFFF) and row (history[k % HISTORY] >> 16 & 0xFFFF).
-std::atomic<uint64_t> history[HISTORY];
-std::atomic<uint32_t> chunks_published;
-uint32_t frames_rendered;
-
-uint64_t packed(uint32_t end_frame, MusicPosition position)
-{
-    const uint32_t place = static_cast<uint32_t>(position.row) << 16 | static_cast<uint32_t>(position.order);
-    return uint64_t{end_frame} << 32 | place;
-}
-
-MusicPosition unpacked(uint64_t entry)
-{
-    return {static_cast<int32_t>(entry & 0xFFFF), static_cast<int32_t>(entry >> 16 & 0xFFFF)};
-}
 
 void render(void* /*unused*/, Uint8* stream, int length)
 {
@@ -45,34 +28,10 @@ void render(void* /*unused*/, Uint8* stream, int length)
     while (frames > 0) {
         const int n = frames < CHUNK_FRAMES ? frames : CHUNK_FRAMES;
         module_render(module, MUSIC_RATE, static_cast<size_t>(n), out);
-        frames_rendered += static_cast<uint32_t>(n);
-        const uint32_t k = chunks_published.load(std::memory_order_relaxed);
-        history[k % HISTORY].store(packed(frames_rendered, module_position(module)), std::memory_order_relaxed);
-        chunks_published.store(k + 1, std::memory_order_release);
+        heard_publish(static_cast<uint32_t>(n), module_position(module));
         out += 2 * n;
         frames -= n;
     }
-}
-
-// What the listener hears now left the renderer one device buffer ago.
-MusicPosition heard_position()
-{
-    const uint32_t chunks = chunks_published.load(std::memory_order_acquire);
-    if (chunks == 0) {
-        return {0, 0};
-    }
-    const uint64_t newest = history[(chunks - 1) % HISTORY].load(std::memory_order_relaxed);
-    const auto newest_end = static_cast<uint32_t>(newest >> 32);
-    const uint32_t heard = newest_end - latency_frames;
-    const uint32_t oldest = chunks > HISTORY ? chunks - HISTORY : 0;
-    for (uint32_t k = chunks; k-- > oldest;) {
-        const uint64_t entry = history[k % HISTORY].load(std::memory_order_relaxed);
-        // Wrapping comparison: the chunk ended at or before the frame being heard.
-        if (static_cast<int32_t>(static_cast<uint32_t>(entry >> 32) - heard) <= 0) {
-            return unpacked(entry);
-        }
-    }
-    return {0, 0};  // still hearing the start
 }
 
 bool open_device(HostReason* reason)
@@ -124,7 +83,8 @@ MusicPosition music_position()
     if (!playing.load(std::memory_order_acquire)) {
         return {0, 0};
     }
-    return heard_position();
+    // What the listener hears now left the renderer one device buffer ago.
+    return heard_position(latency_frames);
 }
 
 void music_stop()
@@ -136,7 +96,7 @@ void music_stop()
     SDL_CloseAudioDevice(device);
     device = 0;
     playing = false;
-    chunks_published = 0;
+    heard_reset();
     module_close(module);
     module = nullptr;
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
