@@ -6,17 +6,20 @@
 #include <string>
 
 #include "common/version.h"
+#include "engine/fade.h"
 #include "shell/position_log.h"
 #include "shell/startup.h"
 #include "shell/window.h"
 
 const char* const DEMO_USAGE =
-    "Usage: lumen_vessel [--window]\n"
+    "Usage: lumen_vessel [--window] [--gentle]\n"
     "Plays the demo: the module \"lv.xm\" with the pictures of \"lv.dat\", both read from the current folder,\n"
     "full screen until the music reaches its end. Escape, Alt or F10 ends it at once.\n"
     "\n"
     "  --window    play in a window that can be moved and resized, twice the picture's size where the\n"
     "              screen has room; there Escape or closing the window ends it\n"
+    "  --gentle    gentle flashes: every flash dimmed and within the photosensitivity guidelines' rate,\n"
+    "              for viewers sensitive to flashing light (the full flashes reach 4 a second)\n"
     "  -h, --help  show this help and exit\n"
     "  --version   show the version and exit\n"
     "\n"
@@ -44,6 +47,10 @@ int demo_program(int argc, char** argv)
         }
         if (arg == "--window") {
             main_window_mode = WINDOW_RESIZABLE;
+            continue;
+        }
+        if (arg == "--gentle") {
+            gentle_flashes = true;
             continue;
         }
         const char* what = arg.size() > 1 && arg[0] == '-' ? "unknown option" : "unexpected argument";

@@ -1,5 +1,8 @@
 // The lumen_vessel page's program: the demo in turns, since a page's script can't block. main starts it; the page
 // calls web_turn on every timer tick and key press, and each turn hands the demo every event that is there.
+#include <string_view>
+
+#include "engine/fade.h"
 #include "shell/startup.h"
 #include "shell/window.h"
 
@@ -9,8 +12,12 @@ bool running;
 
 }  // namespace
 
-int main()
+// The page passes "--gentle" for its gentle choice.
+int main(int argc, char** argv)
 {
+    for (int i = 1; i < argc; i++) {
+        gentle_flashes = gentle_flashes || std::string_view(argv[i]) == "--gentle";
+    }
     running = demo_start();
     return 0;
 }
