@@ -99,8 +99,13 @@ enum MusicStart : uint8_t {
     MUSIC_NO_MODULE,  // the file is missing, unreadable, or not a module
 };
 
-// Opens the default output, loads the module to loop for ever and plays it from order 0, row 0.
-MusicStart music_start(const char* path, HostReason* reason);
+enum MusicOutput : uint8_t {
+    MUSIC_TO_DEVICE,  // the default output
+    MUSIC_SILENT,     // none: the module is still rendered, paced by the clock, and its sound thrown away
+};
+
+// Opens the output, loads the module to loop for ever and plays it from order 0, row 0.
+MusicStart music_start(const char* path, MusicOutput output, HostReason* reason);
 // The position of the sound being heard; order 0, row 0 before the start and after music_stop.
 MusicPosition music_position();
 // All sound ends at once; again is harmless.

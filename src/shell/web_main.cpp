@@ -1,8 +1,7 @@
-// The lumen_vessel page's program: the demo in turns, since a page's script can't block. main starts it; the page
-// calls web_turn on every timer tick and key press, and each turn hands the demo every event that is there.
-#include <string_view>
-
-#include "engine/fade.h"
+// The lumen_vessel page's program: the demo in turns, since a page's script can't block. main starts it (with
+// --no-sound when the page plays it silent); the page calls web_turn on every timer tick and key press, and each
+// turn hands the demo every event that is there.
+#include "shell/command_line.h"
 #include "shell/startup.h"
 #include "shell/window.h"
 
@@ -12,14 +11,11 @@ bool running;
 
 }  // namespace
 
-// The page passes "--gentle" for its gentle choice.
 int main(int argc, char** argv)
 {
-    for (int i = 1; i < argc; i++) {
-        gentle_flashes = gentle_flashes || std::string_view(argv[i]) == "--gentle";
-    }
-    running = demo_start();
-    return 0;
+    int status = 0;
+    running = read_command_line(argc, argv, &status) && demo_start();
+    return status;
 }
 
 // 1 while the demo runs, 0 once it has ended (or never started).

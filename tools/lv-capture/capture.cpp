@@ -119,7 +119,7 @@ void on_present(void* context, const uint8_t* surface, int32_t pitch, const Pale
         return;
     }
     std::string error;
-    if (!outputs_frame(&capture->outputs, capture->frames, surface, pitch, palette, &error)) {
+    if (!outputs_frame(&capture->outputs, surface, pitch, palette, &error)) {
         fail(capture, error);
         return;
     }

@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "tools/lv-capture/png_pool.h"
+
 const char* const USAGE =
     "Usage: lv-capture [OPTION]...\n"
     "Renders the demo frame by frame on a virtual clock, with the music in lock-step, and writes\n"
@@ -18,6 +20,8 @@ const char* const USAGE =
     "                    (the whole demo at 50 fps: about 4,200 frames, 450 MB)\n"
     "  --force           with --png, first remove the frame-*.png files already in DIR\n"
     "                    (without it, such files are refused)\n"
+    "  --jobs N          with --png, compress N frames at once, 1 to 64 (default: the\n"
+    "                    number of cores the capture may run on); the files are the same\n"
     "  --wav FILE        the music as rendered for the capture: 44100 Hz, stereo, 16-bit\n"
     "  --video FILE      a finished video with sound, encoded by ffmpeg (the container\n"
     "                    follows FILE's extension, e.g. demo.mp4)\n"
@@ -51,6 +55,7 @@ enum OptionId {
     OPT_FRAMES,
     OPT_PNG,
     OPT_FORCE,
+    OPT_JOBS,
     OPT_WAV,
     OPT_VIDEO,
     OPT_SCALE,
@@ -68,6 +73,7 @@ const option LONG_OPTIONS[] = {
     {"frames", required_argument, nullptr, OPT_FRAMES},
     {"png", required_argument, nullptr, OPT_PNG},
     {"force", no_argument, nullptr, OPT_FORCE},
+    {"jobs", required_argument, nullptr, OPT_JOBS},
     {"wav", required_argument, nullptr, OPT_WAV},
     {"video", required_argument, nullptr, OPT_VIDEO},
     {"scale", required_argument, nullptr, OPT_SCALE},
@@ -113,6 +119,8 @@ bool take_option(int id, const char* arg, CaptureOptions* options, std::string* 
     case OPT_FORCE:
         options->force = true;
         return true;
+    case OPT_JOBS:
+        return parse_count("jobs", arg, 1, MAX_JOBS, &options->jobs, error);
     case OPT_WAV:
         options->wav_path = arg;
         return true;
@@ -138,7 +146,7 @@ bool take_option(int id, const char* arg, CaptureOptions* options, std::string* 
     }
 }
 
-bool check_combination(const CaptureOptions& options, bool scale_given, std::string* error)
+bool check_combination(const CaptureOptions& options, bool scale_given, bool jobs_given, std::string* error)
 {
     if (!options.positions_path.empty() && !options.wav_path.empty()) {
         *error = "--wav needs the music, and a --positions replay has none";
@@ -150,6 +158,10 @@ bool check_combination(const CaptureOptions& options, bool scale_given, std::str
     }
     if (scale_given && options.video_path.empty()) {
         *error = "--scale applies to --video only";
+        return false;
+    }
+    if (jobs_given && options.png_dir.empty()) {
+        *error = "--jobs applies to --png only";
         return false;
     }
     return true;
@@ -179,6 +191,8 @@ ParseResult parse_options(int argc, char** argv, CaptureOptions* options, std::s
     opterr = 0;  // the messages are ours
     optind = 1;
     bool scale_given = false;
+    bool jobs_given = false;
+    options->jobs = default_jobs();
     int id = 0;
     // The leading ':' tells a missing value (':') from an unknown option ('?').
     while ((id = getopt_long(argc, argv, ":h", LONG_OPTIONS, nullptr)) != -1) {
@@ -196,10 +210,11 @@ ParseResult parse_options(int argc, char** argv, CaptureOptions* options, std::s
             return ParseResult::FAILED;
         }
         scale_given = scale_given || id == OPT_SCALE;
+        jobs_given = jobs_given || id == OPT_JOBS;
     }
     if (optind < argc) {
         *error = std::string("unexpected argument '") + argv[optind] + "'";
         return ParseResult::FAILED;
     }
-    return check_combination(*options, scale_given, error) ? ParseResult::RUN : ParseResult::FAILED;
+    return check_combination(*options, scale_given, jobs_given, error) ? ParseResult::RUN : ParseResult::FAILED;
 }

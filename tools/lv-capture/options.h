@@ -10,6 +10,7 @@ struct CaptureOptions {
     uint32_t frames = 0;  // 0: until the demo ends by itself
     std::string png_dir;
     bool force = false;  // frames of an earlier capture in png_dir are removed first
+    uint32_t jobs = 1;   // threads compressing the PNG frames; parse_options sets the default
     std::string wav_path;
     std::string video_path;
     uint32_t scale = 1;

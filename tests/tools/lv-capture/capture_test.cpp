@@ -18,6 +18,7 @@
 #include "scenes/scene_schedule.h"
 #include "shell/startup.h"
 #include "tests/tools/lv-capture/capture_fixture.h"
+#include "tests/tools/small_disk.h"
 #include "tools/lv-gen/music/xm_writer.h"
 
 namespace {
@@ -161,6 +162,30 @@ TEST(LvCaptureReplay, ALogWhoseTimesGoDownIsDrawnWithAStepOfZero)
         EXPECT_EQ(png.pixels, frames[i]) << "frame " << i;
         EXPECT_EQ(png.palette, palettes[i]) << "frame " << i;
     }
+}
+
+// More frames than the workers have slots, so the ring goes round several times: each file is the one a single
+// job writes, byte for byte, whatever order the workers finish in.
+TEST(LvCaptureReplay, FramesCompressedInParallelAreTheFilesOfOneJob)
+{
+    const std::string data = make_data_folder();
+    const std::string out = make_folder();
+    constexpr uint32_t FRAMES = 60;
+    std::string log;
+    for (uint32_t i = 0; i < FRAMES; ++i) {
+        log += std::to_string(i * 20) + " " + std::to_string(i / 6) + " " + std::to_string(i % 6 * 10) + "\n";
+    }
+    write_text(out + "/log.txt", log);
+    for (const char* jobs : {"1", "3"}) {
+        const ToolRun run = run_lv_capture(
+            {"--data", data, "--positions", out + "/log.txt", "--png", out + "/jobs" + jobs, "--jobs", jobs});
+        ASSERT_EQ(run.status, 0) << run.errors;
+    }
+    EXPECT_EQ(names_in(out + "/jobs3").size(), FRAMES);
+    for (uint32_t i = 0; i < FRAMES; ++i) {
+        EXPECT_EQ(read_bytes(frame_path(out + "/jobs3", i)), read_bytes(frame_path(out + "/jobs1", i))) << "frame " << i;
+    }
+    EXPECT_NE(read_bytes(frame_path(out + "/jobs1", FRAMES - 1)), read_bytes(frame_path(out + "/jobs1", 0)));
 }
 
 struct MalformedLog {

@@ -3,9 +3,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <complex>
 #include <cstring>
 #include <fstream>
 #include <libopenmpt/libopenmpt.hpp>
+#include <libopenmpt/libopenmpt_ext.hpp>
 #include <set>
 #include <stdexcept>
 
@@ -13,6 +15,7 @@ namespace {
 
 constexpr double ONSET_SECONDS = 0.06;  // half a row at the demo's tempo
 constexpr double HIGH_HZ = 2000;
+constexpr double LOW_HZ = 150;
 
 double db(double power) { return 10 * std::log10(std::max(power, 1e-20)); }
 
@@ -36,8 +39,8 @@ double power(const Render& r, double from, double to)
     return power(r.left, r.right, frame_at(r, from), frame_at(r, to));
 }
 
-// A fourth-order Butterworth high-pass: two biquads (RBJ's form) with the Butterworth Qs.
-std::vector<float> high_pass(const std::vector<float>& x, double rate, double hz)
+// A fourth-order Butterworth high-pass or low-pass: two biquads (RBJ's form) with the Butterworth Qs.
+std::vector<float> butterworth(const std::vector<float>& x, double rate, double hz, bool high)
 {
     std::vector<float> y = x;
     for (double q : {0.54119610, 1.3065630}) {
@@ -45,7 +48,7 @@ std::vector<float> high_pass(const std::vector<float>& x, double rate, double hz
         double alpha = std::sin(w) / (2 * q);
         double c = std::cos(w);
         double a0 = 1 + alpha;
-        double b0 = (1 + c) / 2 / a0, b1 = -(1 + c) / a0, b2 = b0;
+        double b0 = (high ? 1 + c : 1 - c) / 2 / a0, b1 = (high ? -(1 + c) : 1 - c) / a0, b2 = b0;
         double a1 = -2 * c / a0, a2 = (1 - alpha) / a0;
         double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
         for (float& v : y) {
@@ -61,6 +64,74 @@ std::vector<float> high_pass(const std::vector<float>& x, double rate, double hz
     return y;
 }
 
+std::vector<float> high_pass(const std::vector<float>& x, double rate, double hz)
+{
+    return butterworth(x, rate, hz, true);
+}
+
+std::vector<float> low_pass(const std::vector<float>& x, double rate, double hz)
+{
+    return butterworth(x, rate, hz, false);
+}
+
+// In place, radix 2; the size a power of two.
+void fft(std::vector<std::complex<double>>& a)
+{
+    const size_t n = a.size();
+    for (size_t i = 1, j = 0; i < n; i++) {
+        size_t bit = n >> 1;
+        for (; (j & bit) != 0; bit >>= 1) {
+            j ^= bit;
+        }
+        j ^= bit;
+        if (i < j) {
+            std::swap(a[i], a[j]);
+        }
+    }
+    for (size_t len = 2; len <= n; len <<= 1) {
+        const std::complex<double> turn = std::polar(1.0, -2 * M_PI / static_cast<double>(len));
+        for (size_t i = 0; i < n; i += len) {
+            std::complex<double> w = 1;
+            for (size_t k = 0; k < len / 2; k++) {
+                std::complex<double> u = a[i + k];
+                std::complex<double> v = a[i + k + len / 2] * w;
+                a[i + k] = u + v;
+                a[i + k + len / 2] = u - v;
+                w *= turn;
+            }
+        }
+    }
+}
+
+// The power spectrum (bins 0 to n / 2) of the Hann-windowed frame of mono from `at`.
+std::vector<double> spectrum(const std::vector<float>& mono, size_t at, size_t n)
+{
+    std::vector<std::complex<double>> a(n);
+    for (size_t i = 0; i < n && at + i < mono.size(); i++) {
+        a[i] = mono[at + i] * 0.5 * (1 - std::cos(2 * M_PI * static_cast<double>(i) / static_cast<double>(n)));
+    }
+    fft(a);
+    std::vector<double> p(n / 2 + 1);
+    for (size_t k = 0; k < p.size(); k++) {
+        p[k] = std::norm(a[k]);
+    }
+    return p;
+}
+
+double centroid(const std::vector<float>& mono, double rate, size_t from, size_t to)
+{
+    constexpr size_t N = 4096;
+    double weighted = 0, total = 0;
+    for (size_t at = from; at + N <= to; at += N) {
+        std::vector<double> p = spectrum(mono, at, N);
+        for (size_t k = 1; k < p.size(); k++) {
+            weighted += p[k] * static_cast<double>(k) * rate / N;
+            total += p[k];
+        }
+    }
+    return total > 0 ? weighted / total : 0;
+}
+
 uint32_t le(const std::vector<char>& b, size_t at, int bytes)
 {
     uint32_t v = 0;
@@ -71,6 +142,48 @@ uint32_t le(const std::vector<char>& b, size_t at, int bytes)
 }
 
 }  // namespace
+
+// Frames of 1024 every 10 ms; a frame's flux is the summed rise of every bin's level, each bin's level taken as
+// log(1 + 1000 |X|) of the spectrum scaled to full scale = 1, so a quiet note over silence and a loud one
+// over a pad rise alike. An onset is a flux peak (the largest within 50 ms either side) above the mean of
+// the surrounding half second by FLUX_MARGIN.
+std::vector<double> onset_times(const std::vector<float>& mono, double rate)
+{
+    constexpr size_t N = 1024;
+    constexpr double FLUX_MARGIN = 15.0;
+    const size_t hop = static_cast<size_t>(rate / 100);
+    std::vector<double> flux;
+    std::vector<double> before;
+    for (size_t at = 0; at + N <= mono.size(); at += hop) {
+        std::vector<double> p = spectrum(mono, at, N);
+        std::vector<double> level(p.size());
+        double rise = 0;
+        for (size_t k = 0; k < p.size(); k++) {
+            level[k] = std::log1p(1000 * std::sqrt(p[k]) * 4 / N);
+            rise += before.empty() ? 0 : std::max(0.0, level[k] - before[k]);
+        }
+        flux.push_back(rise);
+        before = std::move(level);
+    }
+    std::vector<double> onsets;
+    const long near = 5, around = 25;
+    const long frames = static_cast<long>(flux.size());
+    for (long t = 0; t < frames; t++) {
+        bool peak = true;
+        double mean = 0;
+        long count = 0;
+        for (long u = std::max(0L, t - around); u <= std::min(frames - 1, t + around); u++) {
+            peak = peak && (std::abs(u - t) > near || flux[static_cast<size_t>(u)] < flux[static_cast<size_t>(t)] ||
+                            (u >= t && flux[static_cast<size_t>(u)] == flux[static_cast<size_t>(t)]));
+            mean += flux[static_cast<size_t>(u)];
+            count++;
+        }
+        if (peak && flux[static_cast<size_t>(t)] > mean / static_cast<double>(count) + FLUX_MARGIN) {
+            onsets.push_back(static_cast<double>(t) * static_cast<double>(hop) / rate);
+        }
+    }
+    return onsets;
+}
 
 Render render_with_libopenmpt(const std::vector<uint8_t>& module, int rate)
 {
@@ -183,6 +296,22 @@ MixFigures measure_mix(const Render& render, const SongTimes& times, const Flash
     size_t end = frame_at(render, times.order_start(11));
     f.side_to_mid_db = db(power(side, side, 0, end)) - db(power(mid, mid, 0, end));
 
+    const std::vector<float> low = low_pass(mid, render.rate, LOW_HZ);
+    const std::vector<float> band = low_pass(high_pass(mid, render.rate, LOW_HZ), render.rate, HIGH_HZ);
+    f.low_share = power(low, low, from, to) / std::max(power(mid, mid, from, to), 1e-20);
+    const std::vector<double> onsets = onset_times(mid, render.rate);
+    for (int order = 0; order < SONG_ORDERS; order++) {
+        double start = times.order_start(order);
+        double stop = times.order_start(order + 1);
+        size_t a = frame_at(render, start);
+        size_t b = frame_at(render, stop);
+        f.low_to_mid_db[static_cast<size_t>(order)] = db(power(low, low, a, b)) - db(power(band, band, a, b));
+        auto in_order = [&](double t) { return t >= start && t < stop; };
+        f.onsets_per_second[static_cast<size_t>(order)] =
+            static_cast<double>(std::count_if(onsets.begin(), onsets.end(), in_order)) / std::max(stop - start, 1e-9);
+    }
+    f.centroid_hz = centroid(mid, render.rate, 0, end);
+
     float peak = 0;
     for (size_t i = 0; i < render.left.size(); i++) {
         peak = std::max({peak, std::fabs(render.left[i]), std::fabs(render.right[i])});
@@ -190,6 +319,30 @@ MixFigures measure_mix(const Render& render, const SongTimes& times, const Flash
     f.peak_db = 20 * std::log10(std::max(peak, 1e-10f));
     f.seconds = static_cast<double>(render.left.size()) / render.rate;
     return f;
+}
+
+double solo_band_share(const std::vector<uint8_t>& module, int channel, double low_hz, double high_hz)
+{
+    constexpr int RATE = 48000;
+    openmpt::module_ext mod(module);
+    auto* interactive = static_cast<openmpt::ext::interactive*>(mod.get_interface(openmpt::ext::interactive_id));
+    for (int ch = 0; ch < mod.get_num_channels(); ch++) {
+        interactive->set_channel_mute_status(ch, ch != channel);
+    }
+    mod.set_position_order_row(4, 0);
+    std::vector<float> mono;
+    std::vector<float> left(4096), right(4096);
+    while (mod.get_current_order() < 10) {
+        size_t n = mod.read(RATE, left.size(), left.data(), right.data());
+        if (n == 0) {
+            break;
+        }
+        for (size_t i = 0; i < n; i++) {
+            mono.push_back((left[i] + right[i]) / 2);
+        }
+    }
+    const std::vector<float> in_band = low_pass(high_pass(mono, RATE, low_hz), RATE, high_hz);
+    return power(in_band, in_band, 0, mono.size()) / std::max(power(mono, mono, 0, mono.size()), 1e-20);
 }
 
 ScoreFigures measure_score(const std::vector<uint8_t>& module)

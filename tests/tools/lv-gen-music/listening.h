@@ -37,8 +37,19 @@ struct MixFigures {
     std::array<double, SONG_ORDERS> order_db;  // RMS of each order, dBFS
     double peak_db;         // the largest sample, dBFS
     double seconds;         // the render's length
+    double low_share;       // share of the energy below 150 Hz in orders 4 to 9
+    std::array<double, SONG_ORDERS> low_to_mid_db;  // each order's band below 150 Hz against 150 Hz to 2 kHz
+    double centroid_hz;     // the power-weighted mean frequency of orders 0 to 10
+    std::array<double, SONG_ORDERS> onsets_per_second;  // each order's, as spectral flux finds them
 };
 MixFigures measure_mix(const Render& render, const SongTimes& times, const FlashMap& flashes);
+
+// When notes strike in a mono signal, in seconds: peaks of the spectral flux (see listening.cpp).
+std::vector<double> onset_times(const std::vector<float>& mono, double rate);
+
+// The share of one channel's energy between low_hz and high_hz over orders 4 to 9, that channel alone
+// in libopenmpt's render.
+double solo_band_share(const std::vector<uint8_t>& module, int channel, double low_hz, double high_hz);
 
 struct ScoreFigures {
     double repeat_share;  // channel-bars that repeat an earlier bar of their channel exactly, of those not empty

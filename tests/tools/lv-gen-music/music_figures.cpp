@@ -1,4 +1,5 @@
 // music-figures: the listening figures of lv.xm from players' renders, for the record in the README.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "listening.h"
+#include "tools/lv-gen/music/arrange.h"
 
 namespace {
 
@@ -35,6 +37,19 @@ void print_mix(const char* name, const MixFigures& f)
         mean += f.order_db[o] / 5;
     }
     std::printf("\n  order 9 against the mean of orders 4 to 8: %+.2f dB\n", f.order_db[9] - mean);
+    std::printf("  below 150 Hz in orders 4 to 9: %.1f %%; spectral centroid of orders 0 to 10: %.0f Hz\n",
+                100 * f.low_share, f.centroid_hz);
+    std::printf("  low band against the mid band, dB:");
+    for (size_t o = 0; o + 1 < f.low_to_mid_db.size(); o++) {
+        std::printf(" %zu:%+.1f", o, f.low_to_mid_db[o]);
+    }
+    std::printf("\n  onsets per second:");
+    for (size_t o = 0; o + 1 < f.onsets_per_second.size(); o++) {
+        std::printf(" %zu:%.1f", o, f.onsets_per_second[o]);
+    }
+    auto [quietest, loudest] = std::minmax_element(f.order_db.begin(), f.order_db.end() - 1);
+    std::printf("\n  loudness range of orders 0 to 10: %.1f dB, loudest order %td\n", *loudest - *quietest,
+                loudest - f.order_db.begin());
 }
 
 }  // namespace
@@ -61,6 +76,8 @@ int main(int argc, char** argv)
         std::printf("score: %.1f %% of the channel-bars repeat an earlier one; effects besides panning: %s\n",
                     100 * score.repeat_share, score.effects.c_str());
         std::printf("order 11 begins at %.2f s\n", times.order_start(11));
+        std::printf("kick alone in libopenmpt, orders 4 to 9: %.1f %% of its energy in 1 to 5 kHz\n",
+                    100 * solo_band_share(module, CH_KICK, 1000, 5000));
         const FlashMap flashes = flash_starts(fade_schedule);
         std::vector<MixFigures> mixes;
         for (int i = 2; i < argc; i++) {

@@ -31,7 +31,7 @@ constexpr int VIBRATO_AFTER_ROWS = 4;      // held notes start to waver after a 
 constexpr int VIBRATO_MIN_ROWS = 6;        // on notes of three eighths or longer
 
 // Note ranges (XM numbers, C-4 = 49) that the voicings keep to.
-constexpr int BASS_LOWEST = 29;  // E-2: the kick keeps the octave below
+constexpr int BASS_LOWEST = 22;  // under the mid band, its fundamental in the kick's octave
 constexpr int PAD_LOWEST = 43;   // F#3
 constexpr int PAD_HIGHEST = 60;  // B-4
 constexpr int ARP_LOWEST = 49;   // C-4
@@ -286,7 +286,7 @@ void place_drums(Grid& g, const Order& o, const std::array<Flash, ROWS_PER_ORDER
             place(g, o.base + row, CH_TOM, tom_note, INS_TOM, level * 7 / 8);
             tom_note -= 2;
         } else {
-            place(g, o.base + row, CH_KICK, 49, d.light, level * 5 / 8);
+            place(g, o.base + row, CH_KICK, 49, d.light, level / 2);
         }
         if ((first && d.crash_first) || (f == Flash::HEAVY && row >= d.crash_heavy_from)) {
             place(g, o.base + row, CH_CRASH, 49, INS_CRASH, level * 5 / 8);
@@ -319,7 +319,7 @@ void place_backbeat(Grid& g, const Order& o)
 void place_hats(Grid& g, const Order& o)
 {
     int level = o.score.levels.hats;
-    for (int row = 0; row < ROWS_PER_ORDER && level > 0; row++) {
+    for (int row = 0; row < o.limit && level > 0; row++) {
         int at = o.base + row;
         switch (step(o.score.hats, row)) {
         case 'c': place(g, at, CH_HATS, 49, INS_CLOSED_HAT, level * 5 / 8); break;

@@ -46,8 +46,8 @@ std::vector<XmInstrument> make_instruments()
     set.push_back(voice("pad right", synth_pad(0x6A09E667u), 255, swell, 364));
     set.push_back(voice("pluck", synth_pluck(), 96, {{{0, 64}, {4, 46}, {16, 26}, {48, 10}, {96, 0}}, -1}, 4096));
     const XmEnvelope sung = {{{0, 36}, {2, 64}, {12, 52}}, 2};
-    set.push_back(voice("lead", synth_lead(18), 96, sung, 1200));
-    set.push_back(voice("echo", synth_lead(8), 255, sung, 1200));
+    set.push_back(voice("lead", synth_lead(6), 96, sung, 1200));
+    set.push_back(voice("echo", synth_lead(4), 255, sung, 1200));
     set.push_back(voice("flute", synth_flute(), 176, {{{0, 20}, {4, 60}, {20, 50}}, 2}, 900));
     // Rings as struck until key off, then fades like the pad.
     set.push_back(voice("bell", synth_bell(), 150, {{{0, 64}, {1, 64}}, 1}, 364));

@@ -15,6 +15,8 @@ constexpr FlashDrums DRUMS_CLIMAX = {.crash_first = true, .crash_heavy_from = 48
 // Where the sweeps of the opening and the close snap from one picture to the next.
 constexpr const char* SWEEP_CUTS = "21 42";
 
+// A soft tick on the eighths keeps a pulse under the calm of the opening and the close.
+constexpr const char* HATS_TICK = "C.c.c.c.C.c.c.c.";
 constexpr const char* HATS_LIGHT = "..C...C...C...C.";
 constexpr const char* HATS_BUILD = "c.C.c.C.c.C.c.Cc";
 // From order 4 on, each order's hats are a phrase of four bars that ends in a fill.
@@ -31,6 +33,7 @@ constexpr const char* HATS_CLIMAX =
     "CcoCcCocCcoCcCoo" "CcoCcCocCcoCcCrR" "CcoCcCocCcoCcCoo" "CcoCcCoCCcoCo.o.";
 
 constexpr const char* BASS_DRONE = "R...............";
+constexpr const char* BASS_HEARTBEAT = "R.-.....R.-.....";
 constexpr const char* BASS_PULSE = "R.......R.......";
 constexpr const char* BASS_EIGHTHS = "R-R-R-R-R-R-R-R-";
 constexpr const char* BASS_DRIVE = "R..R..R.-.R.O-R-";
@@ -72,40 +75,41 @@ constexpr Slide SWELL_IN = {56, 0x10};
 
 // clang-format off
 const OrderScore SONG[SONG_ORDERS] = {
-    {   // 0: the picture sweeps in: a pad swells, a bell answers, a soft thump on each cut
+    {   // 0: the picture sweeps in: a pad swells over a heartbeat and a ticking hat, a bell answers, a soft thump on
+        // each cut
         .chords = "Dm Dm Bb Bb", .drums = DRUMS, .soft = SWEEP_CUTS,
-        .levels = {.pad = 30, .bell = 40},
-        .narrow_pads = true,
+        .levels = {.hats = 12, .bass = 16, .pad = 13, .bell = 22},
+        .hats = HATS_TICK, .bass = BASS_HEARTBEAT, .narrow_pads = true,
         .bell = "D5 . . . . . . . | A4 . . . . . E5 . | F5 . . . . . . . | D5 . . . . . . .",
     },
-    {   // 1: swept in again; the bass enters as a drone
+    {   // 1: swept in again; the bass holds a drone under the ticks
         .chords = "Gm Gm A A", .drums = DRUMS, .soft = SWEEP_CUTS,
-        .levels = {.bass = 30, .pad = 32, .bell = 40},
-        .bass = BASS_DRONE, .narrow_pads = true,
+        .levels = {.hats = 16, .bass = 30, .pad = 26, .bell = 34},
+        .hats = HATS_TICK, .bass = BASS_DRONE, .narrow_pads = true,
         .bell = "G4 . . . . . D5 . | Bb4 . . . . . . . | C#5 . . . . . E5 . | A4 . . . . . . .",
     },
     {   // 2: one slow flash on the first row; pulse bass, hats and a quiet arpeggio build
         .chords = "Dm Bb F C", .drums = DRUMS_CRASH,
-        .levels = {.drums = 56, .hats = 20, .bass = 34, .pad = 32, .arp = 14, .bell = 32},
+        .levels = {.drums = 56, .hats = 20, .bass = 34, .pad = 32, .arp = 11, .bell = 32},
         .hats = HATS_LIGHT, .bass = BASS_PULSE, .pads = PADS_BUILD_LEFT, .pads_right = PADS_BUILD_RIGHT,
         .narrow_pads = true, .arp = ARP_RISING,
         .bell = "D5 . . . . . . . | F5 . . . . . . . | C5 . . . . . . . | E5 . . . . . . .",
     },
     {   // 3: the build; the drums come in where the flashes begin
         .chords = "Dm Bb Gm A", .drums = DRUMS_BUILD,
-        .levels = {.drums = 60, .hats = 26, .bass = 38, .pad = 32, .arp = 22},
+        .levels = {.drums = 60, .hats = 26, .bass = 38, .pad = 32, .arp = 18},
         .hats = HATS_BUILD, .bass = BASS_EIGHTHS, .pads = PADS_PULSE_LEFT, .pads_right = PADS_PULSE_RIGHT,
         .narrow_pads = true, .arp = ARP_RISING,
     },
     {   // 4: the main part: the theme over held chords
         .chords = "Dm Bb F C", .drums = DRUMS_CRASH,
-        .levels = {.drums = 64, .clap = 36, .hats = 44, .bass = 34, .pad = 24, .arp = 20, .lead = 36},
+        .levels = {.drums = 64, .clap = 36, .hats = 57, .bass = 34, .pad = 24, .arp = 16, .lead = 23},
         .clap = CLAP_BACKBEAT, .hats = HATS_THEME, .bass = BASS_DRIVE, .arp = ARP_RISING,
         .lead = THEME,
     },
     {   // 5: the theme's answer, ending on the dominant; a countermelody enters below it
         .chords = "Dm Bb Gm A", .drums = DRUMS_CRASH,
-        .levels = {.drums = 64, .clap = 36, .hats = 44, .bass = 32, .pad = 28, .arp = 18, .lead = 36, .counter = 30},
+        .levels = {.drums = 64, .clap = 36, .hats = 57, .bass = 32, .pad = 28, .arp = 14, .lead = 23, .counter = 30},
         .clap = CLAP_BACKBEAT, .hats = HATS_OFFBEAT, .bass = BASS_OCTAVES, .pads = PADS_TWICE,
         .pads_right = PADS_TWICE_LATE, .arp = ARP_TURNING,
         .lead = "D5 . . . A4 . D5 E5 | F5 . . . G5 . F5 . | G5 . . . F5 . D5 . | E5 . . . C#5 . A4 .",
@@ -113,7 +117,7 @@ const OrderScore SONG[SONG_ORDERS] = {
     },
     {   // 6: the second theme, higher, over the chord as an arpeggio; the pads fade into the breakdown
         .chords = "Gm Dm Bb A", .drums = DRUMS_CRASH,
-        .levels = {.drums = 64, .clap = 36, .hats = 46, .bass = 32, .pad = 34, .arp = 16, .lead = 38, .counter = 30},
+        .levels = {.drums = 64, .clap = 36, .hats = 60, .bass = 32, .pad = 34, .arp = 13, .lead = 24, .counter = 30},
         .clap = CLAP_PHRASE, .hats = HATS_SHUFFLE, .bass = BASS_SYNCOPATED, .pads = PADS_SYNC_LEFT,
         .pads_right = PADS_SYNC_RIGHT, .arp = "chord",
         .lead = "D5 . G5 . . . F5 . | A5 . . . F5 . D5 . | F5 . Bb5 . . . A5 . | A5 . . . . . - .",
@@ -122,7 +126,7 @@ const OrderScore SONG[SONG_ORDERS] = {
     },
     {   // 7: the breakdown: no arpeggio, no hats, soft drums; long notes waver, the pads swell back
         .chords = "Bb F Gm A", .drums = DRUMS,
-        .levels = {.drums = 26, .bass = 16, .pad = 16, .lead = 22, .counter = 20},
+        .levels = {.drums = 26, .bass = 28, .pad = 12, .lead = 12, .counter = 16},
         .bass = BASS_HELD, .narrow_pads = true,
         .lead = "D5 . . . . . . . | C5 . . . . . A4 . | Bb4 . . . . . D5 . | C#5 . . . . . . .",
         .counter = "F4 . . . Bb4 . . . | A4 . . . F4 . . . | G4 . . . Bb4 . . . | A4 . . . E4 . C#4 .",
@@ -130,23 +134,23 @@ const OrderScore SONG[SONG_ORDERS] = {
     },
     {   // 8: the theme again, fuller and climbing, the countermelody against it; the hats roll into the climax
         .chords = "Dm Bb F C", .drums = DRUMS_CRASH,
-        .levels = {.drums = 64, .clap = 38, .hats = 46, .bass = 34, .pad = 28, .arp = 20, .lead = 36, .counter = 28},
+        .levels = {.drums = 64, .clap = 38, .hats = 60, .bass = 34, .pad = 28, .arp = 16, .lead = 23, .counter = 28},
         .clap = CLAP_PHRASE, .hats = HATS_INTO_CLIMAX, .bass = BASS_DRIVE, .pads = PADS_LIFT, .arp = ARP_WIDE,
         .lead = "D5 . . E5 F5 . D5 E5 | F5 . G5 . A5 . Bb5 . | A5 . . . F5 . C5 D5 | E5 . F5 . G5 . A5 .",
         .counter = "F4 . . . A4 . . . | D4 . . . F4 . . . | A4 . . . F4 . . . | G4 . . . C5 . . .",
     },
     {   // 9: the climax: the line climbs while the drums roll
         .chords = "Dm Bb Gm A", .drums = DRUMS_CLIMAX,
-        .levels = {.drums = 64, .clap = 42, .hats = 50, .bass = 36, .pad = 34, .arp = 24, .lead = 42, .counter = 32},
+        .levels = {.drums = 64, .clap = 42, .hats = 64, .bass = 36, .pad = 34, .arp = 19, .lead = 27, .counter = 32},
         .clap = CLAP_CLIMAX, .hats = HATS_CLIMAX, .bass = BASS_CLIMAX, .pads = PADS_BEATS,
         .pads_right = PADS_BEATS_OFF, .arp = ARP_RISING,
         .lead = "D5 . . . A4 . D5 E5 | F5 . . . G5 . F5 . | G5 . . . A5 . Bb5 . | A5 . . . . . . .",
         .counter = "A4 . . . F4 . . . | D4 . F4 . Bb4 . . . | Bb4 . . . D5 . . . | C#5 . . . . . . .",
     },
-    {   // 10: calm; everything lets go where the picture starts to fade, and a last bell rings on
+    {   // 10: calm over the heartbeat; everything lets go where the picture starts to fade, and a last bell rings on
         .chords = "Dm Bb Gm Dm", .drums = DRUMS, .soft = SWEEP_CUTS,
-        .levels = {.bass = 30, .pad = 32, .bell = 40},
-        .bass = BASS_DRONE, .narrow_pads = true,
+        .levels = {.hats = 12, .bass = 24, .pad = 20, .bell = 28},
+        .hats = HATS_TICK, .bass = BASS_HEARTBEAT, .narrow_pads = true,
         .bell = "D5 . . . A4 . . . | F4 . . . D5 . . . | Bb4 . . . G4 . . . | D5 . . . . . . .",
         .release_row = 45,
     },

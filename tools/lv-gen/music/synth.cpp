@@ -92,15 +92,18 @@ std::vector<int32_t> detuned_loop(uint64_t frames, const std::vector<uint64_t>& 
     return signal;
 }
 
-// Six square waves at the inharmonic ratios of an analogue cymbal circuit, mixed with noise and
-// high-passed twice: the metal of hats and cymbals.
-std::vector<int32_t> metal(size_t frames, uint32_t high_pass_hz, uint32_t half_life, int32_t noise_share_q16)
+// Six square waves at the inharmonic ratios of an analogue cymbal circuit, mixed with noise,
+// high-passed twice and low-passed twice: the metal of hats and cymbals.
+std::vector<int32_t> metal(size_t frames, uint32_t high_pass_hz, uint32_t low_pass_hz, uint32_t half_life,
+                           int32_t noise_share_q16)
 {
     constexpr uint32_t SQUARE_HZ_Q8[6] = {52557, 77926, 94618, 133811, 138240, 204800};
     uint32_t phases[6] = {};
     Noise noise{0x2545F491};
     OnePole first(high_pass_hz, DRUM_RATE);
     OnePole second(high_pass_hz, DRUM_RATE);
+    OnePole top(low_pass_hz, DRUM_RATE);
+    OnePole second_top(low_pass_hz, DRUM_RATE);
     Decay amp(half_life);
     std::vector<int32_t> signal(frames);
     for (int32_t& v : signal) {
@@ -110,45 +113,50 @@ std::vector<int32_t> metal(size_t frames, uint32_t high_pass_hz, uint32_t half_l
             squares += (phases[i] < 0x80000000u ? FULL : -FULL) / 6;
         }
         int32_t x = mul_q16(squares, ONE_Q16 - noise_share_q16) + mul_q16(noise.next(), noise_share_q16);
-        v = mul_q16(second.highpass(first.highpass(x)), amp.next_q16());
+        v = mul_q16(second_top.lowpass(top.lowpass(second.highpass(first.highpass(x)))), amp.next_q16());
     }
     return signal;
 }
 
-// White noise through two high-pass poles and one low-pass: the band of a snare's wires or of hands.
+// White noise through two high-pass poles and two low-pass ones: the band of a snare's wires, of hands or of a
+// kick's beater.
 struct NoiseBand {
     Noise noise;
     OnePole low_cut;
     OnePole second_cut;
     OnePole high_cut;
+    OnePole second_high_cut;
     NoiseBand(uint32_t seed, uint32_t low_hz, uint32_t high_hz)
-        : noise{seed}, low_cut(low_hz, DRUM_RATE), second_cut(low_hz, DRUM_RATE), high_cut(high_hz, DRUM_RATE)
+        : noise{seed}, low_cut(low_hz, DRUM_RATE), second_cut(low_hz, DRUM_RATE), high_cut(high_hz, DRUM_RATE),
+          second_high_cut(high_hz, DRUM_RATE)
     {
     }
-    int32_t next() { return high_cut.lowpass(second_cut.highpass(low_cut.highpass(noise.next()))); }
+    int32_t next()
+    {
+        return second_high_cut.lowpass(high_cut.lowpass(second_cut.highpass(low_cut.highpass(noise.next()))));
+    }
 };
 
 }  // namespace
 
-// A sine falling from 180 Hz to 40 Hz under a short decay, with a noise click, driven into soft
-// saturation: short and low, so it leaves the bass its band and the snare the loudest hit.
+// A click, then a body: a burst of band-passed noise (1 to 3 kHz) over the first 30 ms, on a sine that
+// drops from 230 Hz to 48 Hz within 20 ms and rings there, driven into soft saturation. The click cuts
+// through the bass; the body carries the low end under it.
 XmSample synth_kick()
 {
-    std::vector<int32_t> signal(DRUM_RATE * 3 / 10);
-    Decay pitch(520);
-    Decay amp(2400);
-    Decay click_amp(70);
-    Noise noise{0x1234567};
-    OnePole click_tone(5000, DRUM_RATE);
+    std::vector<int32_t> signal(DRUM_RATE * 9 / 20);
+    Decay pitch(260);
+    Decay amp(5500);
+    Decay click_amp(600);
+    NoiseBand click(0x1234567, 1000, 3000);
     uint32_t phase = 0;
     for (int32_t& v : signal) {
-        uint32_t hz_q8 = 40 * 256 + static_cast<uint32_t>(mul_q16(140 * 256, pitch.next_q16()));
+        uint32_t hz_q8 = 48 * 256 + static_cast<uint32_t>(mul_q16(182 * 256, pitch.next_q16()));
         phase += phase_step(hz_q8, DRUM_RATE);
         int32_t body = mul_q16(sine(phase), amp.next_q16());
-        int32_t click = mul_q16(click_tone.lowpass(noise.next()), click_amp.next_q16()) / 2;
-        v = saturate(body * 3 / 2 + click);
+        v = saturate(body * 3 / 2 + mul_q16(click.next(), click_amp.next_q16()) * 18);
     }
-    fade_tail(signal, 2000);
+    fade_tail(signal, 4000);
     return drum_sample(signal);
 }
 
@@ -161,7 +169,7 @@ XmSample synth_snare()
     Decay body_amp(2800);
     Decay crack_amp(500);
     Decay tail_amp(7000);
-    NoiseBand wires(0x9E3779B9, 1600, 12000);
+    NoiseBand wires(0x9E3779B9, 1800, 6000);
     uint32_t low_phase = 0;
     uint32_t high_phase = 0;
     for (int32_t& v : signal) {
@@ -170,7 +178,7 @@ XmSample synth_snare()
         high_phase += phase_step(330 * 256 + static_cast<uint32_t>(mul_q16(110 * 256, fall)), DRUM_RATE);
         int32_t body = mul_q16(sine(low_phase) + sine(high_phase) * 2 / 5, body_amp.next_q16());
         int32_t hiss = mul_q16(wires.next(), crack_amp.next_q16() + tail_amp.next_q16() / 2);
-        v = saturate(body + hiss * 2);
+        v = saturate(body + hiss * 3);
     }
     fade_tail(signal, 6000);
     return drum_sample(signal);
@@ -181,7 +189,7 @@ XmSample synth_clap()
 {
     constexpr size_t BURST_FRAMES = 420;  // about 10 ms
     std::vector<int32_t> signal(DRUM_RATE / 4);
-    NoiseBand hands(0x51ED270B, 1000, 7000);
+    NoiseBand hands(0x51ED270B, 1200, 4000);
     Decay burst(110);
     Decay tail(2200);
     for (size_t i = 0; i < signal.size(); i++) {
@@ -218,21 +226,21 @@ XmSample synth_thump()
 
 XmSample synth_closed_hat()
 {
-    std::vector<int32_t> signal = metal(DRUM_RATE * 3 / 20, 7000, 450, ONE_Q16 / 2);
+    std::vector<int32_t> signal = metal(DRUM_RATE * 3 / 20, 3000, 6000, 450, ONE_Q16 / 2);
     fade_tail(signal, 500);
     return drum_sample(signal);
 }
 
 XmSample synth_open_hat()
 {
-    std::vector<int32_t> signal = metal(DRUM_RATE * 3 / 5, 6000, 4500, ONE_Q16 / 2);
+    std::vector<int32_t> signal = metal(DRUM_RATE * 3 / 5, 3000, 6000, 4500, ONE_Q16 / 2);
     fade_tail(signal, 4000);
     return drum_sample(signal);
 }
 
 XmSample synth_crash()
 {
-    std::vector<int32_t> signal = metal(DRUM_RATE * 5 / 2, 3500, 16000, ONE_Q16 * 3 / 4);
+    std::vector<int32_t> signal = metal(DRUM_RATE * 5 / 2, 3500, 7000, 16000, ONE_Q16 * 3 / 4);
     fade_tail(signal, 20000);
     return drum_sample(signal);
 }

@@ -2,6 +2,7 @@
 // one), runs the demo's wasm program in turns on the browser's timer, and shows an end screen. The web backend
 // reaches the page through Module.page. window.lumenVessel tells tests and other pages how far it is.
 import createLumenVessel from './lumen_vessel.js';
+import loadModule from './openmpt_module.js';
 
 const END_KEY = 1; // PlatformEvent values, as in platform.h
 const STOP_REQUEST = 2;
@@ -82,13 +83,16 @@ async function fetchAll(urls) {
 
 const sound = { context: null, node: null, positions: [] };
 
+// The browser gives the page no way to play the music.
+class NoSound extends Error {}
+
 async function prepareSound(module) {
   // Audio worklets exist only in a secure context: https, or a page from this machine.
   if (!window.isSecureContext) {
-    throw new Error('the music needs the page over https, or from localhost: browsers give plain http no audio worklet');
+    throw new NoSound('the music needs the page over https, or from localhost: browsers give plain http no audio worklet');
   }
   if (!window.AudioContext || !window.AudioWorkletNode) {
-    throw new Error('this browser has no audio worklets for the music');
+    throw new NoSound('this browser has no audio worklets for the music');
   }
   const context = new AudioContext(); // suspended until the click
   await context.audioWorklet.addModule('lv-worklet.js');
@@ -109,6 +113,53 @@ async function prepareSound(module) {
   sound.node = node;
 }
 
+// Without sound: libopenmpt on the page's own thread, rendering what the clock says is due whenever the position
+// is asked for, the sound thrown away.
+const RATE = 44100;
+const BLOCK = 4096;
+const quiet = { lib: null, module: 0, left: 0, right: 0, start: 0, rendered: 0 };
+
+async function prepareQuiet(bytes) {
+  const { default: createLibopenmpt } = await import('./libopenmpt.worklet.js');
+  quiet.lib = await createLibopenmpt();
+  const lib = quiet.lib;
+  const module = loadModule(lib, bytes);
+  if (module === 0) throw new Error(`${musicFile} is not a module libopenmpt can play`);
+  lib._openmpt_module_destroy(module);
+}
+
+const quietMusic = {
+  start(bytes) {
+    const lib = quiet.lib;
+    quiet.module = loadModule(lib, bytes);
+    if (quiet.module === 0) return 1;
+    lib._openmpt_module_set_repeat_count(quiet.module, -1);
+    quiet.left = lib._malloc(4 * BLOCK);
+    quiet.right = lib._malloc(4 * BLOCK);
+    quiet.start = performance.now();
+    quiet.rendered = 0;
+    return 0;
+  },
+  position() {
+    const lib = quiet.lib;
+    const due = Math.floor(((performance.now() - quiet.start) * RATE) / 1000);
+    while (quiet.rendered < due) {
+      const frames = Math.min(BLOCK, due - quiet.rendered);
+      lib._openmpt_module_read_float_stereo(quiet.module, RATE, frames, quiet.left, quiet.right);
+      quiet.rendered += frames;
+    }
+    return (lib._openmpt_module_get_current_order(quiet.module) & 0xffff) |
+      (lib._openmpt_module_get_current_row(quiet.module) << 16);
+  },
+  stop() {
+    const lib = quiet.lib;
+    lib._openmpt_module_destroy(quiet.module);
+    lib._free(quiet.left);
+    lib._free(quiet.right);
+    quiet.module = 0;
+  },
+};
+
 // The frame of the sound reaching the ears now: what the context has rendered, less the time the sound takes
 // through the system to the output.
 function heardFrame() {
@@ -116,7 +167,7 @@ function heardFrame() {
   return (c.currentTime - (c.baseLatency || 0) - (c.outputLatency || 0)) * c.sampleRate;
 }
 
-const music = {
+const heardMusic = {
   start(bytes) {
     if (!sound.node) return 1;
     sound.positions = [];
@@ -131,13 +182,32 @@ const music = {
       if (p.frame > heard) break;
       position = (p.order & 0xffff) | (p.row << 16);
     }
-    hook.order = position & 0xffff;
-    hook.row = position >>> 16;
     return position;
   },
   stop() {
     sound.node.port.postMessage({ cmd: 'stop' });
     sound.node.disconnect();
+  },
+};
+
+// The program asks for silence (--no-sound) when the page has no sound to give.
+let playing = null;
+const music = {
+  start(bytes, silent) {
+    playing = silent ? quietMusic : heardMusic;
+    const status = playing.start(bytes);
+    if (status !== 0) playing = null;
+    return status;
+  },
+  position() {
+    const position = playing.position();
+    hook.order = position & 0xffff;
+    hook.row = position >>> 16;
+    return position;
+  },
+  stop() {
+    playing?.stop();
+    playing = null;
   },
 };
 
@@ -226,14 +296,14 @@ async function startRun() {
     }
     if (!running) end(run);
   };
-  program.callMain([]);
+  program.callMain(sound.node ? [] : ['--no-sound']);
   run.turn();
 }
 
 function end(run) {
   if (current !== run) return;
   current = null;
-  if (sound.node) music.stop();
+  music.stop();
   if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
   if (run.message) {
     fail(run.message);
@@ -296,7 +366,16 @@ async function main() {
   compiled.catch(() => {}); // awaited below, unless fetching the data fails first and is the failure shown
   const [dat, xm] = await fetchAll(['lv.dat', musicFile]);
   data = { dat, xm };
-  await prepareSound(xm.slice());
+  // Where the browser gives no sound, the start screen says why and offers to play without it.
+  try {
+    await prepareSound(xm.slice());
+  } catch (error) {
+    if (!(error instanceof NoSound)) throw error;
+    await prepareQuiet(xm.slice());
+    hook.silent = true;
+    document.getElementById('play').textContent = 'Play without sound';
+    document.getElementById('start-note').textContent = `No sound here: ${error.message} \u00b7 Escape ends it`;
+  }
   wasm = await compiled;
   hook.state = 'ready';
   showPanel('start');
