@@ -84,7 +84,7 @@ struct DemoMode : DemoTest, ::testing::WithParamInterface<ModeCase> {};
 TEST_P(DemoMode, OpensTheWindowAndTheMusicAskedFor)
 {
     enter_data_folder(true, false);
-    headless_script.events = {{0, EVENT_END_KEY}};
+    headless_script.events = {{0, ESCAPE_PRESSED}};
     const Outcome outcome = run_demo_program(GetParam().args);
     EXPECT_EQ(outcome.status, 0) << outcome.err;
     ASSERT_FALSE(headless_log.empty());

@@ -90,7 +90,7 @@ void stop_demo(Capture* capture)
 {
     if (!capture->stop_requested) {
         capture->stop_requested = true;
-        headless_script.events.push_back({0, EVENT_END_KEY});
+        headless_script.events.push_back({0, ESCAPE_PRESSED});
     }
 }
 
