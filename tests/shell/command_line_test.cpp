@@ -108,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(Shell, DemoMode, ::testing::ValuesIn(MODE_CASES),
 TEST_F(DemoTest, GentlePlaysTheGentleFlashes)
 {
     enter_data_folder(true, false);
-    headless_script.events = {{0, EVENT_END_KEY}};
+    headless_script.events = {{0, ESCAPE_PRESSED}};
     const Outcome outcome = run_demo_program({"--gentle", "--window"});
     EXPECT_EQ(outcome.status, 0) << outcome.err;
     EXPECT_TRUE(gentle_flashes);
