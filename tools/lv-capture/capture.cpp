@@ -16,6 +16,7 @@
 #include "common/geometry.h"
 #include "common/printable.h"
 #include "common/regular_file.h"
+#include "engine/fade.h"
 #include "platform/headless/headless.h"
 #include "platform/module_player.h"
 #include "shell/startup.h"
@@ -459,6 +460,7 @@ int run_capture(const CaptureOptions& options)
     uint32_t expected_frames = 0;
     if (absolute && prepare(&capture, &expected_frames, &capture.error) && interrupting_signal() == 0) {
         script_backend(&capture);
+        gentle_flashes = options.gentle;
         progress_start(&capture.progress, expected_frames);
         demo_main();
     }

@@ -29,6 +29,7 @@ const char* const USAGE =
     "  --scale K         scale the video K times, nearest neighbour, 1 to 8 (default 1)\n"
     "  --positions FILE  replay a position log instead of the module: each non-empty line\n"
     "                    \"ms order row\" is one frame, drawn with the clock at ms; no audio\n"
+    "  --gentle          the demo's gentle mode: every flash dimmed, as lumen_vessel --gentle\n"
     "  --flash-report FILE\n"
     "                    for every second: the most flashes within one second over the whole\n"
     "                    frame and over any 341 x 256 area, the red flashes and the largest\n"
@@ -60,6 +61,7 @@ enum OptionId {
     OPT_VIDEO,
     OPT_SCALE,
     OPT_POSITIONS,
+    OPT_GENTLE,
     OPT_FLASH_REPORT,
     OPT_FLASH_CHECK,
     OPT_HELP = 'h',
@@ -77,6 +79,7 @@ const option LONG_OPTIONS[] = {
     {"video", required_argument, nullptr, OPT_VIDEO},
     {"scale", required_argument, nullptr, OPT_SCALE},
     {"positions", required_argument, nullptr, OPT_POSITIONS},
+    {"gentle", no_argument, nullptr, OPT_GENTLE},
     {"flash-report", required_argument, nullptr, OPT_FLASH_REPORT},
     {"flash-check", no_argument, nullptr, OPT_FLASH_CHECK},
     {"help", no_argument, nullptr, OPT_HELP},
@@ -129,6 +132,9 @@ bool take_option(int id, const char* arg, CaptureOptions* options, std::string* 
         return parse_count("scale", arg, 1, 8, &options->scale, error);
     case OPT_POSITIONS:
         options->positions_path = arg;
+        return true;
+    case OPT_GENTLE:
+        options->gentle = true;
         return true;
     case OPT_FLASH_REPORT:
         options->flash_report_path = arg;
