@@ -99,10 +99,12 @@ package: DEPS = test
 package: build
 	cmake --build $(BUILD) --target package
 
-# The release video: the whole demo with its music, 640 x 480 scaled VIDEO_SCALE times, H.264 and AAC.
+# The release video: the whole demo with its music, 640 x 480 scaled VIDEO_SCALE times, H.264 and AAC, tagged
+# (title, artist, release date, the flash warning as its comment: $(BUILD)/dist/video_tags.txt).
 video: DEPS = test
 video: build
-	$(BUILD)/bin/lv-capture --data $(BUILD)/data --video $(BUILD)/lumen_vessel.mp4 --scale $(VIDEO_SCALE)
+	dist/release_video.sh $(BUILD)/bin/lv-capture $(BUILD)/dist/video_tags.txt $(BUILD)/data \
+		$(BUILD)/lumen_vessel.mp4 --scale $(VIDEO_SCALE)
 
 clean:
 	rm -rf $(BUILD) $(BUILD_SAN) $(BUILD_FUZZ) $(BUILD_WEB) $(BUILD_PACKAGER)
