@@ -6,18 +6,21 @@
 #include <string>
 
 #include "common/version.h"
+#include "engine/fade.h"
 #include "shell/position_log.h"
 #include "shell/startup.h"
 #include "shell/window.h"
 
 const char* const DEMO_USAGE =
-    "Usage: lumen_vessel [--window] [--no-sound]\n"
+    "Usage: lumen_vessel [--window] [--no-sound] [--gentle]\n"
     "Plays the demo: the module \"lv.xm\" with the pictures of \"lv.dat\", both read from the current folder,\n"
     "full screen until the music reaches its end. Escape, Alt or F10 ends it at once.\n"
     "\n"
     "  --window    play in a window that can be moved and resized, twice the picture's size where the\n"
     "              screen has room; there Escape or closing the window ends it\n"
     "  --no-sound  play without a sound device: the pictures follow the music as if it were heard\n"
+    "  --gentle    gentle flashes: every flash dimmed and within the photosensitivity guidelines' rate,\n"
+    "              for viewers sensitive to flashing light (the full flashes reach 4 a second)\n"
     "  -h, --help  show this help and exit\n"
     "  --version   show the version and exit\n"
     "\n"
@@ -48,6 +51,8 @@ bool read_command_line(int argc, char** argv, int* status)
             main_window_mode = WINDOW_RESIZABLE;
         } else if (arg == "--no-sound") {
             music_output = MUSIC_SILENT;
+        } else if (arg == "--gentle") {
+            gentle_flashes = true;
         } else {
             const char* what = arg.size() > 1 && arg[0] == '-' ? "unknown option" : "unexpected argument";
             std::fprintf(stderr, "%s: %s '%s'\nTry '%s --help'.\n", PROGRAM, what, arg.c_str(), PROGRAM);

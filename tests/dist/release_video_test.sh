@@ -11,7 +11,8 @@ script=$1
 capture=$2
 tags=$3
 data=$4
-warning=$(cat "$5")
+# The warning on one line, as a tag holds it.
+warning=$(tr -s ' \n' '  ' <"$5" | sed 's/ $//')
 make_work
 
 video=$work/lumen_vessel.mp4

@@ -1,11 +1,13 @@
 // The demo's command line: help, version and refused arguments print and end before anything opens; --window
-// asks the backend for a resizable window, no argument for the full screen; --no-sound for silent music.
+// asks the backend for a resizable window, no argument for the full screen; --no-sound for silent music;
+// --gentle the gentle flashes.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "common/version.h"
+#include "engine/fade.h"
 #include "platform/headless/headless.h"
 #include "shell/command_line.h"
 #include "tests/shell/demo_fixture.h"
@@ -82,7 +84,7 @@ struct DemoMode : DemoTest, ::testing::WithParamInterface<ModeCase> {};
 TEST_P(DemoMode, OpensTheWindowAndTheMusicAskedFor)
 {
     enter_data_folder(true, false);
-    headless_script.events = {{0, EVENT_END_KEY}};
+    headless_script.events = {{0, ESCAPE_PRESSED}};
     const Outcome outcome = run_demo_program(GetParam().args);
     EXPECT_EQ(outcome.status, 0) << outcome.err;
     ASSERT_FALSE(headless_log.empty());
@@ -101,5 +103,17 @@ const ModeCase MODE_CASES[] = {
 
 INSTANTIATE_TEST_SUITE_P(Shell, DemoMode, ::testing::ValuesIn(MODE_CASES),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// --gentle sets the engine's gentle flashes and leaves the other options as they are.
+TEST_F(DemoTest, GentlePlaysTheGentleFlashes)
+{
+    enter_data_folder(true, false);
+    headless_script.events = {{0, ESCAPE_PRESSED}};
+    const Outcome outcome = run_demo_program({"--gentle", "--window"});
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_TRUE(gentle_flashes);
+    ASSERT_FALSE(headless_log.empty());
+    EXPECT_EQ(headless_log.front(), "window_open lumen_vessel / vostra (resizable)");
+}
 
 }  // namespace

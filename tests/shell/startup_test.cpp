@@ -206,7 +206,7 @@ INSTANTIATE_TEST_SUITE_P(Shell, ModuleFails, ::testing::ValuesIn(MODULE_CASES),
 TEST_F(DemoTest, EscapePressedDuringLoadingEndsTheDemoRightAfterTheMusicStarts)
 {
     enter_data_folder(true, false);
-    headless_script.events = {{0, EVENT_END_KEY}};
+    headless_script.events = {{0, ESCAPE_PRESSED}};
     EXPECT_EQ(demo_main(), 0);
     std::vector<std::string> expected = {"frame_timer_start 10", "music_start lv.xm", "music_position", "music_stop"};
     expected.insert(expected.end(), CLOSE_SEQUENCE.begin(), CLOSE_SEQUENCE.end());
@@ -217,7 +217,7 @@ TEST_F(DemoTest, EscapePressedDuringLoadingEndsTheDemoRightAfterTheMusicStarts)
 TEST_F(DemoTest, AFrameDueWhenTheEndKeyArrivesIsNeverDrawn)
 {
     enter_data_folder(true, false);
-    headless_script.events = {{2, EVENT_END_KEY, true}};
+    headless_script.events = {{2, ESCAPE_PRESSED, true}};
     Presented presented;
     record_presented(&presented);
     EXPECT_EQ(demo_main(), 0);

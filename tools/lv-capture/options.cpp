@@ -33,6 +33,7 @@ const char* const USAGE =
     "                    or comment=...; once for each tag\n"
     "  --positions FILE  replay a position log instead of the module: each non-empty line\n"
     "                    \"ms order row\" is one frame, drawn with the clock at ms; no audio\n"
+    "  --gentle          the demo's gentle mode: every flash dimmed, as lumen_vessel --gentle\n"
     "  --flash-report FILE\n"
     "                    for every second: the most flashes within one second over the whole\n"
     "                    frame and over any 341 x 256 area, the red flashes and the largest\n"
@@ -65,6 +66,7 @@ enum OptionId {
     OPT_SCALE,
     OPT_TAG,
     OPT_POSITIONS,
+    OPT_GENTLE,
     OPT_FLASH_REPORT,
     OPT_FLASH_CHECK,
     OPT_HELP = 'h',
@@ -83,6 +85,7 @@ const option LONG_OPTIONS[] = {
     {"scale", required_argument, nullptr, OPT_SCALE},
     {"tag", required_argument, nullptr, OPT_TAG},
     {"positions", required_argument, nullptr, OPT_POSITIONS},
+    {"gentle", no_argument, nullptr, OPT_GENTLE},
     {"flash-report", required_argument, nullptr, OPT_FLASH_REPORT},
     {"flash-check", no_argument, nullptr, OPT_FLASH_CHECK},
     {"help", no_argument, nullptr, OPT_HELP},
@@ -154,6 +157,9 @@ bool take_option(int id, const char* arg, CaptureOptions* options, std::string* 
         return parse_tag(arg, &options->tags, error);
     case OPT_POSITIONS:
         options->positions_path = arg;
+        return true;
+    case OPT_GENTLE:
+        options->gentle = true;
         return true;
     case OPT_FLASH_REPORT:
         options->flash_report_path = arg;

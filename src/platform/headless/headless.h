@@ -8,6 +8,9 @@
 #include "platform/module_player.h"
 #include "platform/platform.h"
 
+// The press a script ends the demo with.
+constexpr PlatformEvent ESCAPE_PRESSED{EVENT_KEY, {KEY_ESCAPE, false}};
+
 // An input event that arrives once this many frame events have been taken.
 struct ScriptedEvent {
     uint32_t after_frames;

@@ -4,9 +4,6 @@
 import createLumenVessel from './lumen_vessel.js';
 import loadModule from './openmpt_module.js';
 
-const END_KEY = 1; // PlatformEvent values, as in platform.h
-const STOP_REQUEST = 2;
-
 const hook = { state: 'loading', order: 0, row: 0, frames: 0 };
 window.lumenVessel = hook;
 
@@ -228,7 +225,6 @@ function pageSide(run) {
     timerStop() {
       clearInterval(timer);
     },
-    takeInput: () => (run.input.length > 0 ? run.input.shift() : -1),
     takeFrameDue() {
       const due = run.frameDue;
       run.frameDue = false;
@@ -268,7 +264,7 @@ async function startRun() {
   hook.frames = 0;
   hook.order = 0;
   hook.row = 0;
-  const run = { input: [], frameDue: false, fullscreen: false, message: '', turn: () => {} };
+  const run = { frameDue: false, fullscreen: false, message: '', turn: () => {}, key: () => false, stop: () => {} };
   const program = await createLumenVessel({
     page: pageSide(run),
     noInitialRun: true,
@@ -286,6 +282,9 @@ async function startRun() {
   program.FS.writeFile('lv.dat', data.dat);
   program.FS.writeFile('lv.xm', data.xm);
   current = run;
+  // The program decides what a key does; true when it ends the demo.
+  run.key = (name, altHeld) => program.ccall('web_key', 'number', ['string', 'number'], [name, altHeld ? 1 : 0]) !== 0;
+  run.stop = () => program._web_stop_request();
   run.turn = () => {
     if (current !== run) return;
     let running = 0;
@@ -314,18 +313,11 @@ function end(run) {
   document.getElementById('again').focus();
 }
 
-function endKey() {
-  current.input.push(END_KEY);
-  current.turn();
-}
-
-// Escape, Alt and F10 end the demo, as does any key pressed with Alt; the browser keeps none of them.
+// Every key goes to the program; the browser keeps none of those that end the demo.
 function onKey(event) {
   if (current === null) return;
-  if (event.key === 'Escape' || event.key === 'Alt' || event.key === 'F10' || event.altKey) {
-    event.preventDefault();
-    endKey();
-  }
+  if (current.key(event.key, event.altKey)) event.preventDefault();
+  current.turn();
 }
 
 // In full screen the browser keeps Escape to itself: it leaves full screen and the page sees no key. So leaving
@@ -333,7 +325,10 @@ function onKey(event) {
 function onFullscreenChange() {
   if (current === null) return;
   if (document.fullscreenElement) current.fullscreen = true;
-  else if (current.fullscreen) endKey();
+  else if (current.fullscreen) {
+    current.key('Escape', false);
+    current.turn();
+  }
 }
 
 // The keys that start the demo: the ones that browsers count as a user's gesture (so that sound may start), and
@@ -392,7 +387,7 @@ async function main() {
   });
   document.addEventListener('fullscreenchange', onFullscreenChange);
   // Leaving the page ends the demo as a window-manager close ends it on the desktop.
-  window.addEventListener('pagehide', () => current?.input.push(STOP_REQUEST));
+  window.addEventListener('pagehide', () => current?.stop());
 }
 
 main().catch(fail);
