@@ -114,7 +114,7 @@ bool probe_container(const CaptureOutputs& outputs, const CaptureOptions& option
 {
     const std::string extension = fs::path(options.video_path).extension().string();
     const std::string probe = outputs.temporary_folder + "/probe" + extension;
-    if (!video_probe(probe, options.fps, options.scale, sound, error)) {
+    if (!video_probe(probe, options.fps, options.scale, sound, outputs.video_file_args, error)) {
         // ffmpeg's words about the probe are about the user's file
         for (size_t at = error->find(probe); at != std::string::npos; at = error->find(probe, at)) {
             const bool as_file = at >= 5 && error->compare(at - 5, 5, "file:") == 0;
@@ -151,6 +151,7 @@ bool prepare_video(CaptureOutputs* outputs, const CaptureOptions& options, bool 
     if (!make_temporary_folder(outputs, error)) {
         return false;
     }
+    outputs->video_file_args = video_file_args(options.video_path, options.tags);
     const bool probed = probe_container(*outputs, options, sound, error);
     if (!probed || !sound) {
         fs::remove_all(outputs->temporary_folder, failure);
@@ -170,7 +171,9 @@ bool prepare_video(CaptureOutputs* outputs, const CaptureOptions& options, bool 
         // The frames go into a video of their own first, which is joined to the WAV at the end.
         outputs->frames_video = outputs->temporary_folder + "/frames" + fs::path(options.video_path).extension().string();
     }
-    outputs->pipe_running = video_start(&outputs->pipe, outputs->frames_video, options.fps, options.scale, error);
+    const std::vector<std::string> none;
+    outputs->pipe_running = video_start(&outputs->pipe, outputs->frames_video, options.fps, options.scale,
+                                        sound ? none : outputs->video_file_args, error);
     return outputs->pipe_running;
 }
 
@@ -234,7 +237,8 @@ bool outputs_commit(CaptureOutputs* outputs, std::string* error)
         }
     }
     if (!outputs->temporary_folder.empty() &&
-        !video_add_sound(outputs->frames_video, outputs->wav.file.temporary, outputs->video.temporary, &video_error)) {
+        !video_add_sound(outputs->frames_video, outputs->wav.file.temporary, outputs->video.temporary,
+                         outputs->video_file_args, &video_error)) {
         *error = outputs->video.target + ": " + video_error;
         return false;
     }
