@@ -100,12 +100,15 @@ package: DEPS = test
 package: build
 	cmake --build $(BUILD) --target package
 
-# The release video: the whole demo with its music, 640 x 480 scaled VIDEO_SCALE times, H.264 and AAC; the same
-# in the gentle mode; and beside them the viewer's warning, lumen_vessel.txt, to publish with them.
+# The release video: the whole demo with its music, 640 x 480 scaled VIDEO_SCALE times, H.264 and AAC, tagged
+# (title, artist, release date, the flash warning as its comment: $(BUILD)/dist/video_tags.txt); the same in the
+# gentle mode; and beside them the viewer's warning, lumen_vessel.txt, to publish with them.
 video: DEPS = test
 video: build
-	$(BUILD)/bin/lv-capture --data $(BUILD)/data --video $(BUILD)/lumen_vessel.mp4 --scale $(VIDEO_SCALE)
-	$(BUILD)/bin/lv-capture --data $(BUILD)/data --gentle --video $(BUILD)/lumen_vessel-gentle.mp4 --scale $(VIDEO_SCALE)
+	dist/release_video.sh $(BUILD)/bin/lv-capture $(BUILD)/dist/video_tags.txt $(BUILD)/data \
+		$(BUILD)/lumen_vessel.mp4 --scale $(VIDEO_SCALE)
+	dist/release_video.sh $(BUILD)/bin/lv-capture $(BUILD)/dist/video_tags.txt $(BUILD)/data \
+		$(BUILD)/lumen_vessel-gentle.mp4 --scale $(VIDEO_SCALE) --gentle
 	{ cat dist/flash-warning.txt; echo; echo "lumen_vessel-gentle.mp4 is the same video in the gentle mode."; } \
 		> $(BUILD)/lumen_vessel.txt
 

@@ -3,7 +3,10 @@
 
 #include <getopt.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <cstddef>
 #include <cstdlib>
 
 #include "tools/lv-capture/png_pool.h"
@@ -26,6 +29,8 @@ const char* const USAGE =
     "  --video FILE      a finished video with sound, encoded by ffmpeg (the container\n"
     "                    follows FILE's extension, e.g. demo.mp4)\n"
     "  --scale K         scale the video K times, nearest neighbour, 1 to 8 (default 1)\n"
+    "  --tag KEY=VALUE   a tag of the video file, such as title=..., artist=..., date=...\n"
+    "                    or comment=...; once for each tag\n"
     "  --positions FILE  replay a position log instead of the module: each non-empty line\n"
     "                    \"ms order row\" is one frame, drawn with the clock at ms; no audio\n"
     "  --gentle          the demo's gentle mode: every flash dimmed, as lumen_vessel --gentle\n"
@@ -59,6 +64,7 @@ enum OptionId {
     OPT_WAV,
     OPT_VIDEO,
     OPT_SCALE,
+    OPT_TAG,
     OPT_POSITIONS,
     OPT_GENTLE,
     OPT_FLASH_REPORT,
@@ -77,6 +83,7 @@ const option LONG_OPTIONS[] = {
     {"wav", required_argument, nullptr, OPT_WAV},
     {"video", required_argument, nullptr, OPT_VIDEO},
     {"scale", required_argument, nullptr, OPT_SCALE},
+    {"tag", required_argument, nullptr, OPT_TAG},
     {"positions", required_argument, nullptr, OPT_POSITIONS},
     {"gentle", no_argument, nullptr, OPT_GENTLE},
     {"flash-report", required_argument, nullptr, OPT_FLASH_REPORT},
@@ -100,6 +107,23 @@ bool parse_count(const char* name, const char* text, uint32_t low, uint32_t high
         return false;
     }
     *value = static_cast<uint32_t>(parsed);
+    return true;
+}
+
+// KEY=VALUE with a KEY of letters, digits and underscores, as every container's tags are named.
+bool parse_tag(const char* text, std::vector<std::string>* tags, std::string* error)
+{
+    const std::string tag = text;
+    const size_t equals = tag.find('=');
+    const bool named = equals != std::string::npos && equals > 0 &&
+                       std::all_of(tag.begin(), tag.begin() + static_cast<std::ptrdiff_t>(equals), [](unsigned char c) {
+                           return std::isalnum(c) != 0 || c == '_';
+                       });
+    if (!named) {
+        *error = "--tag takes KEY=VALUE, KEY of letters, digits and '_', not '" + tag + "'";
+        return false;
+    }
+    tags->push_back(tag);
     return true;
 }
 
@@ -129,6 +153,8 @@ bool take_option(int id, const char* arg, CaptureOptions* options, std::string* 
         return true;
     case OPT_SCALE:
         return parse_count("scale", arg, 1, 8, &options->scale, error);
+    case OPT_TAG:
+        return parse_tag(arg, &options->tags, error);
     case OPT_POSITIONS:
         options->positions_path = arg;
         return true;
@@ -158,6 +184,10 @@ bool check_combination(const CaptureOptions& options, bool scale_given, bool job
     }
     if (scale_given && options.video_path.empty()) {
         *error = "--scale applies to --video only";
+        return false;
+    }
+    if (!options.tags.empty() && options.video_path.empty()) {
+        *error = "--tag applies to --video only";
         return false;
     }
     if (jobs_given && options.png_dir.empty()) {

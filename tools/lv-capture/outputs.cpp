@@ -97,7 +97,8 @@ bool prepare_video(CaptureOutputs* outputs, const CaptureOptions& options, bool 
     }
     std::fclose(outputs->video.stream);
     outputs->video.stream = nullptr;
-    if (!video_probe(outputs->video.temporary, options.fps, options.scale, sound, error)) {
+    outputs->video_file_args = video_file_args(options.video_path, options.tags);
+    if (!video_probe(outputs->video.temporary, options.fps, options.scale, sound, outputs->video_file_args, error)) {
         *error = options.video_path + ": " + *error;
         return false;
     }
@@ -112,7 +113,9 @@ bool prepare_video(CaptureOutputs* outputs, const CaptureOptions& options, bool 
         outputs->temporary_folder = folder;
         outputs->frames_video = folder + "/frames" + fs::path(options.video_path).extension().string();
     }
-    outputs->pipe_running = video_start(&outputs->pipe, outputs->frames_video, options.fps, options.scale, error);
+    const std::vector<std::string> none;
+    outputs->pipe_running = video_start(&outputs->pipe, outputs->frames_video, options.fps, options.scale,
+                                        sound ? none : outputs->video_file_args, error);
     return outputs->pipe_running;
 }
 
@@ -176,7 +179,8 @@ bool outputs_commit(CaptureOutputs* outputs, std::string* error)
         }
     }
     if (!outputs->temporary_folder.empty() &&
-        !video_add_sound(outputs->frames_video, outputs->wav.file.temporary, outputs->video.temporary, &video_error)) {
+        !video_add_sound(outputs->frames_video, outputs->wav.file.temporary, outputs->video.temporary,
+                         outputs->video_file_args, &video_error)) {
         *error = outputs->video.target + ": " + video_error;
         return false;
     }
