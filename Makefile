@@ -38,8 +38,9 @@ web: build
 		-DLV_NATIVE_BUILD=$(abspath $(BUILD))
 	NODE_PATH=/usr/share/nodejs cmake --build $(BUILD_WEB) -j $(JOBS)
 
+# GENTLE=1 plays the gentle flashes.
 run: build
-	cd $(BUILD)/data && ../bin/lumen_vessel
+	cd $(BUILD)/data && ../bin/lumen_vessel $(if $(GENTLE),--gentle)
 
 test: DEPS = test
 test: CONFIG = -DLV_TESTS=ON
@@ -99,10 +100,17 @@ package: DEPS = test
 package: build
 	cmake --build $(BUILD) --target package
 
-# The release video: the whole demo with its music, 640 x 480 scaled VIDEO_SCALE times, H.264 and AAC.
+# The release video: the whole demo with its music, 640 x 480 scaled VIDEO_SCALE times, H.264 and AAC, tagged
+# (title, artist, release date, the flash warning as its comment: $(BUILD)/dist/video_tags.txt); the same in the
+# gentle mode; and beside them the viewer's warning, lumen_vessel.txt, to publish with them.
 video: DEPS = test
 video: build
-	$(BUILD)/bin/lv-capture --data $(BUILD)/data --video $(BUILD)/lumen_vessel.mp4 --scale $(VIDEO_SCALE)
+	dist/release_video.sh $(BUILD)/bin/lv-capture $(BUILD)/dist/video_tags.txt $(BUILD)/data \
+		$(BUILD)/lumen_vessel.mp4 --scale $(VIDEO_SCALE)
+	dist/release_video.sh $(BUILD)/bin/lv-capture $(BUILD)/dist/video_tags.txt $(BUILD)/data \
+		$(BUILD)/lumen_vessel-gentle.mp4 --scale $(VIDEO_SCALE) --gentle
+	{ cat dist/flash-warning.txt; echo; echo "lumen_vessel-gentle.mp4 is the same video in the gentle mode."; } \
+		> $(BUILD)/lumen_vessel.txt
 
 clean:
 	rm -rf $(BUILD) $(BUILD_SAN) $(BUILD_FUZZ) $(BUILD_WEB) $(BUILD_PACKAGER)

@@ -12,6 +12,9 @@
 #include "shell/display.h"
 #include "shell/startup.h"
 #include "tests/shell/demo_fixture.h"
+#include "tools/common/replace_file.h"
+#include "tools/lv-gen/music/music.h"
+#include "tools/lv-gen/music/xm_writer.h"
 
 namespace {
 
@@ -165,7 +168,8 @@ TEST_F(DemoTest, AudioDeviceFailureEndsTheProcessWithStatusZero)
 {
     enter_data_folder(true, false);
     headless_script.audio_fails = true;
-    EXPECT_EXIT(demo_main(), ::testing::ExitedWithCode(0), "Can't initialize device" + REASON);
+    EXPECT_EXIT(demo_main(), ::testing::ExitedWithCode(0),
+                "Can't initialize device" + REASON + "\nlumen_vessel --no-sound plays the demo without sound\n");
 }
 
 struct ModuleCase {
@@ -202,7 +206,7 @@ INSTANTIATE_TEST_SUITE_P(Shell, ModuleFails, ::testing::ValuesIn(MODULE_CASES),
 TEST_F(DemoTest, EscapePressedDuringLoadingEndsTheDemoRightAfterTheMusicStarts)
 {
     enter_data_folder(true, false);
-    headless_script.events = {{0, EVENT_END_KEY}};
+    headless_script.events = {{0, ESCAPE_PRESSED}};
     EXPECT_EQ(demo_main(), 0);
     std::vector<std::string> expected = {"frame_timer_start 10", "music_start lv.xm", "music_position", "music_stop"};
     expected.insert(expected.end(), CLOSE_SEQUENCE.begin(), CLOSE_SEQUENCE.end());
@@ -213,7 +217,7 @@ TEST_F(DemoTest, EscapePressedDuringLoadingEndsTheDemoRightAfterTheMusicStarts)
 TEST_F(DemoTest, AFrameDueWhenTheEndKeyArrivesIsNeverDrawn)
 {
     enter_data_folder(true, false);
-    headless_script.events = {{2, EVENT_END_KEY, true}};
+    headless_script.events = {{2, ESCAPE_PRESSED, true}};
     Presented presented;
     record_presented(&presented);
     EXPECT_EQ(demo_main(), 0);
@@ -245,9 +249,51 @@ TEST_P(OrderElevenAtRow, EndsAtTheFirstEventWhoseFrameIsStillDrawn)
 
 INSTANTIATE_TEST_SUITE_P(Shell, OrderElevenAtRow, ::testing::Values(0, 1, 37, 63));
 
-TEST_F(DemoTest, ModulePlaysInLockStepToOrderElevenAndEndsByItself)
+// Three silent patterns, 64 rows of one tick at 255 BPM, played in an order that is not 0, 1, 2, ...: the
+// pattern number is never 11, the order is.
+std::vector<uint8_t> module_of_three_patterns()
 {
-    enter_data_folder(true, true);
+    XmModule module;
+    module.name = "orders";
+    module.speed = 1;
+    module.bpm = 255;
+    module.orders = {2, 1, 0, 0, 2, 1, 1, 0, 2, 2, 1, 0, 1, 2};
+    module.patterns.assign(3, XmPattern{64, std::vector<XmCell>(64 * module.channels)});
+    return write_xm(module);
+}
+
+std::vector<uint8_t> fast_test_module()
+{
+    return compose_module(ModuleTempo::FAST_TEST);
+}
+
+// Silent, where no device would open, the module still sets the pace.
+struct PlayedModule {
+    const char* name;
+    std::vector<uint8_t> (*make)();
+    MusicOutput output;
+};
+
+const PlayedModule PLAYED_MODULES[] = {
+    {"FastTestModule", fast_test_module, MUSIC_TO_DEVICE},
+    {"OrdersNotInPatternOrder", module_of_three_patterns, MUSIC_TO_DEVICE},
+    {"SilentWithoutADevice", fast_test_module, MUSIC_SILENT},
+};
+
+void PrintTo(const PlayedModule& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+struct ModulePlays : DemoTest, ::testing::WithParamInterface<PlayedModule> {};
+
+TEST_P(ModulePlays, InLockStepToOrderElevenAndEndsByItself)
+{
+    enter_data_folder(true, false);
+    std::string error;
+    ASSERT_TRUE(write_file("lv.xm", GetParam().make(), &error)) << error;
+    music_output = GetParam().output;
+    headless_script.audio_fails = GetParam().output == MUSIC_SILENT;
     headless_script.module_positions = true;
     headless_script.keep_log = false;
     uint64_t frames_heard = 0;
@@ -260,10 +306,13 @@ TEST_F(DemoTest, ModulePlaysInLockStepToOrderElevenAndEndsByItself)
 
     EXPECT_EQ(demo_main(), 0);
 
-    // The fast module reaches order 11 after 11 x 64 rows of one tick at 255 BPM: 6.9 s.
+    // Order 11 comes after 11 x 64 rows of one tick at 255 BPM: 6.9 s.
     const double seconds = static_cast<double>(presented.palettes.size()) / 100;
     EXPECT_NEAR(seconds, 11 * 64 * 2.5 / 255, 0.1);
     EXPECT_NEAR(static_cast<double>(frames_heard) / MUSIC_RATE, seconds, 0.02);
 }
+
+INSTANTIATE_TEST_SUITE_P(Shell, ModulePlays, ::testing::ValuesIn(PLAYED_MODULES),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "common/alloc.h"
 #include "common/geometry.h"
 #include "common/regular_file.h"
+#include "engine/fade.h"
 #include "platform/headless/headless.h"
 #include "platform/module_player.h"
 #include "shell/startup.h"
@@ -89,7 +90,7 @@ void stop_demo(Capture* capture)
 {
     if (!capture->stop_requested) {
         capture->stop_requested = true;
-        headless_script.events.push_back({0, EVENT_END_KEY});
+        headless_script.events.push_back({0, ESCAPE_PRESSED});
     }
 }
 
@@ -118,7 +119,7 @@ void on_present(void* context, const uint8_t* surface, int32_t pitch, const Pale
         return;
     }
     std::string error;
-    if (!outputs_frame(&capture->outputs, capture->frames, surface, pitch, palette, &error)) {
+    if (!outputs_frame(&capture->outputs, surface, pitch, palette, &error)) {
         fail(capture, error);
         return;
     }
@@ -401,6 +402,7 @@ int run_capture(const CaptureOptions& options)
     uint32_t expected_frames = 0;
     if (prepare(&capture, &expected_frames, &capture.error) && interrupting_signal() == 0) {
         script_backend(&capture);
+        gentle_flashes = options.gentle;
         progress_start(&capture.progress, expected_frames);
         demo_main();
     }

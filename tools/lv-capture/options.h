@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 struct CaptureOptions {
     std::string data_dir = ".";
@@ -10,10 +11,13 @@ struct CaptureOptions {
     uint32_t frames = 0;  // 0: until the demo ends by itself
     std::string png_dir;
     bool force = false;  // frames of an earlier capture in png_dir are removed first
+    uint32_t jobs = 1;   // threads compressing the PNG frames; parse_options sets the default
     std::string wav_path;
     std::string video_path;
     uint32_t scale = 1;
+    std::vector<std::string> tags;  // "KEY=VALUE" each, for the video file
     std::string positions_path;  // replay instead of the module
+    bool gentle = false;  // the demo's gentle flashes
     std::string flash_report_path;
     bool flash_check = false;  // exit 1 when a second breaks the flash rule
 };

@@ -12,7 +12,6 @@
 
 #include "common/geometry.h"
 #include "platform/platform.h"
-#include "tools/common/png_writer.h"
 
 namespace fs = std::filesystem;
 
@@ -84,7 +83,7 @@ bool prepare_frames(FrameFolder* frames, const CaptureOptions& options, std::str
         return false;
     }
     replacement_abandon(&probe);
-    return true;
+    return png_pool_start(&frames->pool, frames->path, options.jobs, error);
 }
 
 bool prepare_video(CaptureOutputs* outputs, const CaptureOptions& options, bool sound, std::string* error)
@@ -98,7 +97,8 @@ bool prepare_video(CaptureOutputs* outputs, const CaptureOptions& options, bool 
     }
     std::fclose(outputs->video.stream);
     outputs->video.stream = nullptr;
-    if (!video_probe(outputs->video.temporary, options.fps, options.scale, sound, error)) {
+    outputs->video_file_args = video_file_args(options.video_path, options.tags);
+    if (!video_probe(outputs->video.temporary, options.fps, options.scale, sound, outputs->video_file_args, error)) {
         *error = options.video_path + ": " + *error;
         return false;
     }
@@ -113,7 +113,9 @@ bool prepare_video(CaptureOutputs* outputs, const CaptureOptions& options, bool 
         outputs->temporary_folder = folder;
         outputs->frames_video = folder + "/frames" + fs::path(options.video_path).extension().string();
     }
-    outputs->pipe_running = video_start(&outputs->pipe, outputs->frames_video, options.fps, options.scale, error);
+    const std::vector<std::string> none;
+    outputs->pipe_running = video_start(&outputs->pipe, outputs->frames_video, options.fps, options.scale,
+                                        sound ? none : outputs->video_file_args, error);
     return outputs->pipe_running;
 }
 
@@ -133,35 +135,17 @@ bool in_temporary_folder(const CaptureOutputs& outputs, const std::string& path)
 
 }  // namespace
 
-std::string frame_file(const std::string& folder, uint32_t frame)
-{
-    char name[32];
-    std::snprintf(name, sizeof name, "/frame-%06u.png", frame);
-    return folder + name;
-}
-
 bool outputs_prepare(CaptureOutputs* outputs, const CaptureOptions& options, bool sound, std::string* error)
 {
     return prepare_frames(&outputs->frames, options, error) && prepare_video(outputs, options, sound, error) &&
            prepare_wav(outputs, options, error);
 }
 
-bool outputs_frame(CaptureOutputs* outputs, uint32_t frame, const uint8_t* surface, int32_t pitch,
-                   const PaletteEntry* palette, std::string* error)
+bool outputs_frame(CaptureOutputs* outputs, const uint8_t* surface, int32_t pitch, const PaletteEntry* palette,
+                   std::string* error)
 {
-    if (!outputs->frames.path.empty()) {
-        uint8_t colours[3 * PALETTE_SIZE];
-        for (int i = 0; i < PALETTE_SIZE; ++i) {
-            colours[3 * i] = palette[i].red;
-            colours[3 * i + 1] = palette[i].green;
-            colours[3 * i + 2] = palette[i].blue;
-        }
-        // Frames come by the thousand: speed over the last bytes of size.
-        if (!write_png_paletted(frame_file(outputs->frames.path, frame), SURFACE_WIDTH, SURFACE_HEIGHT, surface,
-                                pitch, colours, error, PngCompression::FAST)) {
-            return false;
-        }
-        outputs->frames.written = frame + 1;
+    if (!outputs->frames.path.empty() && !png_pool_frame(&outputs->frames.pool, surface, pitch, palette, error)) {
+        return false;
     }
     if (outputs->pipe_running) {
         outputs->video_begun = true;
@@ -180,6 +164,9 @@ bool outputs_audio(CaptureOutputs* outputs, const int16_t* stereo, uint32_t fram
 
 bool outputs_commit(CaptureOutputs* outputs, std::string* error)
 {
+    if (!outputs->frames.path.empty() && !png_pool_finish(&outputs->frames.pool, error)) {
+        return false;
+    }
     if (outputs->wav.file.stream != nullptr && !wav_end(&outputs->wav, error)) {
         return false;
     }
@@ -192,7 +179,8 @@ bool outputs_commit(CaptureOutputs* outputs, std::string* error)
         }
     }
     if (!outputs->temporary_folder.empty() &&
-        !video_add_sound(outputs->frames_video, outputs->wav.file.temporary, outputs->video.temporary, &video_error)) {
+        !video_add_sound(outputs->frames_video, outputs->wav.file.temporary, outputs->video.temporary,
+                         outputs->video_file_args, &video_error)) {
         *error = outputs->video.target + ": " + video_error;
         return false;
     }
@@ -217,14 +205,15 @@ std::string outputs_discard(CaptureOutputs* outputs)
         outputs->pipe_running = false;
     }
     FrameFolder& frames = outputs->frames;
-    for (uint32_t frame = 0; frame < frames.written; frame++) {
+    png_pool_stop(&frames.pool);
+    const uint32_t written = frames.pool.written;
+    for (uint32_t frame = 0; frame < written; frame++) {
         unlink(frame_file(frames.path, frame).c_str());
     }
-    if (frames.written > 0) {
-        removed.push_back(std::to_string(frames.written) + (frames.written == 1 ? " frame in " : " frames in ") +
-                          frames.path);
+    if (written > 0) {
+        removed.push_back(std::to_string(written) + (written == 1 ? " frame in " : " frames in ") + frames.path);
     }
-    frames.written = 0;
+    frames.pool.written = 0;
     for (auto folder = frames.made.rbegin(); folder != frames.made.rend(); ++folder) {
         rmdir(folder->c_str());  // only when empty: whatever else is there stays
     }

@@ -1,38 +1,27 @@
 // Music through an SDL audio device: libopenmpt renders on SDL's audio thread, which publishes the position heard.
+// Without one, the main thread renders what the clock says is due whenever the position is asked for.
 #include <atomic>
 #include <string>
 
 #include "platform/backend.h"
 #include "platform/module_player.h"
+#include "platform/sdl/heard_position.h"
 #include "platform/sdl/sdl_internal.h"
 
 namespace {
 
 constexpr Uint16 DEVICE_FRAMES = 512;  // about 12 ms at 44100 Hz
 constexpr int CHUNK_FRAMES = 128;      // the position is published after every chunk
-constexpr uint32_t HISTORY = 256;      // chunks remembered: far more than one device buffer
 
 SDL_AudioDeviceID device;
 uint32_t latency_frames;
 openmpt_module* module;
 std::atomic<bool> playing;
 
-// Written only by the audio thread: chunk k ends at frame history[k % HISTORY] >> 32 (wrapping) and left the
-// module at order (history[k % HISTORY] & 0xFFFF) and row (history[k % HISTORY] >> 16 & 0xFFFF).
-std::atomic<uint64_t> history[HISTORY];
-std::atomic<uint32_t> chunks_published;
-uint32_t frames_rendered;
-
-uint64_t packed(uint32_t end_frame, MusicPosition position)
-{
-    const uint32_t place = static_cast<uint32_t>(position.row) << 16 | static_cast<uint32_t>(position.order);
-    return uint64_t{end_frame} << 32 | place;
-}
-
-MusicPosition unpacked(uint64_t entry)
-{
-    return {static_cast<int32_t>(entry & 0xFFFF), static_cast<int32_t>(entry >> 16 & 0xFFFF)};
-}
+// Silent play: the clock's reading at the start, and the frames rendered since.
+bool silent;
+uint64_t silent_start_ms;
+uint64_t silent_frames;
 
 void render(void* /*unused*/, Uint8* stream, int length)
 {
@@ -45,34 +34,10 @@ void render(void* /*unused*/, Uint8* stream, int length)
     while (frames > 0) {
         const int n = frames < CHUNK_FRAMES ? frames : CHUNK_FRAMES;
         module_render(module, MUSIC_RATE, static_cast<size_t>(n), out);
-        frames_rendered += static_cast<uint32_t>(n);
-        const uint32_t k = chunks_published.load(std::memory_order_relaxed);
-        history[k % HISTORY].store(packed(frames_rendered, module_position(module)), std::memory_order_relaxed);
-        chunks_published.store(k + 1, std::memory_order_release);
+        heard_publish(static_cast<uint32_t>(n), module_position(module));
         out += 2 * n;
         frames -= n;
     }
-}
-
-// What the listener hears now left the renderer one device buffer ago.
-MusicPosition heard_position()
-{
-    const uint32_t chunks = chunks_published.load(std::memory_order_acquire);
-    if (chunks == 0) {
-        return {0, 0};
-    }
-    const uint64_t newest = history[(chunks - 1) % HISTORY].load(std::memory_order_relaxed);
-    const auto newest_end = static_cast<uint32_t>(newest >> 32);
-    const uint32_t heard = newest_end - latency_frames;
-    const uint32_t oldest = chunks > HISTORY ? chunks - HISTORY : 0;
-    for (uint32_t k = chunks; k-- > oldest;) {
-        const uint64_t entry = history[k % HISTORY].load(std::memory_order_relaxed);
-        // Wrapping comparison: the chunk ended at or before the frame being heard.
-        if (static_cast<int32_t>(static_cast<uint32_t>(entry >> 32) - heard) <= 0) {
-            return unpacked(entry);
-        }
-    }
-    return {0, 0};  // still hearing the start
 }
 
 bool open_device(HostReason* reason)
@@ -100,9 +65,9 @@ bool open_device(HostReason* reason)
 
 }  // namespace
 
-MusicStart music_start(const char* path, HostReason* reason)
+MusicStart music_start(const char* path, MusicOutput output, HostReason* reason)
 {
-    if (device != 0 || !open_device(reason)) {
+    if (module != nullptr || (output == MUSIC_TO_DEVICE && !open_device(reason))) {
         return MUSIC_NO_DEVICE;
     }
     std::string why;
@@ -112,9 +77,15 @@ MusicStart music_start(const char* path, HostReason* reason)
         music_stop();
         return MUSIC_NO_MODULE;
     }
-    SDL_PauseAudioDevice(device, 0);
-    // The audio thread renders only once playing is set, so until then the module is the main thread's.
     module_rewind(module);
+    silent = output == MUSIC_SILENT;
+    if (silent) {
+        silent_start_ms = SDL_GetTicks64();
+        silent_frames = 0;
+    } else {
+        SDL_PauseAudioDevice(device, 0);
+    }
+    // The audio thread renders only once playing is set, so until then the module is the main thread's.
     playing.store(true, std::memory_order_release);
     return MUSIC_PLAYING;
 }
@@ -124,20 +95,25 @@ MusicPosition music_position()
     if (!playing.load(std::memory_order_acquire)) {
         return {0, 0};
     }
-    return heard_position();
+    if (silent) {
+        const uint64_t due = (SDL_GetTicks64() - silent_start_ms) * MUSIC_RATE / 1000;
+        module_render_until(module, due, &silent_frames, nullptr, nullptr);
+        return module_position(module);
+    }
+    // What the listener hears now left the renderer one device buffer ago.
+    return heard_position(latency_frames);
 }
 
 void music_stop()
 {
-    if (device == 0) {
-        return;
-    }
     // Closing waits for the audio thread, so the module is the main thread's again afterwards.
-    SDL_CloseAudioDevice(device);
-    device = 0;
+    if (device != 0) {
+        SDL_CloseAudioDevice(device);
+        device = 0;
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
     playing = false;
-    chunks_published = 0;
+    heard_reset();
     module_close(module);
     module = nullptr;
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }

@@ -162,13 +162,36 @@ test('a server that does not know the content type of WebAssembly serves a page 
   }
 });
 
+test('where the browser gives no sound it says why and plays without it, at the music\'s own pace', async () => {
+  const noWorklets = (page) => page.evaluateOnNewDocument(() => delete window.AudioWorkletNode);
+  const { page, errors } = await openPage(chromium.browser, `${server.url}?module=fast`, noWorklets);
+  await waitForState(page, 'ready');
+  assert.equal(await page.$eval('#play', (element) => element.textContent), 'Play without sound');
+  assert.match(await page.$eval('#start-note', (element) => element.textContent), /no audio worklets/);
+  await page.click('#play');
+  await waitForState(page, 'playing', 5000);
+  const started = Date.now();
+  await page.waitForFunction(() => window.lumenVessel.order >= 1, { timeout: 10000, polling: 20 });
+  const firstOrder = Date.now() - started;
+  await waitForState(page, 'ended', 30000);
+  const ended = Date.now() - started;
+  // The fast module's orders last 627 ms each: the end comes at order 11, some 6.9 s after the start.
+  assert.ok(firstOrder > 450 && firstOrder < 1500, `order 1 after ${firstOrder} ms`);
+  assert.ok(ended > 6000 && ended < 9000, `ended after ${ended} ms`);
+  const last = await hook(page);
+  assert.equal(last.order, 11);
+  assert.ok(last.frames > 200, `${last.frames} frames`);
+  assert.equal(await visible(page, 'again'), true);
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
 // What a page that cannot start shows: a reason on the end screen and no start, or, where its scripts never run,
 // a line in the loading panel.
 test('when the page cannot start it says why', async () => {
   const cases = [
     { missing: ['/lv.dat'], error: /cannot fetch lv\.dat: 404/ },
     { query: '?module=fast', missing: ['/fast/lv.xm'], error: /cannot fetch fast\/lv\.xm: 404/ },
-    { setup: (page) => page.evaluateOnNewDocument(() => delete window.AudioWorkletNode), error: /no audio worklets/ },
     { missing: ['/lumen_vessel.js'], loading: 'A script of the page is missing' },
     { setup: (page) => page.setJavaScriptEnabled(false), loading: 'turn JavaScript on' },
   ];

@@ -96,8 +96,9 @@ TEST(LvCaptureOutputs, FramesOfAnEarlierCaptureAreRefusedOrWithForceRemovedFirst
     EXPECT_EQ(read_bytes(frames + "/frame-cover.png").size(), 10u);
 }
 
-// The capture is stopped once it has written a few frames: everything it wrote goes, the files it would have
-// replaced stay, and it says what it removed.
+// The capture is stopped once it has written a few frames, with more in flight on the PNG workers: everything it
+// wrote goes, no frame in flight reaches the folder, the files it would have replaced stay, and it says what it
+// removed.
 TEST(LvCaptureOutputs, ASignalStopsTheCaptureAndRemovesWhatItHadWritten)
 {
     const std::string data = make_data_folder();
@@ -107,7 +108,8 @@ TEST(LvCaptureOutputs, ASignalStopsTheCaptureAndRemovesWhatItHadWritten)
         write_text(out + "/demo.mp4", "earlier video");
         write_text(out + "/music.wav", "earlier music");
         const RunningTool running = start_lv_capture(
-            {"--data", data, "--png", out + "/frames", "--wav", out + "/music.wav", "--video", out + "/demo.mp4"});
+            {"--data", data, "--png", out + "/frames", "--jobs", "8", "--wav", out + "/music.wav", "--video",
+             out + "/demo.mp4"});
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (!fs::exists(frame_path(out + "/frames", 5)) && std::chrono::steady_clock::now() < deadline) {
             std::this_thread::sleep_for(std::chrono::milliseconds(5));

@@ -1,0 +1,15 @@
+// The position of the sound being heard: the audio thread publishes what it rendered, chunk by chunk, and the
+// main thread looks up what left the renderer one device buffer ago, without a lock between them.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/platform.h"
+
+// Audio thread only: a chunk of `frames` has been rendered, which left the module at `position`.
+void heard_publish(uint32_t frames, MusicPosition position);
+// The position of the frame being heard when `latency_frames` rendered frames are still on their way to the
+// listener: that of the last chunk ended by then, or 0, 0 while the start is still being heard.
+MusicPosition heard_position(uint32_t latency_frames);
+// Forgets every chunk, with the audio thread stopped.
+void heard_reset();
