@@ -13,8 +13,39 @@ const panels = {
   start: document.getElementById('start'),
   end: document.getElementById('end'),
 };
-const fast = new URLSearchParams(location.search).get('module') === 'fast';
+const query = new URLSearchParams(location.search);
+const fast = query.get('module') === 'fast';
 const musicFile = fast ? 'fast/lv.xm' : 'lv.xm';
+
+// The gentle flashes: chosen on the start screen or by ?flashes=gentle (?flashes=full undoes it), and kept for
+// the next visit. A browser that keeps nothing (storage turned off) still plays the choice of this visit.
+const FLASHES_KEY = 'lumen_vessel.flashes';
+const gentleBox = document.getElementById('gentle');
+
+function rememberFlashes(value) {
+  try {
+    localStorage.setItem(FLASHES_KEY, value);
+  } catch {
+    // nothing kept: the choice holds for this visit only
+  }
+}
+
+function chooseFlashes() {
+  const asked = query.get('flashes');
+  if (asked === 'gentle' || asked === 'full') rememberFlashes(asked);
+  let kept = null;
+  try {
+    kept = localStorage.getItem(FLASHES_KEY);
+  } catch {
+    kept = null;
+  }
+  gentleBox.checked = (asked ?? kept) === 'gentle';
+  hook.gentle = gentleBox.checked;
+  gentleBox.addEventListener('change', () => {
+    hook.gentle = gentleBox.checked;
+    rememberFlashes(gentleBox.checked ? 'gentle' : 'full');
+  });
+}
 
 function showPanel(name) {
   for (const [key, panel] of Object.entries(panels)) panel.hidden = key !== name;
@@ -295,7 +326,7 @@ async function startRun() {
     }
     if (!running) end(run);
   };
-  program.callMain(sound.node ? [] : ['--no-sound']);
+  program.callMain([...(sound.node ? [] : ['--no-sound']), ...(gentleBox.checked ? ['--gentle'] : [])]);
   run.turn();
 }
 
@@ -333,8 +364,10 @@ function onFullscreenChange() {
 
 // The keys that start the demo: the ones that browsers count as a user's gesture (so that sound may start), and
 // that mean nothing else to the browser or the page. Escape, modifiers, function keys and shortcuts do not.
+// Space on the gentle choice turns it over instead.
 const startsDemo = (event) => (event.key.length === 1 || event.key === 'Enter') &&
-  !event.ctrlKey && !event.metaKey && !event.altKey && !event.target.closest?.('a');
+  !event.ctrlKey && !event.metaKey && !event.altKey && !event.target.closest?.('a') &&
+  !(event.key === ' ' && event.target === gentleBox);
 
 // The user's gesture: sound may start, and full screen may be asked for.
 function begin() {
@@ -357,6 +390,7 @@ async function compileProgram() {
 
 async function main() {
   showPanel('loading');
+  chooseFlashes();
   const compiled = compileProgram();
   compiled.catch(() => {}); // awaited below, unless fetching the data fails first and is the failure shown
   const [dat, xm] = await fetchAll(['lv.dat', musicFile]);
