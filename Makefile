@@ -19,7 +19,8 @@ CONFIG =
 # Ninja for a new build folder; a folder already configured keeps its own generator, whichever made it.
 generator = $(if $(wildcard $(1)/CMakeCache.txt),,-G Ninja)
 
-.PHONY: all deps build web run test test-packager test-sanitize fuzz bench install package video clean pin-frames
+.PHONY: all deps build web run test test-packager test-sanitize fuzz bench install uninstall package video clean \
+	pin-frames
 
 all: build
 
@@ -91,9 +92,16 @@ fuzz: deps
 	cmake --build $(BUILD_FUZZ) -j $(JOBS) --target fuzzers
 	./scripts/run-fuzzers.sh $(BUILD_FUZZ) $(FUZZ_SECONDS) $(FUZZ_WORKERS) "$(FUZZ_TARGETS)"
 
-# The programs, the data, the manual pages, the menu entry and the icon under $(DESTDIR)$(PREFIX).
+# The programs, the data, the manual pages, the menu entry, the icon and the listing under $(DESTDIR)$(PREFIX);
+# what it installed is kept in $(BUILD)/installed.txt for make uninstall, DESTDIR included (cmake --install's
+# own manifest leaves DESTDIR out, and every install from the build tree writes it again, the tests' too).
 install: build
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+	sed 's|^|$(DESTDIR)|' $(BUILD)/install_manifest.txt > $(BUILD)/installed.txt
+
+# Removes exactly what the last make install put, and the demo's own folders it leaves empty.
+uninstall:
+	dist/uninstall.sh $(BUILD)/installed.txt
 
 # The Debian package, $(BUILD)/lumen-vessel_VERSION_ARCH.deb.
 package: DEPS = test

@@ -21,13 +21,14 @@ const char* const USAGE =
     "  --frames N        stop after N frames at most\n"
     "  --png DIR         one 8-bit paletted PNG per frame: DIR/frame-000000.png and up\n"
     "                    (the whole demo at 50 fps: about 4,200 frames, 450 MB)\n"
-    "  --force           with --png, first remove the frame-*.png files already in DIR\n"
-    "                    (without it, such files are refused)\n"
+    "  --force           first remove the frame-*.png files already in the --png DIR,\n"
+    "                    and replace an existing --video FILE (both refused without it)\n"
     "  --jobs N          with --png, compress N frames at once, 1 to 64 (default: the\n"
     "                    number of cores the capture may run on); the files are the same\n"
     "  --wav FILE        the music as rendered for the capture: 44100 Hz, stereo, 16-bit\n"
     "  --video FILE      a finished video with sound, encoded by ffmpeg (the container\n"
-    "                    follows FILE's extension, e.g. demo.mp4)\n"
+    "                    follows FILE's extension, e.g. demo.mp4; one that writes more\n"
+    "                    than one file, such as .m3u8 or .mpd, is refused)\n"
     "  --scale K         scale the video K times, nearest neighbour, 1 to 8 (default 1)\n"
     "  --tag KEY=VALUE   a tag of the video file, such as title=..., artist=..., date=...\n"
     "                    or comment=...; once for each tag\n"
@@ -178,8 +179,8 @@ bool check_combination(const CaptureOptions& options, bool scale_given, bool job
         *error = "--wav needs the music, and a --positions replay has none";
         return false;
     }
-    if (options.force && options.png_dir.empty()) {
-        *error = "--force applies to --png only";
+    if (options.force && options.png_dir.empty() && options.video_path.empty()) {
+        *error = "--force applies to --png and --video only";
         return false;
     }
     if (scale_given && options.video_path.empty()) {

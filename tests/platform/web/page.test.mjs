@@ -58,14 +58,19 @@ test('a click starts the demo: frames on the canvas, black bars beside it, the m
   await page.close();
 });
 
-test('the page links its own MIT licence and those of the software it carries', async () => {
+test('the page links its info file, its own MIT licence and those of the software it carries', async () => {
   const { page } = await openPage(chromium.browser, server.url);
   await waitForState(page, 'ready');
   const href = await page.$eval('#notices', (link) => link.href);
   const notices = await page.evaluate(async (url) => (await fetch(url)).text(), href);
-  for (const text of ['MIT License', 'the lumen_vessel authors', 'OpenMPT project', 'chiptune3 contributers', 'Emscripten Authors', 'Jean-loup Gailly']) {
+  const owners = ['OpenMPT project', 'chiptune3 contributers', 'Emscripten Authors', 'Jean-loup Gailly'];
+  for (const text of ['MIT License', 'the lumen_vessel authors', ...owners]) {
     assert.ok(notices.includes(text), text);
   }
+  const nfoHref = await page.$eval('#nfo', (link) => link.href);
+  const nfo = await page.evaluate(async (url) => (await fetch(url)).text(), nfoHref);
+  assert.match(nfo, /l u m e n _ v e s s e l/);
+  assert.match(nfo, /MIT/);
   await page.close();
 });
 

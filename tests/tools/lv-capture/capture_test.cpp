@@ -189,10 +189,11 @@ TEST(LvCaptureReplay, FramesCompressedInParallelAreTheFilesOfOneJob)
 }
 
 struct MalformedLog {
-    const char* line;
-    const char* says;
+    std::string line;
+    std::string says;
 };
 
+// What a line echoes is escaped and cut: no terminal sequence, NUL or megabyte reaches the message.
 const MalformedLog MALFORMED_LOGS[] = {
     {"20 1", "found 2"},
     {"20 1 2 3", "found 4"},
@@ -202,6 +203,10 @@ const MalformedLog MALFORMED_LOGS[] = {
     {"20 65536 2", "order '65536'"},
     {"20 1 2.5", "row '2.5'"},
     {"20 1 +2", "row '+2'"},
+    {"20 \x1B[2J 2", "order '\\x1B[2J' is not"},
+    {std::string("20 1\0x 2", 8), "order '1\\x00x' is not"},
+    {std::string(40, '7') + " 1 2", "ms '" + std::string(32, '7') + "...' is not"},
+    {std::string(1 << 20, '1'), "a line longer than 1024 bytes, not a position log's: '" + std::string(32, '1') + "...'\n"},
 };
 
 TEST(LvCaptureReplay, RefusesAMalformedLineNamingIt)
@@ -209,13 +214,23 @@ TEST(LvCaptureReplay, RefusesAMalformedLineNamingIt)
     const std::string data = make_data_folder();
     const std::string out = make_folder();
     for (const MalformedLog& bad : MALFORMED_LOGS) {
-        write_text(out + "/log.txt", "0 0 0\n\n" + std::string(bad.line) + "\n40 0 2\n");
+        write_text(out + "/log.txt", "0 0 0\n\n" + bad.line + "\n40 0 2\n");
         const ToolRun run = run_lv_capture({"--data", data, "--positions", out + "/log.txt", "--png", out});
-        EXPECT_EQ(run.status, 1) << bad.line;
+        EXPECT_EQ(run.status, 1) << bad.says;
         EXPECT_NE(run.errors.find(out + "/log.txt:3: "), std::string::npos) << run.errors;
         EXPECT_NE(run.errors.find(bad.says), std::string::npos) << run.errors;
+        EXPECT_EQ(run.errors.find('\n'), run.errors.size() - 1) << "one line: " << run.errors;
         EXPECT_FALSE(exists(frame_path(out, 0))) << "nothing is drawn";
     }
+    // An endless input ends at its first line's bound.
+    std::string zeros;
+    for (int i = 0; i < 32; i++) {
+        zeros += "\\x00";
+    }
+    const ToolRun endless = run_lv_capture({"--data", data, "--positions", "/dev/zero"});
+    EXPECT_EQ(endless.status, 1);
+    EXPECT_EQ(endless.errors,
+              "lv-capture: /dev/zero:1: a line longer than 1024 bytes, not a position log's: '" + zeros + "...'\n");
 }
 
 // ---- The module ---------------------------------------------------------------------------
