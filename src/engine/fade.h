@@ -10,8 +10,9 @@
 inline uint8_t* const& fade_mask = img_fade.pixels;
 
 // The gentle mode caps what a palette flash reaches at this row of the colour table: a flash lights the picture
-// without turning it white, and flashes close together run into each other instead of each falling back.
-constexpr int32_t GENTLE_FLASH_LEVEL = 192;
+// without turning it white, and rises wherever the full flash rises: every flash is below it by the time a flash
+// can follow it. Higher rows bring the brightest parts of the pictures to 3 flashes in one second.
+constexpr int32_t GENTLE_FLASH_LEVEL = 176;
 extern bool gentle_flashes;
 
 extern int32_t fade_index;
