@@ -169,17 +169,18 @@ struct MalformedLog {
 };
 
 const MalformedLog MALFORMED_LOGS[] = {
-    {"20 1", "found 2"},
-    {"20 1 2 3", "found 4"},
-    {"x 1 2", "ms 'x'"},
-    {"-5 1 2", "ms '-5'"},
-    {"4294967296 1 2", "ms '4294967296'"},
-    {"20 65536 2", "order '65536'"},
-    {"20 1 2.5", "row '2.5'"},
-    {"20 1 +2", "row '+2'"},
+    {"20 1", "expected three fields 'ms order row', found 2"},
+    {"20 1 2 3", "expected three fields 'ms order row', found 4"},
+    {"x 1 2", "ms 'x' is not a decimal number from 0 to 4294967295"},
+    {"-5 1 2", "ms '-5' is not a decimal number from 0 to 4294967295"},
+    {"4294967296 1 2", "ms '4294967296' is not a decimal number from 0 to 4294967295"},
+    {"20 65536 2", "order '65536' is not a decimal number from 0 to 65535"},
+    {"20 1 65536", "row '65536' is not a decimal number from 0 to 65535"},
+    {"20 1 2.5", "row '2.5' is not a decimal number from 0 to 65535"},
+    {"20 1 +2", "row '+2' is not a decimal number from 0 to 65535"},
 };
 
-TEST(LvCaptureReplay, RefusesAMalformedLineNamingIt)
+TEST(LvCaptureReplay, RefusesAMalformedLineNamingItAndTakesEveryFieldAtItsMost)
 {
     const std::string data = make_data_folder();
     const std::string out = make_folder();
@@ -187,10 +188,13 @@ TEST(LvCaptureReplay, RefusesAMalformedLineNamingIt)
         write_text(out + "/log.txt", "0 0 0\n\n" + std::string(bad.line) + "\n40 0 2\n");
         const ToolRun run = run_lv_capture({"--data", data, "--positions", out + "/log.txt", "--png", out});
         EXPECT_EQ(run.status, 1) << bad.line;
-        EXPECT_NE(run.errors.find(out + "/log.txt:3: "), std::string::npos) << run.errors;
-        EXPECT_NE(run.errors.find(bad.says), std::string::npos) << run.errors;
+        EXPECT_EQ(run.errors, "lv-capture: " + out + "/log.txt:3: " + bad.says + "\n");
         EXPECT_FALSE(exists(frame_path(out, 0))) << "nothing is drawn";
     }
+    write_text(out + "/log.txt", "0 0 0\n4294967295 65535 65535\n");
+    const ToolRun most = run_lv_capture({"--data", data, "--positions", out + "/log.txt", "--png", out});
+    EXPECT_EQ(most.status, 0) << most.errors;
+    EXPECT_TRUE(exists(frame_path(out, 1)));
 }
 
 // ---- The module ---------------------------------------------------------------------------
