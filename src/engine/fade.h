@@ -9,6 +9,12 @@
 // The pixel bytes of img_fade, read as 400 rows of 640; start-up refuses a smaller mask.
 inline uint8_t* const& fade_mask = img_fade.pixels;
 
+// The gentle mode caps what a palette flash reaches at this row of the colour table: a flash lights the picture
+// without turning it white, and rises wherever the full flash rises: every flash is below it by the time a flash
+// can follow it. Higher rows bring the brightest parts of the pictures to 3 flashes in one second.
+constexpr int32_t GENTLE_FLASH_LEVEL = 176;
+extern bool gentle_flashes;
+
 extern int32_t fade_index;
 extern uint32_t fade_start_tick;
 extern uint8_t fade_level;

@@ -4,6 +4,7 @@
 #include <libopenmpt/libopenmpt.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "common/regular_file.h"
+#include "platform/xm_limits.h"
 
 // The whole file, read as far as its real size goes: only a regular file has one.
 static bool read_module_file(const char* path, std::vector<char>* bytes, std::string* why)
@@ -37,6 +39,11 @@ openmpt_module* module_open(const char* path, std::string* why)
     // Loading from memory is several times faster than through a seekable stream, and the bytes may go afterwards.
     std::vector<char> bytes;
     if (!read_module_file(path, &bytes, why)) {
+        return nullptr;
+    }
+    // libopenmpt allocates what the header claims: a small file may claim gigabytes of patterns.
+    *why = xm_problem(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+    if (!why->empty()) {
         return nullptr;
     }
     openmpt_module* module = openmpt_module_create_from_memory2(bytes.data(), bytes.size(), openmpt_log_func_silent,
@@ -81,4 +88,18 @@ MusicPosition module_position(openmpt_module* module)
 {
     // Kept to 16 bits each, as the positions the demo compares have always been.
     return {openmpt_module_get_current_order(module) & 0xFFFF, openmpt_module_get_current_row(module) & 0xFFFF};
+}
+
+void module_render_until(openmpt_module* module, uint64_t due, uint64_t* rendered, SoundSink sink, void* context)
+{
+    constexpr uint32_t BLOCK_FRAMES = 1024;
+    static int16_t block[2 * BLOCK_FRAMES];
+    while (*rendered < due) {
+        const auto frames = static_cast<uint32_t>(std::min<uint64_t>(due - *rendered, BLOCK_FRAMES));
+        module_render(module, MUSIC_RATE, frames, block);
+        if (sink != nullptr) {
+            sink(context, block, frames);
+        }
+        *rendered += frames;
+    }
 }

@@ -4,8 +4,6 @@
 
 #include <zlib.h>
 
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -24,7 +22,7 @@ void put32(uint8_t* at, uint32_t value)
     at[3] = static_cast<uint8_t>(value);
 }
 
-bool write_chunk(std::FILE* f, const char type[4], const uint8_t* data, size_t size)
+void append_chunk(std::vector<uint8_t>* png, const char type[4], const uint8_t* data, size_t size)
 {
     uint8_t head[8];
     put32(head, static_cast<uint32_t>(size));
@@ -35,8 +33,9 @@ bool write_chunk(std::FILE* f, const char type[4], const uint8_t* data, size_t s
     }
     uint8_t tail[4];
     put32(tail, static_cast<uint32_t>(crc));
-    return std::fwrite(head, 1, 8, f) == 8 && (size == 0 || std::fwrite(data, 1, size, f) == size) &&
-           std::fwrite(tail, 1, 4, f) == 4;
+    png->insert(png->end(), head, head + 8);
+    png->insert(png->end(), data, data + size);
+    png->insert(png->end(), tail, tail + 4);
 }
 
 // libpng narrows the window of a small image and rewrites the stream header to match.
@@ -76,7 +75,7 @@ void narrow_stream_header(uint8_t* data, size_t image_bytes)
 }
 
 // Each row with its filter byte (none), deflated into IDAT chunks of IDAT_BYTES.
-bool write_image_data(std::FILE* f, int width, int height, const uint8_t* pixels, int pitch, int level)
+bool append_image_data(std::vector<uint8_t>* png, int width, int height, const uint8_t* pixels, int pitch, int level)
 {
     const size_t row_bytes = static_cast<size_t>(width) + 1;
     const size_t image_bytes = row_bytes * static_cast<size_t>(height);
@@ -93,7 +92,7 @@ bool write_image_data(std::FILE* f, int width, int height, const uint8_t* pixels
             narrow_stream_header(out, image_bytes);
             first = false;
         }
-        ok = ok && write_chunk(f, "IDAT", out, size);
+        append_chunk(png, "IDAT", out, size);
         z.next_out = out;
         z.avail_out = IDAT_BYTES;
     };
@@ -131,13 +130,9 @@ bool write_image_data(std::FILE* f, int width, int height, const uint8_t* pixels
 
 }  // namespace
 
-bool write_png_paletted(const std::string& path, int width, int height, const uint8_t* pixels, int pitch,
-                        const uint8_t palette[768], std::string* error, PngCompression compression)
+bool encode_png_paletted(int width, int height, const uint8_t* pixels, int pitch, const uint8_t palette[768],
+                         PngCompression compression, std::vector<uint8_t>* png)
 {
-    FileReplacement file;
-    if (!replacement_begin(&file, path, error)) {
-        return false;
-    }
     uint8_t header[13];
     put32(header, static_cast<uint32_t>(width));
     put32(header + 4, static_cast<uint32_t>(height));
@@ -147,18 +142,25 @@ bool write_png_paletted(const std::string& path, int width, int height, const ui
     header[11] = 0;  // adaptive filtering, of which a paletted image uses none
     header[12] = 0;  // not interlaced
     const int level = compression == PngCompression::FAST ? Z_BEST_SPEED : Z_DEFAULT_COMPRESSION;
-    std::FILE* f = file.stream;
-    errno = 0;
-    const bool written = std::fwrite(SIGNATURE, 1, 8, f) == 8 && write_chunk(f, "IHDR", header, sizeof header) &&
-                         write_chunk(f, "PLTE", palette, 768) &&
-                         write_image_data(f, width, height, pixels, pitch, level) &&
-                         write_chunk(f, "IEND", nullptr, 0);
-    if (!written) {
-        *error = errno != 0 ? replacement_write_error(file) : path + ": PNG encoding failed";
-        replacement_abandon(&file);
+    png->assign(SIGNATURE, SIGNATURE + sizeof SIGNATURE);
+    append_chunk(png, "IHDR", header, sizeof header);
+    append_chunk(png, "PLTE", palette, 768);
+    if (!append_image_data(png, width, height, pixels, pitch, level)) {
         return false;
     }
-    return replacement_commit(&file, error);
+    append_chunk(png, "IEND", nullptr, 0);
+    return true;
+}
+
+bool write_png_paletted(const std::string& path, int width, int height, const uint8_t* pixels, int pitch,
+                        const uint8_t palette[768], std::string* error, PngCompression compression)
+{
+    std::vector<uint8_t> png;
+    if (!encode_png_paletted(width, height, pixels, pitch, palette, compression, &png)) {
+        *error = path + ": PNG encoding failed";
+        return false;
+    }
+    return write_file(path, png, error);
 }
 
 bool write_png_gray_ramp(const std::string& path, int width, int height, const uint8_t* pixels, int pitch,

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 struct CaptureOptions {
     std::string data_dir = ".";
@@ -10,13 +11,21 @@ struct CaptureOptions {
     uint32_t frames = 0;  // 0: until the demo ends by itself
     std::string png_dir;
     bool force = false;  // frames of an earlier capture in png_dir are removed first
+    uint32_t jobs = 1;   // threads compressing the PNG frames; parse_options sets the default
     std::string wav_path;
     std::string video_path;
     uint32_t scale = 1;
+    std::vector<std::string> tags;  // "KEY=VALUE" each, for the video file
     std::string positions_path;  // replay instead of the module
+    bool gentle = false;  // the demo's gentle flashes
     std::string flash_report_path;
     bool flash_check = false;  // exit 1 when a second breaks the flash rule
 };
+
+// A video's bounds: players show at most about 120 frames a second, and ffmpeg's H.264 encoder takes some
+// 1.2 GB for a picture scaled 4 times (2560 x 1920), 4.4 GB at 8.
+constexpr uint32_t MAX_VIDEO_FPS = 120;
+constexpr uint32_t MAX_VIDEO_SCALE = 4;
 
 enum class ParseResult { RUN, HELP, VERSION, FAILED };
 

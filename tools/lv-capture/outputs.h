@@ -8,13 +8,14 @@
 
 #include "tools/common/replace_file.h"
 #include "tools/lv-capture/options.h"
+#include "tools/lv-capture/png_pool.h"
 #include "tools/lv-capture/video_pipe.h"
 #include "tools/lv-capture/wav_file.h"
 
 struct FrameFolder {
     std::string path;                // empty without --png
     std::vector<std::string> made;   // the folders this capture created for it, outermost first
-    uint32_t written = 0;            // frame-000000.png up to this one exclusive are this capture's
+    PngPool pool;                    // its written frames are this capture's
 };
 
 struct CaptureOutputs {
@@ -26,21 +27,19 @@ struct CaptureOutputs {
     bool video_begun = false;        // ffmpeg has had a frame
     std::string frames_video;        // what the pipe writes: the video's temporary, or a first video without sound
     std::string temporary_folder;    // for the video without sound and its WAV; empty when not needed
+    std::vector<std::string> video_file_args;  // for the finished video: its tags, its index's place
 };
 
 // Everything that can be checked before rendering: the frame folder made and writable, with no frames of an
 // earlier capture in it (or those removed, with --force); the WAV's and the video's temporaries made; ffmpeg
 // able to write the video's container; the frame pipe started. `sound`: the video gets the music.
 bool outputs_prepare(CaptureOutputs* outputs, const CaptureOptions& options, bool sound, std::string* error);
-// `frame` is the frame's number from 0; the palette is 256 entries.
-bool outputs_frame(CaptureOutputs* outputs, uint32_t frame, const uint8_t* surface, int32_t pitch,
-                   const PaletteEntry* palette, std::string* error);
+// The next frame; the palette is 256 entries.
+bool outputs_frame(CaptureOutputs* outputs, const uint8_t* surface, int32_t pitch, const PaletteEntry* palette,
+                   std::string* error);
 bool outputs_audio(CaptureOutputs* outputs, const int16_t* stereo, uint32_t frames, std::string* error);
-// Finishes the video (the frames, then the sound joined) and puts every file in place.
+// Writes the last frames, finishes the video (the frames, then the sound joined) and puts every file in place.
 bool outputs_commit(CaptureOutputs* outputs, std::string* error);
 // Removes whatever the capture wrote, leaving every earlier file as it was. Returns what was removed, as
 // "312 frames in DIR, the unfinished new FILE and the temporary folder DIR", or "" when nothing was.
 std::string outputs_discard(CaptureOutputs* outputs);
-
-// "DIR/frame-000000.png"
-std::string frame_file(const std::string& folder, uint32_t frame);
