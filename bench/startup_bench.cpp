@@ -52,7 +52,7 @@ int main(int argc, char** argv)
 
     // The module really loaded, as on the SDL backend; the demo ends at the first event after one frame.
     headless_script.module_positions = true;
-    headless_script.events = {{1, EVENT_END_KEY}};
+    headless_script.events = {{1, ESCAPE_PRESSED}};
     int frames = 0;
     headless_script.present_context = &frames;
     headless_script.present = [](void* count, const uint8_t*, int32_t, const PaletteEntry*) {

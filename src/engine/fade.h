@@ -9,6 +9,11 @@
 // The pixel bytes of img_fade, read as 400 rows of 640; start-up refuses a smaller mask.
 inline uint8_t* const& fade_mask = img_fade.pixels;
 
+// The gentle mode caps what a palette flash reaches at this row of the colour table: a flash lights the picture
+// without turning it white, and flashes close together run into each other instead of each falling back.
+constexpr int32_t GENTLE_FLASH_LEVEL = 192;
+extern bool gentle_flashes;
+
 extern int32_t fade_index;
 extern uint32_t fade_start_tick;
 extern uint8_t fade_level;

@@ -7,8 +7,10 @@
 
 // ---- Provided by the queue, called by a backend ------------------------------------------------
 
-// An end key or a stop request, in arrival order.
+// A key or a stop request, in arrival order.
 void queue_input(PlatformEvent event);
+// No room for more input: a host that keeps its own queue leaves the rest there until the next pump.
+bool queue_full();
 // The frame timer has fired. Coalesces: one frame at most is ever due.
 void queue_frame_due();
 // Everything not yet taken is dropped: the window has ended.

@@ -3,8 +3,8 @@
 
 namespace {
 
-// A fixed ring: nothing on the event path allocates. A full ring drops the newest input, which ends the demo
-// as the ones before it do.
+// A fixed ring: nothing on the event path allocates. A full ring drops the newest input; a host with a queue
+// of its own (SDL) stops taking from it instead.
 constexpr int INPUT_SLOTS = 16;
 PlatformEvent input[INPUT_SLOTS];
 int input_head;
@@ -21,6 +21,11 @@ void queue_input(PlatformEvent event)
         input[(input_head + input_count) % INPUT_SLOTS] = event;
         input_count += 1;
     }
+}
+
+bool queue_full()
+{
+    return input_count == INPUT_SLOTS;
 }
 
 void queue_frame_due()

@@ -4,6 +4,7 @@
 #include <libopenmpt/libopenmpt.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -81,4 +82,18 @@ MusicPosition module_position(openmpt_module* module)
 {
     // Kept to 16 bits each, as the positions the demo compares have always been.
     return {openmpt_module_get_current_order(module) & 0xFFFF, openmpt_module_get_current_row(module) & 0xFFFF};
+}
+
+void module_render_until(openmpt_module* module, uint64_t due, uint64_t* rendered, SoundSink sink, void* context)
+{
+    constexpr uint32_t BLOCK_FRAMES = 1024;
+    static int16_t block[2 * BLOCK_FRAMES];
+    while (*rendered < due) {
+        const auto frames = static_cast<uint32_t>(std::min<uint64_t>(due - *rendered, BLOCK_FRAMES));
+        module_render(module, MUSIC_RATE, frames, block);
+        if (sink != nullptr) {
+            sink(context, block, frames);
+        }
+        *rendered += frames;
+    }
 }

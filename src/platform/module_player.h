@@ -17,3 +17,9 @@ void module_rewind(openmpt_module* module);  // to order 0, row 0
 void module_render(openmpt_module* module, int32_t frequency, size_t frames, int16_t* stereo);
 // The order and row of the tick that holds the last rendered frame.
 MusicPosition module_position(openmpt_module* module);
+
+// Where rendered sound goes when nothing plays it as it comes: a capture's file, or nowhere (null).
+using SoundSink = void (*)(void* context, const int16_t* stereo, uint32_t frames);
+// Renders at MUSIC_RATE from *rendered frames on to `due`, in blocks, each handed to the sink; for a module
+// paced by a clock rather than by a device.
+void module_render_until(openmpt_module* module, uint64_t due, uint64_t* rendered, SoundSink sink, void* context);

@@ -25,11 +25,38 @@ bool window_open(const char* title, WindowMode mode, HostReason* reason);
 // Stops the frame timer, drops every event not yet taken and ends the window; again is harmless.
 void window_close();
 
-enum PlatformEvent : uint8_t {
+// A key press in the demo's terms, whatever the host calls it; what a key does is the shell's to decide.
+enum DemoKey : uint8_t {
+    KEY_ESCAPE,
+    KEY_ALT,    // either Alt key itself
+    KEY_F10,
+    KEY_OTHER,  // any other key
+};
+
+struct KeyPress {
+    DemoKey key = KEY_OTHER;
+    bool alt_held = false;  // with an Alt key down (an Alt key itself may or may not count as held)
+
+    bool operator==(const KeyPress&) const = default;
+};
+
+enum PlatformEventKind : uint8_t {
     EVENT_FRAME,         // the frame timer: at most one is ever pending, so a slow frame delays the next
-    EVENT_END_KEY,       // Escape, Alt, F10, or any key pressed with Alt; in a resizable window Escape alone
+    EVENT_KEY,           // a key pressed, as `key`
     EVENT_STOP_REQUEST,  // the outside world asks the demo to end: a window-manager close, SIGINT, SIGTERM, SIGHUP
     EVENT_CLOSE,         // the demo's own close request, from event_post_close
+};
+
+struct PlatformEvent {
+    PlatformEventKind kind = EVENT_FRAME;
+    KeyPress key{};  // for EVENT_KEY
+
+    // Not explicit: an event without a key is written as its kind alone.
+    constexpr PlatformEvent(PlatformEventKind event_kind = EVENT_FRAME, KeyPress press = {})
+        : kind(event_kind), key(press)
+    {
+    }
+    bool operator==(const PlatformEvent&) const = default;
 };
 // A stop signal that comes before the first event is taken ends the process at once with status 0 instead:
 // start-up may wait where no event is ever looked at (on a display that never answers).
@@ -99,8 +126,13 @@ enum MusicStart : uint8_t {
     MUSIC_NO_MODULE,  // the file is missing, unreadable, or not a module
 };
 
-// Opens the default output, loads the module to loop for ever and plays it from order 0, row 0.
-MusicStart music_start(const char* path, HostReason* reason);
+enum MusicOutput : uint8_t {
+    MUSIC_TO_DEVICE,  // the default output
+    MUSIC_SILENT,     // none: the module is still rendered, paced by the clock, and its sound thrown away
+};
+
+// Opens the output, loads the module to loop for ever and plays it from order 0, row 0.
+MusicStart music_start(const char* path, MusicOutput output, HostReason* reason);
 // The position of the sound being heard; order 0, row 0 before the start and after music_stop.
 MusicPosition music_position();
 // All sound ends at once; again is harmless.

@@ -6,17 +6,21 @@
 #include <string>
 
 #include "common/version.h"
+#include "engine/fade.h"
 #include "shell/position_log.h"
 #include "shell/startup.h"
 #include "shell/window.h"
 
 const char* const DEMO_USAGE =
-    "Usage: lumen_vessel [--window]\n"
+    "Usage: lumen_vessel [--window] [--no-sound] [--gentle]\n"
     "Plays the demo: the module \"lv.xm\" with the pictures of \"lv.dat\", both read from the current folder,\n"
     "full screen until the music reaches its end. Escape, Alt or F10 ends it at once.\n"
     "\n"
     "  --window    play in a window that can be moved and resized, twice the picture's size where the\n"
     "              screen has room; there Escape or closing the window ends it\n"
+    "  --no-sound  play without a sound device: the pictures follow the music as if it were heard\n"
+    "  --gentle    gentle flashes: every flash dimmed and within the photosensitivity guidelines' rate,\n"
+    "              for viewers sensitive to flashing light (the full flashes reach 4 a second)\n"
     "  -h, --help  show this help and exit\n"
     "  --version   show the version and exit\n"
     "\n"
@@ -30,26 +34,38 @@ constexpr int EXIT_USAGE = 2;
 
 }  // namespace
 
-int demo_program(int argc, char** argv)
+bool read_command_line(int argc, char** argv, int* status)
 {
+    *status = 0;
     for (int i = 1; i < argc; i++) {
         const std::string arg = argv[i];
         if (arg == "-h" || arg == "--help") {
             std::fputs(DEMO_USAGE, stdout);
-            return 0;
+            return false;
         }
         if (arg == "--version") {
             std::printf("%s %s\n", PROGRAM, LV_VERSION);
-            return 0;
+            return false;
         }
         if (arg == "--window") {
             main_window_mode = WINDOW_RESIZABLE;
-            continue;
+        } else if (arg == "--no-sound") {
+            music_output = MUSIC_SILENT;
+        } else if (arg == "--gentle") {
+            gentle_flashes = true;
+        } else {
+            const char* what = arg.size() > 1 && arg[0] == '-' ? "unknown option" : "unexpected argument";
+            std::fprintf(stderr, "%s: %s '%s'\nTry '%s --help'.\n", PROGRAM, what, arg.c_str(), PROGRAM);
+            *status = EXIT_USAGE;
+            return false;
         }
-        const char* what = arg.size() > 1 && arg[0] == '-' ? "unknown option" : "unexpected argument";
-        std::fprintf(stderr, "%s: %s '%s'\n%s", PROGRAM, what, arg.c_str(), DEMO_USAGE);
-        return EXIT_USAGE;
     }
     position_log_path = std::getenv("LV_POSITION_LOG");
-    return demo_main();
+    return true;
+}
+
+int demo_program(int argc, char** argv)
+{
+    int status = 0;
+    return read_command_line(argc, argv, &status) ? demo_main() : status;
 }

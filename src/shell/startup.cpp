@@ -19,11 +19,11 @@ constexpr const char* MODULE_PATH = "lv.xm";
 bool start_music()
 {
     HostReason reason{};
-    switch (music_start(MODULE_PATH, &reason)) {
+    switch (music_start(MODULE_PATH, music_output, &reason)) {
     case MUSIC_PLAYING:
         return true;
     case MUSIC_NO_DEVICE:
-        fatal_exit(with_reason("Can't initialize device", reason).c_str());
+        fatal_exit((with_reason("Can't initialize device", reason) + "\n" + NO_SOUND_HINT).c_str());
     case MUSIC_NO_MODULE:
         break;
     }
@@ -32,6 +32,8 @@ bool start_music()
 }
 
 }  // namespace
+
+MusicOutput music_output = MUSIC_TO_DEVICE;
 
 bool demo_start()
 {

@@ -8,6 +8,11 @@
 // The order whose arrival ends the demo.
 constexpr int32_t END_ORDER = 11;
 
+// To the sound device unless the command line asked for silence.
+extern MusicOutput music_output;
+// What the message of a missing sound device adds.
+constexpr const char* NO_SOUND_HINT = "lumen_vessel --no-sound plays the demo without sound";
+
 // The whole demo; the process's exit status, 0 on every path.
 int demo_main();
 

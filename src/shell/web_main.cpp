@@ -1,5 +1,11 @@
-// The lumen_vessel page's program: the demo in turns, since a page's script can't block. main starts it; the page
-// calls web_turn on every timer tick and key press, and each turn hands the demo every event that is there.
+// The lumen_vessel page's program: the demo in turns, since a page's script can't block. main starts it (with
+// --no-sound when the page plays it silent); the page hands in its keys (web_key) and calls web_turn on every
+// timer tick and key press, and each turn hands the demo every event that is there.
+#include <emscripten.h>
+
+#include "platform/web/web_input.h"
+#include "shell/command_line.h"
+#include "shell/keys.h"
 #include "shell/startup.h"
 #include "shell/window.h"
 
@@ -9,10 +15,17 @@ bool running;
 
 }  // namespace
 
-int main()
+int main(int argc, char** argv)
 {
-    running = demo_start();
-    return 0;
+    int status = 0;
+    running = read_command_line(argc, argv, &status) && demo_start();
+    return status;
+}
+
+// A key the page saw, handed to the demo; 1 when it ends the demo, which the browser then must not act on.
+extern "C" EMSCRIPTEN_KEEPALIVE int web_key(const char* name, int alt_held)
+{
+    return key_ends_demo(web_key_pressed(name, alt_held != 0), main_window_mode) ? 1 : 0;
 }
 
 // 1 while the demo runs, 0 once it has ended (or never started).

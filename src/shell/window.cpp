@@ -2,6 +2,7 @@
 #include "shell/window.h"
 
 #include "shell/display.h"
+#include "shell/keys.h"
 #include "shell/report.h"
 
 bool main_window;
@@ -37,12 +38,16 @@ void destroy_main_window()
 
 void window_proc(PlatformEvent event)
 {
-    switch (event) {
+    switch (event.kind) {
     case EVENT_FRAME:
         draw_frame();
         flip_frame();
         break;
-    case EVENT_END_KEY:
+    case EVENT_KEY:
+        if (key_ends_demo(event.key, main_window_mode)) {
+            end_demo();
+        }
+        break;
     case EVENT_STOP_REQUEST:
         end_demo();
         break;

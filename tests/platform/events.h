@@ -6,11 +6,15 @@
 
 #include "platform/platform.h"
 
-// GoogleTest would otherwise print an event as a character.
+// GoogleTest would otherwise print an event as its bytes.
 inline void PrintTo(PlatformEvent event, std::ostream* out)
 {
-    const char* const names[] = {"EVENT_FRAME", "EVENT_END_KEY", "EVENT_STOP_REQUEST", "EVENT_CLOSE"};
-    *out << names[event];
+    const char* const names[] = {"EVENT_FRAME", "EVENT_KEY", "EVENT_STOP_REQUEST", "EVENT_CLOSE"};
+    *out << names[event.kind];
+    if (event.kind == EVENT_KEY) {
+        const char* const keys[] = {"Escape", "Alt", "F10", "other"};
+        *out << " " << keys[event.key.key] << (event.key.alt_held ? " with Alt" : "");
+    }
 }
 
 // Everything that waits, taken without blocking; once close_after events are taken, a close is posted.

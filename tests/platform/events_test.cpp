@@ -32,16 +32,16 @@ struct Ordering {
 
 const Ordering ORDERINGS[] = {
     {"a posted close comes before input and before a frame already due",
-     {{0, EVENT_END_KEY, true}}, true, -1, {EVENT_CLOSE, EVENT_END_KEY, EVENT_FRAME}},
+     {{0, ESCAPE_PRESSED, true}}, true, -1, {EVENT_CLOSE, ESCAPE_PRESSED, EVENT_FRAME}},
     {"input comes in arrival order, before a frame that fell due in the same pump, and two ticks make one frame",
-     {{0, EVENT_STOP_REQUEST, true}, {0, EVENT_END_KEY, true}}, false, -1,
-     {EVENT_STOP_REQUEST, EVENT_END_KEY, EVENT_FRAME}},
+     {{0, EVENT_STOP_REQUEST, true}, {0, ESCAPE_PRESSED, true}}, false, -1,
+     {EVENT_STOP_REQUEST, ESCAPE_PRESSED, EVENT_FRAME}},
     // A key and a timer tick in one pump: the close the key leads to must win, or one more frame is drawn.
     {"a close posted while a frame is already due still comes before it",
-     {{0, EVENT_END_KEY, true}}, false, 1, {EVENT_END_KEY, EVENT_CLOSE, EVENT_FRAME}},
+     {{0, ESCAPE_PRESSED, true}}, false, 1, {ESCAPE_PRESSED, EVENT_CLOSE, EVENT_FRAME}},
     {"a close posted after the last input comes before the frame",
-     {{0, EVENT_END_KEY, true}, {0, EVENT_STOP_REQUEST}}, false, 2,
-     {EVENT_END_KEY, EVENT_STOP_REQUEST, EVENT_CLOSE, EVENT_FRAME}},
+     {{0, ESCAPE_PRESSED, true}, {0, EVENT_STOP_REQUEST}}, false, 2,
+     {ESCAPE_PRESSED, EVENT_STOP_REQUEST, EVENT_CLOSE, EVENT_FRAME}},
 };
 
 TEST_F(Headless, EventsComeInTheOrderTheDemoReliesOn)
@@ -60,7 +60,7 @@ TEST_F(Headless, EventsComeInTheOrderTheDemoReliesOn)
 // Input number i of a burst: two kinds in no short period, so that one slot off shows.
 PlatformEvent burst_input(int i)
 {
-    return i % 3 == 0 || i % 7 == 0 ? EVENT_STOP_REQUEST : EVENT_END_KEY;
+    return i % 3 == 0 || i % 7 == 0 ? EVENT_STOP_REQUEST : ESCAPE_PRESSED;
 }
 
 // The ring holds sixteen: the sixteenth is kept, the seventeenth and later dropped, and the frame still comes.
@@ -94,7 +94,7 @@ TEST_F(Headless, AFullQueueKeepsSixteenInputsInOrderDropsTheNewestAndStillGivesT
 
 TEST_F(Headless, ClosingTheWindowDropsWhatWasNotTaken)
 {
-    headless_script.events = {{0, EVENT_END_KEY, true}};
+    headless_script.events = {{0, ESCAPE_PRESSED, true}};
     event_post_close();
     PlatformEvent event{};
     ASSERT_TRUE(event_poll(&event));
@@ -107,7 +107,7 @@ TEST_F(Headless, ScriptedInputWaitsForItsFrameCountAndFramesPaceTheClock)
 {
     headless_clock = 5000;
     headless_script.frame_rate = 60;
-    headless_script.events = {{3, EVENT_END_KEY}};
+    headless_script.events = {{3, ESCAPE_PRESSED}};
     std::vector<uint32_t> clocks;
     while (event_wait() == EVENT_FRAME) {
         clocks.push_back(headless_clock);

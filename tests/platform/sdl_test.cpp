@@ -1,5 +1,6 @@
-// The SDL backend on SDL's dummy drivers: keys, stop requests and signals, the coalesced frame timer, the
-// presented picture, and the refusal of a driver that shows nothing unless it was asked for.
+// The SDL backend on SDL's dummy drivers: keys (the browser's too, through one table), stop requests and
+// signals, the coalesced frame timer, the presented picture, and the refusal of a driver that shows nothing
+// unless it was asked for.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -14,8 +15,10 @@
 
 #include "common/geometry.h"
 #include "platform/platform.h"
-#include "tests/platform/events.h"
 #include "platform/sdl/sdl_internal.h"
+#include "platform/web/browser_keys.h"
+#include "shell/keys.h"
+#include "tests/platform/events.h"
 
 namespace {
 
@@ -45,40 +48,51 @@ void push_key(SDL_Keycode key, Uint16 mod)
     SDL_PushEvent(&event);
 }
 
+// One key table for both backends and the shell's one rule: each row as SDL and as a browser report it.
 struct KeyCase {
     SDL_Keycode key;
     Uint16 mod;
+    const char* browser_name;  // KeyboardEvent.key
+    bool browser_alt;          // KeyboardEvent.altKey
     bool ends_full_screen;
     bool ends_in_a_window;  // beside other windows Alt and F10 belong to the desktop
 };
 
 const KeyCase KEY_CASES[] = {
-    {SDLK_ESCAPE, KMOD_NONE, true, true},
-    {SDLK_a, KMOD_NONE, false, false},
-    {SDLK_LALT, KMOD_LALT, true, false},  // Alt alone comes with its own modifier set
-    {SDLK_RALT, KMOD_NONE, true, false},
-    {SDLK_F10, KMOD_NONE, true, false},
-    {SDLK_TAB, KMOD_LALT, true, false},
-    {SDLK_F4, KMOD_LALT, true, false},
-    {SDLK_ESCAPE, KMOD_RALT, true, true},
-    {SDLK_F4, KMOD_CTRL, false, false},
-    {SDLK_RETURN, KMOD_SHIFT, false, false},
+    {SDLK_ESCAPE, KMOD_NONE, "Escape", false, true, true},
+    {SDLK_a, KMOD_NONE, "a", false, false, false},
+    {SDLK_LALT, KMOD_LALT, "Alt", true, true, false},  // Alt alone comes with its own modifier set
+    {SDLK_RALT, KMOD_NONE, "Alt", false, true, false},
+    {SDLK_F10, KMOD_NONE, "F10", false, true, false},
+    {SDLK_TAB, KMOD_LALT, "Tab", true, true, false},
+    {SDLK_F4, KMOD_LALT, "F4", true, true, false},
+    {SDLK_ESCAPE, KMOD_RALT, "Escape", true, true, true},
+    {SDLK_F4, KMOD_CTRL, "F4", false, false, false},
+    {SDLK_RETURN, KMOD_SHIFT, "Enter", false, false, false},
 };
 
-void expect_end_keys(bool in_a_window)
+std::string name_of(const KeyCase& c)
+{
+    return std::string(SDL_GetKeyName(c.key)) + " mod " + std::to_string(c.mod);
+}
+
+void expect_end_keys(WindowMode mode)
 {
     for (const KeyCase& c : KEY_CASES) {
         push_key(c.key, c.mod);
-        const bool ends = in_a_window ? c.ends_in_a_window : c.ends_full_screen;
-        const std::vector<PlatformEvent> expected =
-            ends ? std::vector<PlatformEvent>{EVENT_END_KEY} : std::vector<PlatformEvent>{};
-        EXPECT_EQ(waiting_events(), expected) << SDL_GetKeyName(c.key) << " mod " << c.mod;
+        const std::vector<PlatformEvent> events = waiting_events();
+        ASSERT_EQ(events.size(), 1u) << name_of(c);
+        ASSERT_EQ(events[0].kind, EVENT_KEY) << name_of(c);
+        EXPECT_EQ(key_ends_demo(events[0].key, mode), mode == WINDOW_RESIZABLE ? c.ends_in_a_window : c.ends_full_screen)
+            << name_of(c);
     }
 }
 
 TEST_F(SdlBackend, EndKeysEndTheDemoAndOtherKeysDoNothing)
 {
-    expect_end_keys(false);
+    expect_end_keys(WINDOW_FULL_SCREEN);
+    push_key(SDLK_ESCAPE, KMOD_NONE);
+    EXPECT_EQ(waiting_events(), (std::vector<PlatformEvent>{{EVENT_KEY, {KEY_ESCAPE, false}}}));
 }
 
 TEST_F(SdlBackend, InAResizableWindowOnlyEscapeEndsTheDemo)
@@ -87,7 +101,36 @@ TEST_F(SdlBackend, InAResizableWindowOnlyEscapeEndsTheDemo)
     HostReason reason{};
     ASSERT_TRUE(window_open("sdl test", WINDOW_RESIZABLE, &reason)) << reason.text;
     EXPECT_NE(SDL_GetWindowFlags(sdl_window) & SDL_WINDOW_RESIZABLE, 0u);
-    expect_end_keys(true);
+    expect_end_keys(WINDOW_RESIZABLE);
+}
+
+// The page hands the browser's key names to the same rule through the browser backend's reading of them.
+TEST(BrowserKeys, TheKeyTableEndsTheDemoAsOnTheDesktop)
+{
+    for (const WindowMode mode : {WINDOW_FULL_SCREEN, WINDOW_RESIZABLE}) {
+        for (const KeyCase& c : KEY_CASES) {
+            EXPECT_EQ(key_ends_demo(browser_key(c.browser_name, c.browser_alt), mode),
+                      mode == WINDOW_RESIZABLE ? c.ends_in_a_window : c.ends_full_screen)
+                << c.browser_name << (c.browser_alt ? " with Alt" : "") << " mode " << int{mode};
+        }
+    }
+}
+
+// Keys held down while nothing takes events (start-up) stay in SDL's queue rather than overflowing the demo's.
+TEST_F(SdlBackend, KeysBeyondTheQueuesRoomWaitInSdlsOwnAndAHeldKeyCountsOnce)
+{
+    for (int i = 0; i < 40; ++i) {
+        push_key(SDLK_a, KMOD_NONE);
+    }
+    push_key(SDLK_ESCAPE, KMOD_NONE);
+    SDL_Event repeat{};
+    repeat.type = SDL_KEYDOWN;
+    repeat.key.keysym.sym = SDLK_ESCAPE;
+    repeat.key.repeat = 1;
+    SDL_PushEvent(&repeat);
+    const std::vector<PlatformEvent> events = waiting_events();
+    ASSERT_EQ(events.size(), 41u);
+    EXPECT_EQ(events.back(), (PlatformEvent{EVENT_KEY, {KEY_ESCAPE, false}}));
 }
 
 TEST_F(SdlBackend, QuitEventAndStopSignalsAreStopRequestsOnceTheLoopRuns)
@@ -164,7 +207,7 @@ TEST_F(SdlBackend, FrameTimerNeverQueuesMoreThanOneEventAndACloseStillComesFirst
     // A key and a tick in one pump, as SDL delivers them: the close the key leads to comes before the frame.
     SDL_Delay(50);
     push_key(SDLK_ESCAPE, KMOD_NONE);
-    EXPECT_EQ(event_wait(), EVENT_END_KEY);
+    EXPECT_EQ(event_wait(), (PlatformEvent{EVENT_KEY, {KEY_ESCAPE, false}}));
     event_post_close();
     EXPECT_EQ(event_wait(), EVENT_CLOSE);
     EXPECT_EQ(event_wait(), EVENT_FRAME);

@@ -1,11 +1,13 @@
 // The demo's command line: help, version and refused arguments print and end before anything opens; --window
-// asks the backend for a resizable window, no argument for the full screen.
+// asks the backend for a resizable window, no argument for the full screen; --no-sound for silent music;
+// --gentle the gentle flashes.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "common/version.h"
+#include "engine/fade.h"
 #include "platform/headless/headless.h"
 #include "shell/command_line.h"
 #include "tests/shell/demo_fixture.h"
@@ -36,6 +38,7 @@ Outcome run_demo_program(std::vector<std::string> args)
 TEST(DemoCommandLine, HelpVersionAndRefusalsPrintAndOpenNothing)
 {
     const std::string help = DEMO_USAGE;
+    const std::string try_help = "Try 'lumen_vessel --help'.\n";
     const std::string version = std::string("lumen_vessel ") + LV_VERSION + "\n";
     struct Case {
         std::vector<std::string> args;
@@ -46,10 +49,12 @@ TEST(DemoCommandLine, HelpVersionAndRefusalsPrintAndOpenNothing)
         {{"-h"}, {0, help, ""}},
         {{"--version"}, {0, version, ""}},
         {{"--window", "--help"}, {0, help, ""}},
-        {{"--bogus"}, {2, "", "lumen_vessel: unknown option '--bogus'\n" + help}},
-        {{"--window", "lv.dat"}, {2, "", "lumen_vessel: unexpected argument 'lv.dat'\n" + help}},
-        {{"-"}, {2, "", "lumen_vessel: unexpected argument '-'\n" + help}},
-        {{"--bogus", "--help"}, {2, "", "lumen_vessel: unknown option '--bogus'\n" + help}},
+        {{"--no-sound", "--version"}, {0, version, ""}},
+        {{"--bogus"}, {2, "", "lumen_vessel: unknown option '--bogus'\n" + try_help}},
+        {{"--window", "lv.dat"}, {2, "", "lumen_vessel: unexpected argument 'lv.dat'\n" + try_help}},
+        {{"-"}, {2, "", "lumen_vessel: unexpected argument '-'\n" + try_help}},
+        {{"--bogus", "--help"}, {2, "", "lumen_vessel: unknown option '--bogus'\n" + try_help}},
+        {{"--nosound"}, {2, "", "lumen_vessel: unknown option '--nosound'\n" + try_help}},
     };
     for (const Case& c : cases) {
         headless_reset();
@@ -62,36 +67,53 @@ TEST(DemoCommandLine, HelpVersionAndRefusalsPrintAndOpenNothing)
     }
 }
 
-struct WindowModeCase {
+struct ModeCase {
     const char* name;
     std::vector<std::string> args;
     const char* window_open;
+    const char* music_start;
 };
 
-void PrintTo(const WindowModeCase& c, std::ostream* os)
+void PrintTo(const ModeCase& c, std::ostream* os)
 {
     *os << c.name;
 }
 
-struct DemoWindowMode : DemoTest, ::testing::WithParamInterface<WindowModeCase> {};
+struct DemoMode : DemoTest, ::testing::WithParamInterface<ModeCase> {};
 
-TEST_P(DemoWindowMode, OpensTheWindowAskedFor)
+TEST_P(DemoMode, OpensTheWindowAndTheMusicAskedFor)
 {
     enter_data_folder(true, false);
-    headless_script.events = {{0, EVENT_END_KEY}};
+    headless_script.events = {{0, ESCAPE_PRESSED}};
     const Outcome outcome = run_demo_program(GetParam().args);
     EXPECT_EQ(outcome.status, 0) << outcome.err;
     ASSERT_FALSE(headless_log.empty());
     EXPECT_EQ(headless_log.front(), GetParam().window_open);
+    EXPECT_TRUE(log_has_in_order({GetParam().music_start}));
 }
 
-const WindowModeCase WINDOW_MODE_CASES[] = {
-    {"NoArgumentIsFullScreen", {}, "window_open lumen_vessel / vostra"},
-    {"WindowIsResizable", {"--window"}, "window_open lumen_vessel / vostra (resizable)"},
-    {"WindowTwiceIsStillOne", {"--window", "--window"}, "window_open lumen_vessel / vostra (resizable)"},
+const ModeCase MODE_CASES[] = {
+    {"NoArgumentIsFullScreenWithSound", {}, "window_open lumen_vessel / vostra", "music_start lv.xm"},
+    {"WindowIsResizable", {"--window"}, "window_open lumen_vessel / vostra (resizable)", "music_start lv.xm"},
+    {"WindowTwiceIsStillOne", {"--window", "--window"}, "window_open lumen_vessel / vostra (resizable)",
+     "music_start lv.xm"},
+    {"NoSoundIsSilentInEitherOrder", {"--no-sound", "--window"}, "window_open lumen_vessel / vostra (resizable)",
+     "music_start lv.xm (silent)"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Shell, DemoWindowMode, ::testing::ValuesIn(WINDOW_MODE_CASES),
+INSTANTIATE_TEST_SUITE_P(Shell, DemoMode, ::testing::ValuesIn(MODE_CASES),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// --gentle sets the engine's gentle flashes and leaves the other options as they are.
+TEST_F(DemoTest, GentlePlaysTheGentleFlashes)
+{
+    enter_data_folder(true, false);
+    headless_script.events = {{0, ESCAPE_PRESSED}};
+    const Outcome outcome = run_demo_program({"--gentle", "--window"});
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_TRUE(gentle_flashes);
+    ASSERT_FALSE(headless_log.empty());
+    EXPECT_EQ(headless_log.front(), "window_open lumen_vessel / vostra (resizable)");
+}
 
 }  // namespace

@@ -1,11 +1,11 @@
 #!/bin/sh
 # The real demo under Xvfb with SDL's dummy audio: played to its end, ended by Escape or a signal, seen on screen,
-# in a window of its own, writing a position log that lv-capture replays; and the first failures a newcomer
-# meets, each of which must end at once with status 0 and say why.
+# in a window of its own, writing a position log that lv-capture replays, played without any sound device; and the
+# first failures a newcomer meets, each of which must end at once with status 0 and say why.
 # Usage: demo_e2e.sh MODE PROGRAM FOLDER [SCREENSHOT.png | LV_CAPTURE]
-#   MODE: end, escape, signal, screenshot (SCREENSHOT.png), window, log (LV_CAPTURE), no-archive, no-module
-#         (under Xvfb); no-display, unreachable-display (without one), signal-start-up (on an X server that
-#         never answers)
+#   MODE: end, escape, signal, screenshot (SCREENSHOT.png), window, log (LV_CAPTURE), no-sound (SCREENSHOT.png),
+#         no-sound-sync, no-device, no-archive, no-module (under Xvfb); no-display, unreachable-display (without
+#         one), signal-start-up (on an X server that never answers)
 # The demo starts in FOLDER, which holds its data (or not, for the installed command); no-archive and no-module
 # take the data from it and start the demo in folders of their own.
 # Every wait is for a condition, with a deadline far beyond what an idle machine needs: a sanitized build on a
@@ -14,7 +14,8 @@ set -eu
 . "$(dirname "$0")/../script_lib.sh"
 
 usage="usage: demo_e2e.sh MODE PROGRAM FOLDER [SCREENSHOT.png | LV_CAPTURE], MODE one of end escape signal
-       screenshot window log no-archive no-module no-display unreachable-display signal-start-up"
+       screenshot window log no-sound no-sound-sync no-device no-archive no-module no-display unreachable-display
+       signal-start-up"
 
 # Starts the demo in the background, in the data folder (or in folder $1), with the arguments $demo_args and
 # its output kept for the checks.
@@ -122,6 +123,15 @@ letterboxed_in_window() {
     picture_in "400x300+$((X + 250))+$((Y + 50))" && black_in "170x400+$X+$Y"
 }
 
+# The clock reading of the first frame at each order from 1 up, less that of order 1 (where the music has
+# surely started), one a line, from position log $1.
+order_times() {
+    awk '$2 != last { last = $2; if ($2 >= 1) { if (!base) base = $1; print $2, $1 - base } }' "$1"
+}
+
+# A driver name SDL does not have: no sound device at all.
+NO_AUDIO=no-such-driver
+
 # The middle of the 1280 x 800 screen, which shows the 640 x 480 picture at 1066 x 800.
 SCREEN_MIDDLE=600x300+340+250
 
@@ -199,6 +209,44 @@ inside_display() {
         frames=$(find "$work/frames" -name 'frame-*.png' | wc -l)
         [ "$frames" -eq "$lines" ] || fail "lv-capture drew $frames frames of a log of $lines lines"
         ;;
+    no-sound)
+        # Without a sound device it plays all the same, and a signal still ends it with status 0.
+        export SDL_AUDIODRIVER=$NO_AUDIO
+        demo_args=--no-sound
+        shot=$work/screen.png
+        start_demo
+        wait_until 60 "picture on the screen" picture_in $SCREEN_MIDDLE
+        sleep 5
+        wait_until 60 "picture on the screen mid-run" picture_in $SCREEN_MIDDLE
+        kill -TERM "$pid"
+        finish_demo 30
+        ;;
+    no-sound-sync)
+        # The silent run's orders come when the dummy device's do: the module sets the pace without a device.
+        export LV_POSITION_LOG="$work/heard.log"
+        start_demo
+        finish_demo 90
+        export LV_POSITION_LOG="$work/silent.log" SDL_AUDIODRIVER=$NO_AUDIO
+        demo_args=--no-sound
+        start_demo
+        finish_demo 90
+        [ "$(tail -n 1 "$work/silent.log" | cut -d ' ' -f 2)" -eq 11 ] || fail "the silent run did not reach order 11"
+        order_times "$work/heard.log" >"$work/heard.times"
+        order_times "$work/silent.log" >"$work/silent.times"
+        [ "$(wc -l <"$work/silent.times")" -eq 11 ] || fail "the silent run skipped orders: $(cat "$work/silent.times")"
+        # A busy machine draws late by some frames, and SDL's dummy device keeps time only roughly (some 3 % fast
+        # here, the silent run within a frame of the module's own tempo); far more than that is another pace.
+        join "$work/heard.times" "$work/silent.times" | awk '
+            { d = $3 - $2; if (d < 0) d = -d
+              if (d > 150 + $2 / 20) { print "order " $1 ": " $2 " ms with the device, " $3 " ms silent"; bad = 1 } }
+            END { exit bad }' >&2 || fail "the silent run keeps another pace than the device"
+        ;;
+    no-device)
+        export SDL_AUDIODRIVER=$NO_AUDIO
+        fails_saying "$data" "Can't initialize device"
+        grep -qF -- "--no-sound plays the demo without sound" "$work/stderr" ||
+            fail "the message without a device does not mention --no-sound: $(cat "$work/stderr")"
+        ;;
     no-archive)
         mkdir "$work/empty"
         fails_saying "$work/empty" "can't open \"lv.dat\" in $work/empty: No such file or directory"
@@ -248,7 +296,8 @@ data=$3
 extra=${4:-}
 
 case $mode in
-end | escape | signal | window | no-archive | no-module | no-display | unreachable-display | signal-start-up) ;;
+end | escape | signal | window | no-sound | no-sound-sync | no-device | no-archive | no-module | no-display | \
+    unreachable-display | signal-start-up) ;;
 screenshot | log) [ -n "$extra" ] || fail "$usage" ;;
 *) fail "$usage" ;;
 esac

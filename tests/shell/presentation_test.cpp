@@ -46,7 +46,7 @@ TEST_P(Presentation, SecondFrame)
     // Order 2, row 63 is in the one slow flash: with a tick per frame, every drawn frame has a palette of its own.
     headless_script.positions = {{0, {2, 63}}};
     headless_script.frame_rate = 50;
-    headless_script.events = {{3, EVENT_END_KEY}};
+    headless_script.events = {{3, ESCAPE_PRESSED}};
     headless_script.back_buffer_fails = c.back_buffer_fails;
     headless_script.presents = c.presents;
     headless_script.restore_fails = c.restore_fails;

@@ -168,7 +168,8 @@ TEST_F(DemoTest, AudioDeviceFailureEndsTheProcessWithStatusZero)
 {
     enter_data_folder(true, false);
     headless_script.audio_fails = true;
-    EXPECT_EXIT(demo_main(), ::testing::ExitedWithCode(0), "Can't initialize device" + REASON);
+    EXPECT_EXIT(demo_main(), ::testing::ExitedWithCode(0),
+                "Can't initialize device" + REASON + "\nlumen_vessel --no-sound plays the demo without sound\n");
 }
 
 struct ModuleCase {
@@ -205,7 +206,7 @@ INSTANTIATE_TEST_SUITE_P(Shell, ModuleFails, ::testing::ValuesIn(MODULE_CASES),
 TEST_F(DemoTest, EscapePressedDuringLoadingEndsTheDemoRightAfterTheMusicStarts)
 {
     enter_data_folder(true, false);
-    headless_script.events = {{0, EVENT_END_KEY}};
+    headless_script.events = {{0, ESCAPE_PRESSED}};
     EXPECT_EQ(demo_main(), 0);
     std::vector<std::string> expected = {"frame_timer_start 10", "music_start lv.xm", "music_position", "music_stop"};
     expected.insert(expected.end(), CLOSE_SEQUENCE.begin(), CLOSE_SEQUENCE.end());
@@ -216,7 +217,7 @@ TEST_F(DemoTest, EscapePressedDuringLoadingEndsTheDemoRightAfterTheMusicStarts)
 TEST_F(DemoTest, AFrameDueWhenTheEndKeyArrivesIsNeverDrawn)
 {
     enter_data_folder(true, false);
-    headless_script.events = {{2, EVENT_END_KEY, true}};
+    headless_script.events = {{2, ESCAPE_PRESSED, true}};
     Presented presented;
     record_presented(&presented);
     EXPECT_EQ(demo_main(), 0);
@@ -261,14 +262,22 @@ std::vector<uint8_t> module_of_three_patterns()
     return write_xm(module);
 }
 
+std::vector<uint8_t> fast_test_module()
+{
+    return compose_module(ModuleTempo::FAST_TEST);
+}
+
+// Silent, where no device would open, the module still sets the pace.
 struct PlayedModule {
     const char* name;
     std::vector<uint8_t> (*make)();
+    MusicOutput output;
 };
 
 const PlayedModule PLAYED_MODULES[] = {
-    {"FastTestModule", [] { return compose_module(ModuleTempo::FAST_TEST); }},
-    {"OrdersNotInPatternOrder", module_of_three_patterns},
+    {"FastTestModule", fast_test_module, MUSIC_TO_DEVICE},
+    {"OrdersNotInPatternOrder", module_of_three_patterns, MUSIC_TO_DEVICE},
+    {"SilentWithoutADevice", fast_test_module, MUSIC_SILENT},
 };
 
 void PrintTo(const PlayedModule& c, std::ostream* out)
@@ -283,6 +292,8 @@ TEST_P(ModulePlays, InLockStepToOrderElevenAndEndsByItself)
     enter_data_folder(true, false);
     std::string error;
     ASSERT_TRUE(write_file("lv.xm", GetParam().make(), &error)) << error;
+    music_output = GetParam().output;
+    headless_script.audio_fails = GetParam().output == MUSIC_SILENT;
     headless_script.module_positions = true;
     headless_script.keep_log = false;
     uint64_t frames_heard = 0;

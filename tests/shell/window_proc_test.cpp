@@ -20,10 +20,11 @@ struct Row {
 
 // CLOSE ends the window, so it comes last.
 const Row ROWS[] = {
-    {EVENT_FRAME,        {"back_buffer", "present"},        {},            true},
-    {EVENT_END_KEY,      {"music_stop"},                    {EVENT_CLOSE}, true},
-    {EVENT_STOP_REQUEST, {"music_stop"},                    {EVENT_CLOSE}, true},
-    {EVENT_CLOSE,        {"display_close", "window_close"}, {},            false},
+    {EVENT_FRAME,                    {"back_buffer", "present"},        {},            true},
+    {{EVENT_KEY, {KEY_OTHER, false}}, {},                               {},            true},
+    {ESCAPE_PRESSED,                 {"music_stop"},                    {EVENT_CLOSE}, true},
+    {EVENT_STOP_REQUEST,             {"music_stop"},                    {EVENT_CLOSE}, true},
+    {EVENT_CLOSE,                    {"display_close", "window_close"}, {},            false},
 };
 
 TEST_F(DemoTest, WindowProcedureFollowsItsEventTable)
@@ -34,7 +35,7 @@ TEST_F(DemoTest, WindowProcedureFollowsItsEventTable)
     ASSERT_TRUE(open_display());
     ASSERT_EQ(load_assets(surface_pitch), 1);
     for (const Row& row : ROWS) {
-        SCOPED_TRACE("event " + std::to_string(row.event));
+        SCOPED_TRACE(::testing::PrintToString(row.event));
         headless_log.clear();
         window_proc(row.event);
         EXPECT_EQ(headless_log, row.action);

@@ -104,7 +104,12 @@ const BadCommandLine BAD_COMMAND_LINES[] = {
     {"lv-capture", {"--scale", "9", "--video", "v.mp4"}, "--scale takes a whole number from 1 to 8, not '9'",
      "lv-capture"},
     {"lv-capture", {"--scale", "2"}, "--scale applies to --video only", "lv-capture"},
-    {"lv-capture", {"--force"}, "--force applies to --png only", "lv-capture"},
+    {"lv-capture", {"--tag", "title=x"}, "--tag applies to --video only", "lv-capture"},
+    {"lv-capture", {"--tag", "=x", "--video", "v.mp4"},
+     "--tag takes KEY=VALUE, KEY of letters, digits and '_', not '=x'", "lv-capture"},
+    {"lv-capture", {"--tag", "ti tle=x", "--video", "v.mp4"},
+     "--tag takes KEY=VALUE, KEY of letters, digits and '_', not 'ti tle=x'", "lv-capture"},
+    {"lv-capture", {"--force"}, "--force applies to --png and --video only", "lv-capture"},
     {"lv-capture", {"--jobs", "0", "--png", "p"}, "--jobs takes a whole number from 1 to 64, not '0'", "lv-capture"},
     {"lv-capture", {"--jobs=65", "--png", "p"}, "--jobs takes a whole number from 1 to 64, not '65'", "lv-capture"},
     {"lv-capture", {"--jobs", "2"}, "--jobs applies to --png only", "lv-capture"},
@@ -131,8 +136,8 @@ TEST(ToolCommandLine, ABadCommandLineIsOneLineAndAPointerToTheHelp)
 
 struct FileError {
     const char* tool;
-    std::vector<std::string> args;  // OUT: a folder holding "file" (a plain file), "lv.dat" (a folder), "fifo"
-                                    // and data/
+    std::vector<std::string> args;  // OUT: a folder holding "file" and "back\\slash" (plain files), "lv.dat"
+                                    // (a folder), "fifo" and data/
     const char* says;               // a line of stderr, after "TOOL: "
 };
 
@@ -144,6 +149,11 @@ const FileError FILE_ERRORS[] = {
     {"lv-pack", {"create", "OUT/missing/new.dat", "OUT/file"}, "OUT/missing/new.dat: No such file or directory"},
     {"lv-pack", {"create", "OUT/lv.dat", "OUT/file"}, "OUT/lv.dat: Is a directory"},
     {"lv-pack", {"create", "OUT/new.dat", "OUT/fifo"}, "OUT/fifo: not a regular file but a FIFO"},
+    {"lv-pack", {"create", "OUT/fifo", "OUT/file"}, "OUT/fifo: not a regular file but a FIFO"},
+    {"lv-pack", {"create", "/dev/null", "OUT/file"}, "/dev/null: not a regular file but a device"},
+    {"lv-pack", {"create", "OUT/file", "OUT/file"}, "OUT/file is also the output: an archive can't hold the file it replaces"},
+    {"lv-pack", {"create", "OUT/new.dat", "OUT/back\\slash"},
+     "OUT/back\\slash: entry name 'BACK\\SLASH': not a name extract could write (a backslash, or . or ..)"},
     {"lv-pack", {"list", "OUT/missing.dat"}, "OUT/missing.dat: can't open: No such file or directory"},
     {"lv-pack", {"check", "OUT/missing.dat"}, "OUT/missing.dat: can't open: No such file or directory"},
     {"lv-capture", {"--data", "OUT/missing"}, "OUT/missing: No such file or directory"},
@@ -151,12 +161,14 @@ const FileError FILE_ERRORS[] = {
     {"lv-capture", {"--positions", "OUT/lv.dat"}, "OUT/lv.dat: Is a directory"},
     {"lv-capture", {"--data", "OUT/data", "--png", "OUT/file"}, "OUT/file: Not a directory"},
     {"lv-capture", {"--data", "OUT/data", "--wav", "OUT/lv.dat"}, "OUT/lv.dat: Is a directory"},
+    {"lv-capture", {"--data", "OUT/data", "--wav", "OUT/fifo"}, "OUT/fifo: not a regular file but a FIFO"},
 };
 
 TEST(ToolCommandLine, AFileErrorNamesTheFileAndTheReason)
 {
     const std::string folder = make_folder();
     write_text(folder + "/file", "a plain file");
+    write_text(folder + "/back\\slash", "a name with a backslash");
     fs::create_directory(folder + "/lv.dat");
     ASSERT_EQ(mkfifo((folder + "/fifo").c_str(), 0600), 0);
     fs::copy(make_data_folder(), folder + "/data");

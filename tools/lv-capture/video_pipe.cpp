@@ -12,11 +12,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <iterator>
 
 #include "common/geometry.h"
 #include "platform/palette_convert.h"
@@ -140,9 +143,14 @@ bool spawn_ffmpeg(const std::vector<std::string>& args, int stdin_fd, FfmpegRun*
         run->pid = -1;
         std::fclose(run->messages);
         run->messages = nullptr;
-        *error = result == ENOENT ? "--video needs ffmpeg, which is not installed or not on the PATH "
-                                    "(on Debian: apt-get install ffmpeg)"
-                                  : std::string("cannot start ffmpeg: ") + std::strerror(result);
+        if (result == ENOENT) {
+            *error = "--video needs ffmpeg, which is not installed or not on the PATH (on Debian: apt-get install ffmpeg)";
+        } else if (result == ENOSYS) {
+            // The WebAssembly build under Node starts no other program.
+            *error = "--video needs the native lv-capture: this build can't start ffmpeg";
+        } else {
+            *error = std::string("cannot start ffmpeg: ") + std::strerror(result);
+        }
         return false;
     }
     return true;
@@ -236,9 +244,24 @@ void close_fd(int* fd)
     }
 }
 
-// The display's own conversion straight into the buffer that goes to ffmpeg, one frame row in every `scale`;
-// each of those rows is then widened in place from its end (pixel x to x * scale and on, which only ever lands
-// on pixels already read) and copied down over the rows below it.
+// Each pixel `scale` times; a fixed count, so that the compiler turns it into lane shuffles.
+template <size_t SCALE>
+void widen_row(const uint32_t* __restrict in, uint32_t* __restrict out)
+{
+    for (size_t x = 0; x < SURFACE_WIDTH; ++x) {
+        for (size_t k = 0; k < SCALE; ++k) {
+            out[x * SCALE + k] = in[x];
+        }
+    }
+}
+
+using WidenFn = void (*)(const uint32_t* __restrict, uint32_t* __restrict);
+constexpr WidenFn WIDEN[] = {nullptr, nullptr, widen_row<2>, widen_row<3>, widen_row<4>,
+                             widen_row<5>, widen_row<6>, widen_row<7>, widen_row<8>};
+static_assert(std::size(WIDEN) == MAX_VIDEO_SCALE + 1);
+
+// The display's own conversion straight into the buffer that goes to ffmpeg, into the first row of every
+// `scale`; each such row is then widened into the row below it, which is copied over the others.
 void convert_frame(VideoPipe* video, const uint8_t* surface, int32_t pitch, const PaletteEntry* palette)
 {
     const size_t scale = video->scale;
@@ -249,32 +272,66 @@ void convert_frame(VideoPipe* video, const uint8_t* surface, int32_t pitch, cons
     if (scale == 1) {
         return;
     }
+    const WidenFn widen = WIDEN[scale];
     for (int32_t y = 0; y < SURFACE_HEIGHT; ++y) {
-        uint8_t* row = frame + static_cast<size_t>(y) * scale * row_bytes;
-        auto* pixels = reinterpret_cast<uint32_t*>(row);
-        for (size_t x = SURFACE_WIDTH; x-- > 0;) {
-            std::fill_n(pixels + x * scale, scale, pixels[x]);
-        }
-        for (size_t k = 1; k < scale; ++k) {
-            std::memcpy(row + k * row_bytes, row, row_bytes);
+        uint8_t* block = frame + static_cast<size_t>(y) * scale * row_bytes;
+        uint8_t* wide = block + row_bytes;
+        widen(reinterpret_cast<const uint32_t*>(block), reinterpret_cast<uint32_t*>(wide));
+        std::memcpy(block, wide, row_bytes);
+        for (size_t k = 2; k < scale; ++k) {
+            std::memcpy(block + k * row_bytes, wide, row_bytes);
         }
     }
 }
 
+// The RGBA frames as YUV 4:2:0, which plays everywhere (the demo's gray pictures lose nothing to its halved
+// chroma), by the BT.709 matrix at limited range, as HD video is, and tagged so: untagged, players guess, and
+// guess differently.
+void add_colour(std::vector<std::string>* args)
+{
+    args->insert(args->end(), {"-vf", "scale=out_color_matrix=bt709:out_range=tv,format=yuv420p", "-colorspace",
+                               "bt709", "-color_primaries", "bt709", "-color_trc", "bt709", "-color_range", "tv"});
+}
+
+void add_file_args(std::vector<std::string>* args, const std::vector<std::string>& file_args, const std::string& path)
+{
+    args->insert(args->end(), file_args.begin(), file_args.end());
+    args->push_back(as_file(path));
+}
+
 }  // namespace
 
-bool video_probe(const std::string& path, uint32_t fps, uint32_t scale, bool sound, std::string* error)
+std::vector<std::string> video_file_args(const std::string& path, const std::vector<std::string>& tags)
+{
+    std::vector<std::string> args;
+    for (const std::string& tag : tags) {
+        args.insert(args.end(), {"-metadata", tag});
+    }
+    std::string extension = std::filesystem::path(path).extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (extension == ".mp4" || extension == ".m4v" || extension == ".mov") {
+        args.insert(args.end(), {"-movflags", "+faststart"});
+    }
+    return args;
+}
+
+bool video_probe(const std::string& path, uint32_t fps, uint32_t scale, bool sound,
+                 const std::vector<std::string>& file_args, std::string* error)
 {
     std::vector<std::string> args = ffmpeg_command();
     args.insert(args.end(), {"-f", "lavfi", "-i", "color=c=black:s=" + frame_size(scale) + ":r=" + std::to_string(fps)});
     if (sound) {
         args.insert(args.end(), {"-f", "lavfi", "-i", "anullsrc=r=" + std::to_string(MUSIC_RATE) + ":cl=stereo", "-map", "1:a"});
     }
-    args.insert(args.end(), {"-map", "0:v", "-t", "0.1", "-pix_fmt", "yuv420p", as_file(path)});
+    args.insert(args.end(), {"-map", "0:v", "-t", "0.1"});
+    add_colour(&args);
+    add_file_args(&args, file_args, path);
     return run_ffmpeg(args, error);
 }
 
-bool video_start(VideoPipe* video, const std::string& path, uint32_t fps, uint32_t scale, std::string* error)
+bool video_start(VideoPipe* video, const std::string& path, uint32_t fps, uint32_t scale,
+                 const std::vector<std::string>& file_args, std::string* error)
 {
     video->scale = scale;
     video->frame_bytes = size_t{SURFACE_WIDTH} * SURFACE_HEIGHT * BYTES_PER_PIXEL * scale * scale;
@@ -291,9 +348,10 @@ bool video_start(VideoPipe* video, const std::string& path, uint32_t fps, uint32
     }
     video->lends = prepare_pipe(fds[1], video->frame_bytes);
     std::vector<std::string> args = ffmpeg_command();
-    // yuv420p plays everywhere, and the demo's gray pictures lose nothing to its halved chroma.
     args.insert(args.end(), {"-f", "rawvideo", "-pix_fmt", "rgba", "-video_size", frame_size(scale), "-framerate",
-                             std::to_string(fps), "-i", "pipe:0", "-pix_fmt", "yuv420p", as_file(path)});
+                             std::to_string(fps), "-i", "pipe:0"});
+    add_colour(&args);
+    add_file_args(&args, file_args, path);
     const bool started = spawn_ffmpeg(args, fds[0], &video->ffmpeg, error);
     close(fds[0]);
     video->fd = fds[1];
@@ -348,10 +406,11 @@ void video_abandon(VideoPipe* video)
     release_frames(video);
 }
 
-bool video_add_sound(const std::string& video, const std::string& wav, const std::string& path, std::string* error)
+bool video_add_sound(const std::string& video, const std::string& wav, const std::string& path,
+                     const std::vector<std::string>& file_args, std::string* error)
 {
     std::vector<std::string> args = ffmpeg_command();
-    args.insert(args.end(), {"-i", as_file(video), "-i", as_file(wav), "-map", "0:v", "-map", "1:a", "-c:v", "copy",
-                             as_file(path)});
+    args.insert(args.end(), {"-i", as_file(video), "-i", as_file(wav), "-map", "0:v", "-map", "1:a", "-c:v", "copy"});
+    add_file_args(&args, file_args, path);
     return run_ffmpeg(args, error);
 }

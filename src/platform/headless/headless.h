@@ -5,7 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/module_player.h"
 #include "platform/platform.h"
+
+// The press a script ends the demo with.
+constexpr PlatformEvent ESCAPE_PRESSED{EVENT_KEY, {KEY_ESCAPE, false}};
 
 // An input event that arrives once this many frame events have been taken.
 struct ScriptedEvent {
@@ -23,8 +27,6 @@ struct ScriptedPosition {
 
 // The visible surface and its palette, each time a present brings a picture to the screen.
 using PresentHook = void (*)(void* context, const uint8_t* surface, int32_t pitch, const PaletteEntry* palette);
-// Every block of sound rendered in lock-step with the clock.
-using AudioHook = void (*)(void* context, const int16_t* stereo, uint32_t frames);
 // Frame event `index` (from 0) is being handed out, its clock already paced; a replay moves the clock and the
 // scripted position from here.
 using FrameHook = void (*)(void* context, uint32_t index);
@@ -59,7 +61,7 @@ struct HeadlessScript {
     // otherwise from `positions`, with the module never opened.
     bool module_positions = false;
     std::vector<ScriptedPosition> positions;
-    AudioHook audio = nullptr;
+    SoundSink audio = nullptr;  // every block of sound rendered in lock-step with the clock
     void* audio_context = nullptr;
 
     bool keep_log = true;

@@ -1,33 +1,14 @@
 // Headless music: a scripted position, or the module rendered in lock-step with the virtual clock.
-#include <algorithm>
-
 #include "platform/backend.h"
 #include "platform/headless/headless_internal.h"
 #include "platform/module_player.h"
 
 namespace {
 
-constexpr uint32_t BLOCK_FRAMES = 1024;
-
 bool playing;
 openmpt_module* module;
 uint32_t play_clock;
 uint64_t frames_rendered;
-int16_t block[2 * BLOCK_FRAMES];
-
-// Renders everything due by the clock, so the module's position is that of the sound at this moment.
-void render_to_clock()
-{
-    const uint64_t due = uint64_t{headless_clock - play_clock} * MUSIC_RATE / 1000;
-    while (frames_rendered < due) {
-        const auto frames = static_cast<uint32_t>(std::min<uint64_t>(due - frames_rendered, BLOCK_FRAMES));
-        module_render(module, MUSIC_RATE, frames, block);
-        if (headless_script.audio != nullptr) {
-            headless_script.audio(headless_script.audio_context, block, frames);
-        }
-        frames_rendered += frames;
-    }
-}
 
 MusicPosition scripted_position()
 {
@@ -47,10 +28,11 @@ void headless_music_reset()
     music_stop();
 }
 
-MusicStart music_start(const char* path, HostReason* reason)
+// Without a device or with none, the sound is rendered in lock-step with the clock all the same.
+MusicStart music_start(const char* path, MusicOutput output, HostReason* reason)
 {
-    headless_note(std::string("music_start ") + path);
-    if (headless_fails(headless_script.audio_fails, reason)) {
+    headless_note(std::string("music_start ") + path + (output == MUSIC_SILENT ? " (silent)" : ""));
+    if (output == MUSIC_TO_DEVICE && headless_fails(headless_script.audio_fails, reason)) {
         return MUSIC_NO_DEVICE;
     }
     if (headless_fails(headless_script.module_fails, reason)) {
@@ -80,7 +62,9 @@ MusicPosition music_position()
     if (module == nullptr) {
         return scripted_position();
     }
-    render_to_clock();
+    // Everything due by the clock, so the module's position is that of the sound at this moment.
+    const uint64_t due = uint64_t{headless_clock - play_clock} * MUSIC_RATE / 1000;
+    module_render_until(module, due, &frames_rendered, headless_script.audio, headless_script.audio_context);
     return module_position(module);
 }
 

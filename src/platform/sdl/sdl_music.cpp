@@ -1,4 +1,5 @@
 // Music through an SDL audio device: libopenmpt renders on SDL's audio thread, which publishes the position heard.
+// Without one, the main thread renders what the clock says is due whenever the position is asked for.
 #include <atomic>
 #include <string>
 
@@ -16,6 +17,11 @@ SDL_AudioDeviceID device;
 uint32_t latency_frames;
 openmpt_module* module;
 std::atomic<bool> playing;
+
+// Silent play: the clock's reading at the start, and the frames rendered since.
+bool silent;
+uint64_t silent_start_ms;
+uint64_t silent_frames;
 
 void render(void* /*unused*/, Uint8* stream, int length)
 {
@@ -59,9 +65,9 @@ bool open_device(HostReason* reason)
 
 }  // namespace
 
-MusicStart music_start(const char* path, HostReason* reason)
+MusicStart music_start(const char* path, MusicOutput output, HostReason* reason)
 {
-    if (device != 0 || !open_device(reason)) {
+    if (module != nullptr || (output == MUSIC_TO_DEVICE && !open_device(reason))) {
         return MUSIC_NO_DEVICE;
     }
     std::string why;
@@ -71,9 +77,15 @@ MusicStart music_start(const char* path, HostReason* reason)
         music_stop();
         return MUSIC_NO_MODULE;
     }
-    SDL_PauseAudioDevice(device, 0);
-    // The audio thread renders only once playing is set, so until then the module is the main thread's.
     module_rewind(module);
+    silent = output == MUSIC_SILENT;
+    if (silent) {
+        silent_start_ms = SDL_GetTicks64();
+        silent_frames = 0;
+    } else {
+        SDL_PauseAudioDevice(device, 0);
+    }
+    // The audio thread renders only once playing is set, so until then the module is the main thread's.
     playing.store(true, std::memory_order_release);
     return MUSIC_PLAYING;
 }
@@ -83,21 +95,25 @@ MusicPosition music_position()
     if (!playing.load(std::memory_order_acquire)) {
         return {0, 0};
     }
+    if (silent) {
+        const uint64_t due = (SDL_GetTicks64() - silent_start_ms) * MUSIC_RATE / 1000;
+        module_render_until(module, due, &silent_frames, nullptr, nullptr);
+        return module_position(module);
+    }
     // What the listener hears now left the renderer one device buffer ago.
     return heard_position(latency_frames);
 }
 
 void music_stop()
 {
-    if (device == 0) {
-        return;
-    }
     // Closing waits for the audio thread, so the module is the main thread's again afterwards.
-    SDL_CloseAudioDevice(device);
-    device = 0;
+    if (device != 0) {
+        SDL_CloseAudioDevice(device);
+        device = 0;
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
     playing = false;
     heard_reset();
     module_close(module);
     module = nullptr;
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }

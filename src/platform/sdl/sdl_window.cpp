@@ -28,22 +28,25 @@ Uint32 raise_frame(Uint32 interval, void* /*unused*/)
     return interval;
 }
 
-// Alt alone arrives with the Alt modifier already set; F10 arrives as a plain key. Beside other windows Alt and
-// F10 are the desktop's (Alt-Tab, menus), so there only Escape ends the demo.
-bool is_end_key(const SDL_Keysym& key)
+// The key in the demo's terms. Alt alone arrives with the Alt modifier already set.
+KeyPress demo_key(const SDL_Keysym& key)
 {
-    if (sdl_window_mode == WINDOW_RESIZABLE) {
-        return key.sym == SDLK_ESCAPE;
-    }
+    KeyPress press{KEY_OTHER, (key.mod & KMOD_ALT) != 0};
     switch (key.sym) {
     case SDLK_ESCAPE:
+        press.key = KEY_ESCAPE;
+        break;
     case SDLK_LALT:
     case SDLK_RALT:
+        press.key = KEY_ALT;
+        break;
     case SDLK_F10:
-        return true;
+        press.key = KEY_F10;
+        break;
     default:
-        return (key.mod & KMOD_ALT) != 0;
+        break;
     }
+    return press;
 }
 
 void translate(const SDL_Event& event)
@@ -53,9 +56,10 @@ void translate(const SDL_Event& event)
         return;
     }
     switch (event.type) {
+    // A held key repeats: only the press counts.
     case SDL_KEYDOWN:
-        if (is_end_key(event.key.keysym)) {
-            queue_input(EVENT_END_KEY);
+        if (event.key.repeat == 0) {
+            queue_input({EVENT_KEY, demo_key(event.key.keysym)});
         }
         break;
     // The last window's close arrives as SDL_QUIT.
@@ -208,7 +212,8 @@ void native_pump(bool wait)
     if (wait && SDL_WaitEvent(&event) != 0) {
         translate(event);
     }
-    while (SDL_PollEvent(&event) != 0) {
+    // Keys pressed while start-up takes no events wait in SDL's queue, and none of them is lost.
+    while (!queue_full() && SDL_PollEvent(&event) != 0) {
         translate(event);
     }
     if (stop_signal_taken()) {

@@ -1,5 +1,6 @@
 // The browser's music: libopenmpt in an AudioWorklet (page.js and lv-worklet.js), fed the module's bytes from the
-// page's file system, reporting the position of the sound being heard.
+// page's file system, reporting the position of the sound being heard; or, silent, libopenmpt on the page's own
+// thread, paced by the page's clock.
 #include <emscripten.h>
 
 #include <fstream>
@@ -12,8 +13,8 @@ namespace {
 
 // clang-format off
 // 0 playing, 1 no sound output. The bytes are copied.
-EM_JS(int32_t, page_music_start, (const uint8_t* bytes, int32_t size), {
-    return Module.page.musicStart(HEAPU8.slice(bytes, bytes + size));
+EM_JS(int32_t, page_music_start, (const uint8_t* bytes, int32_t size, int32_t silent), {
+    return Module.page.musicStart(HEAPU8.slice(bytes, bytes + size), silent !== 0);
 });
 // Order in the low 16 bits, row in the high 16 bits.
 EM_JS(uint32_t, page_music_position, (), { return Module.page.musicPosition(); });
@@ -26,7 +27,7 @@ bool playing;
 
 // The worklet checked these bytes for a module while the page loaded them; here only their presence is left
 // to look at.
-MusicStart music_start(const char* path, HostReason* reason)
+MusicStart music_start(const char* path, MusicOutput output, HostReason* reason)
 {
     std::ifstream file(path, std::ios::binary);
     const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
@@ -34,7 +35,7 @@ MusicStart music_start(const char* path, HostReason* reason)
         keep_reason(reason, "missing or empty");
         return MUSIC_NO_MODULE;
     }
-    if (page_music_start(bytes.data(), static_cast<int32_t>(bytes.size())) != 0) {
+    if (page_music_start(bytes.data(), static_cast<int32_t>(bytes.size()), output == MUSIC_SILENT ? 1 : 0) != 0) {
         keep_reason(reason, "the browser gives no sound output");
         return MUSIC_NO_DEVICE;
     }

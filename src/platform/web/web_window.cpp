@@ -1,11 +1,14 @@
-// The browser window: the page's canvas, the browser's interval timer as the frame timer, its key presses as end
-// keys (all kept by page.js, as Module.page). The page runs the demo in turns (web_turn), so nothing here waits.
+// The browser window: the page's canvas, the browser's interval timer as the frame timer (kept by page.js, as
+// Module.page), and the keys and stop requests the page hands in. The page runs the demo in turns (web_turn),
+// so nothing here waits.
 #include <emscripten.h>
 
 #include <cstdio>
 #include <cstdlib>
 
 #include "platform/backend.h"
+#include "platform/web/browser_keys.h"
+#include "platform/web/web_input.h"
 
 namespace {
 
@@ -13,8 +16,6 @@ namespace {
 EM_JS(int32_t, page_window_open, (), { return Module.page.windowOpen() ? 1 : 0; });
 EM_JS(void, page_timer_start, (uint32_t period_ms), { Module.page.timerStart(period_ms); });
 EM_JS(void, page_timer_stop, (), { Module.page.timerStop(); });
-// The next end key or stop request (a PlatformEvent), -1 when none waits.
-EM_JS(int32_t, page_take_input, (), { return Module.page.takeInput(); });
 // Whether the timer has fired since the last call: it coalesces to one.
 EM_JS(int32_t, page_take_frame_due, (), { return Module.page.takeFrameDue() ? 1 : 0; });
 // clang-format on
@@ -48,11 +49,25 @@ bool frame_timer_start(uint32_t period_ms, HostReason* reason)
     return true;
 }
 
+KeyPress web_key_pressed(const char* name, bool alt_held)
+{
+    const KeyPress press = browser_key(name, alt_held);
+    if (window_is_open) {
+        queue_input({EVENT_KEY, press});
+    }
+    return press;
+}
+
+// Leaving the page.
+extern "C" EMSCRIPTEN_KEEPALIVE void web_stop_request()
+{
+    if (window_is_open) {
+        queue_input(EVENT_STOP_REQUEST);
+    }
+}
+
 void native_pump(bool wait)
 {
-    for (int32_t event = page_take_input(); event >= 0; event = page_take_input()) {
-        queue_input(static_cast<PlatformEvent>(event));
-    }
     if (page_take_frame_due() != 0) {
         queue_frame_due();
     }

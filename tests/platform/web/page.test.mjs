@@ -1,6 +1,6 @@
-// The page in headless Chromium: loading to the start screen, a real click or key, frames on the canvas with the
-// music moving, the natural end with the fast module and its end screen, Escape, leaving full screen, watching
-// again, and what the page says when it cannot start.
+// The page in headless Chromium: loading to the start screen, its warning and gentle choice, a real click or key,
+// frames on the canvas with the music moving, the natural end with the fast module and its end screen, Escape,
+// leaving full screen, watching again, and what the page says when it cannot start.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { decodePng, hook, launch, openPage, serve, waitForState } from './page_harness.mjs';
@@ -58,14 +58,19 @@ test('a click starts the demo: frames on the canvas, black bars beside it, the m
   await page.close();
 });
 
-test('the page links its own MIT licence and those of the software it carries', async () => {
+test('the page links its info file, its own MIT licence and those of the software it carries', async () => {
   const { page } = await openPage(chromium.browser, server.url);
   await waitForState(page, 'ready');
   const href = await page.$eval('#notices', (link) => link.href);
   const notices = await page.evaluate(async (url) => (await fetch(url)).text(), href);
-  for (const text of ['MIT License', 'the lumen_vessel authors', 'OpenMPT project', 'chiptune3 contributers', 'Emscripten Authors', 'Jean-loup Gailly']) {
+  const owners = ['OpenMPT project', 'chiptune3 contributers', 'Emscripten Authors', 'Jean-loup Gailly'];
+  for (const text of ['MIT License', 'the lumen_vessel authors', ...owners]) {
     assert.ok(notices.includes(text), text);
   }
+  const nfoHref = await page.$eval('#nfo', (link) => link.href);
+  const nfo = await page.evaluate(async (url) => (await fetch(url)).text(), nfoHref);
+  assert.match(nfo, /l u m e n _ v e s s e l/);
+  assert.match(nfo, /MIT/);
   await page.close();
 });
 
@@ -84,6 +89,48 @@ test('with the fast module the demo ends by itself and offers to play again', as
   assert.ok((await hook(page)).order < 11);
   assert.deepEqual(errors, []);
   await page.close();
+});
+
+// The brightest the picture's top left pixel, in the black margin above the scenes, was in any frame drawn: only
+// a flash lights it.
+const watchCorner = (page) => page.evaluateOnNewDocument(() => {
+  window.brightestCorner = 0;
+  const put = CanvasRenderingContext2D.prototype.putImageData;
+  CanvasRenderingContext2D.prototype.putImageData = function putAndWatch(image, ...rest) {
+    window.brightestCorner = Math.max(window.brightestCorner, image.data[0]);
+    return put.call(this, image, ...rest);
+  };
+});
+
+test('the warning shows while loading and beside the start, with the gentle choice, which is kept and dims the flashes', async () => {
+  const site = await serve(); // an origin of its own, so that what it keeps stays out of the other tests
+  const visits = [
+    { query: '&flashes=gentle', kept: true, toggle: false, gentle: true },
+    { query: '', kept: true, toggle: true, gentle: false },
+    { query: '', kept: false },
+  ];
+  try {
+    for (const { query, kept, toggle, gentle } of visits) {
+      const { page, errors } = await openPage(chromium.browser, `${site.url}?module=fast${query}`, watchCorner);
+      assert.match(await page.$eval('#loading', (element) => element.textContent), /Photosensitivity warning/);
+      await waitForState(page, 'ready');
+      assert.match(await page.$eval('#start', (element) => element.innerText), /Photosensitivity warning/);
+      assert.equal(await page.$eval('#gentle', (element) => element.checked), kept, `kept from before ${query}`);
+      if (gentle !== undefined) {
+        if (toggle) await page.click('#gentle');
+        await page.click('#play');
+        await waitForState(page, 'ended', 30000);
+        const corner = await page.evaluate(() => window.brightestCorner);
+        // A long flash takes black to white; the gentle cap leaves it a dark gray.
+        if (gentle) assert.ok(corner < 40, `gentle: the margin reached ${corner}`);
+        else assert.ok(corner > 150, `full: the margin reached only ${corner}`);
+      }
+      assert.deepEqual(errors, []);
+      await page.close();
+    }
+  } finally {
+    site.close();
+  }
 });
 
 // The browser takes Escape in full screen for leaving it, and the page sees no key.
@@ -162,13 +209,36 @@ test('a server that does not know the content type of WebAssembly serves a page 
   }
 });
 
+test('where the browser gives no sound it says why and plays without it, at the music\'s own pace', async () => {
+  const noWorklets = (page) => page.evaluateOnNewDocument(() => delete window.AudioWorkletNode);
+  const { page, errors } = await openPage(chromium.browser, `${server.url}?module=fast`, noWorklets);
+  await waitForState(page, 'ready');
+  assert.equal(await page.$eval('#play', (element) => element.textContent), 'Play without sound');
+  assert.match(await page.$eval('#start-note', (element) => element.textContent), /no audio worklets/);
+  await page.click('#play');
+  await waitForState(page, 'playing', 5000);
+  const started = Date.now();
+  await page.waitForFunction(() => window.lumenVessel.order >= 1, { timeout: 10000, polling: 20 });
+  const firstOrder = Date.now() - started;
+  await waitForState(page, 'ended', 30000);
+  const ended = Date.now() - started;
+  // The fast module's orders last 627 ms each: the end comes at order 11, some 6.9 s after the start.
+  assert.ok(firstOrder > 450 && firstOrder < 1500, `order 1 after ${firstOrder} ms`);
+  assert.ok(ended > 6000 && ended < 9000, `ended after ${ended} ms`);
+  const last = await hook(page);
+  assert.equal(last.order, 11);
+  assert.ok(last.frames > 200, `${last.frames} frames`);
+  assert.equal(await visible(page, 'again'), true);
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
 // What a page that cannot start shows: a reason on the end screen and no start, or, where its scripts never run,
 // a line in the loading panel.
 test('when the page cannot start it says why', async () => {
   const cases = [
     { missing: ['/lv.dat'], error: /cannot fetch lv\.dat: 404/ },
     { query: '?module=fast', missing: ['/fast/lv.xm'], error: /cannot fetch fast\/lv\.xm: 404/ },
-    { setup: (page) => page.evaluateOnNewDocument(() => delete window.AudioWorkletNode), error: /no audio worklets/ },
     { missing: ['/lumen_vessel.js'], loading: 'A script of the page is missing' },
     { setup: (page) => page.setJavaScriptEnabled(false), loading: 'turn JavaScript on' },
   ];

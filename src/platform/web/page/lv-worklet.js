@@ -2,6 +2,7 @@
 // and each time the order or row changes, the frame where that happened goes to the page, which finds from it
 // the position being heard.
 import createLibopenmpt from './libopenmpt.worklet.js';
+import loadModule from './openmpt_module.js';
 
 const libopenmpt = createLibopenmpt();
 
@@ -16,26 +17,16 @@ class LumenVesselProcessor extends AudioWorkletProcessor {
     });
   }
 
-  load(bytes) {
-    const lib = this.lib;
-    const copy = lib._malloc(bytes.length);
-    if (copy === 0) return 0;
-    lib.HEAPU8.set(bytes, copy);
-    const module = lib._openmpt_module_create_from_memory2(copy, bytes.length, 0, 0, 0, 0, 0, 0, 0);
-    lib._free(copy);
-    return module;
-  }
-
   handle(message) {
     const lib = this.lib;
     if (message.cmd === 'check') {
-      const module = this.load(message.bytes);
+      const module = loadModule(lib, message.bytes);
       const orders = module === 0 ? 0 : lib._openmpt_module_get_num_orders(module);
       if (module !== 0) lib._openmpt_module_destroy(module);
       this.port.postMessage({ cmd: 'checked', orders });
     } else if (message.cmd === 'play') {
       this.stop();
-      this.module = this.load(message.bytes);
+      this.module = loadModule(lib, message.bytes);
       if (this.module === 0) return;
       lib._openmpt_module_set_repeat_count(this.module, -1);
       this.left = lib._malloc(4 * 128);

@@ -2,9 +2,7 @@
 // one), runs the demo's wasm program in turns on the browser's timer, and shows an end screen. The web backend
 // reaches the page through Module.page. window.lumenVessel tells tests and other pages how far it is.
 import createLumenVessel from './lumen_vessel.js';
-
-const END_KEY = 1; // PlatformEvent values, as in platform.h
-const STOP_REQUEST = 2;
+import loadModule from './openmpt_module.js';
 
 const hook = { state: 'loading', order: 0, row: 0, frames: 0 };
 window.lumenVessel = hook;
@@ -15,8 +13,39 @@ const panels = {
   start: document.getElementById('start'),
   end: document.getElementById('end'),
 };
-const fast = new URLSearchParams(location.search).get('module') === 'fast';
+const query = new URLSearchParams(location.search);
+const fast = query.get('module') === 'fast';
 const musicFile = fast ? 'fast/lv.xm' : 'lv.xm';
+
+// The gentle flashes: chosen on the start screen or by ?flashes=gentle (?flashes=full undoes it), and kept for
+// the next visit. A browser that keeps nothing (storage turned off) still plays the choice of this visit.
+const FLASHES_KEY = 'lumen_vessel.flashes';
+const gentleBox = document.getElementById('gentle');
+
+function rememberFlashes(value) {
+  try {
+    localStorage.setItem(FLASHES_KEY, value);
+  } catch {
+    // nothing kept: the choice holds for this visit only
+  }
+}
+
+function chooseFlashes() {
+  const asked = query.get('flashes');
+  if (asked === 'gentle' || asked === 'full') rememberFlashes(asked);
+  let kept = null;
+  try {
+    kept = localStorage.getItem(FLASHES_KEY);
+  } catch {
+    kept = null;
+  }
+  gentleBox.checked = (asked ?? kept) === 'gentle';
+  hook.gentle = gentleBox.checked;
+  gentleBox.addEventListener('change', () => {
+    hook.gentle = gentleBox.checked;
+    rememberFlashes(gentleBox.checked ? 'gentle' : 'full');
+  });
+}
 
 function showPanel(name) {
   for (const [key, panel] of Object.entries(panels)) panel.hidden = key !== name;
@@ -82,13 +111,16 @@ async function fetchAll(urls) {
 
 const sound = { context: null, node: null, positions: [] };
 
+// The browser gives the page no way to play the music.
+class NoSound extends Error {}
+
 async function prepareSound(module) {
   // Audio worklets exist only in a secure context: https, or a page from this machine.
   if (!window.isSecureContext) {
-    throw new Error('the music needs the page over https, or from localhost: browsers give plain http no audio worklet');
+    throw new NoSound('the music needs the page over https, or from localhost: browsers give plain http no audio worklet');
   }
   if (!window.AudioContext || !window.AudioWorkletNode) {
-    throw new Error('this browser has no audio worklets for the music');
+    throw new NoSound('this browser has no audio worklets for the music');
   }
   const context = new AudioContext(); // suspended until the click
   await context.audioWorklet.addModule('lv-worklet.js');
@@ -109,6 +141,53 @@ async function prepareSound(module) {
   sound.node = node;
 }
 
+// Without sound: libopenmpt on the page's own thread, rendering what the clock says is due whenever the position
+// is asked for, the sound thrown away.
+const RATE = 44100;
+const BLOCK = 4096;
+const quiet = { lib: null, module: 0, left: 0, right: 0, start: 0, rendered: 0 };
+
+async function prepareQuiet(bytes) {
+  const { default: createLibopenmpt } = await import('./libopenmpt.worklet.js');
+  quiet.lib = await createLibopenmpt();
+  const lib = quiet.lib;
+  const module = loadModule(lib, bytes);
+  if (module === 0) throw new Error(`${musicFile} is not a module libopenmpt can play`);
+  lib._openmpt_module_destroy(module);
+}
+
+const quietMusic = {
+  start(bytes) {
+    const lib = quiet.lib;
+    quiet.module = loadModule(lib, bytes);
+    if (quiet.module === 0) return 1;
+    lib._openmpt_module_set_repeat_count(quiet.module, -1);
+    quiet.left = lib._malloc(4 * BLOCK);
+    quiet.right = lib._malloc(4 * BLOCK);
+    quiet.start = performance.now();
+    quiet.rendered = 0;
+    return 0;
+  },
+  position() {
+    const lib = quiet.lib;
+    const due = Math.floor(((performance.now() - quiet.start) * RATE) / 1000);
+    while (quiet.rendered < due) {
+      const frames = Math.min(BLOCK, due - quiet.rendered);
+      lib._openmpt_module_read_float_stereo(quiet.module, RATE, frames, quiet.left, quiet.right);
+      quiet.rendered += frames;
+    }
+    return (lib._openmpt_module_get_current_order(quiet.module) & 0xffff) |
+      (lib._openmpt_module_get_current_row(quiet.module) << 16);
+  },
+  stop() {
+    const lib = quiet.lib;
+    lib._openmpt_module_destroy(quiet.module);
+    lib._free(quiet.left);
+    lib._free(quiet.right);
+    quiet.module = 0;
+  },
+};
+
 // The frame of the sound reaching the ears now: what the context has rendered, less the time the sound takes
 // through the system to the output.
 function heardFrame() {
@@ -116,7 +195,7 @@ function heardFrame() {
   return (c.currentTime - (c.baseLatency || 0) - (c.outputLatency || 0)) * c.sampleRate;
 }
 
-const music = {
+const heardMusic = {
   start(bytes) {
     if (!sound.node) return 1;
     sound.positions = [];
@@ -131,13 +210,32 @@ const music = {
       if (p.frame > heard) break;
       position = (p.order & 0xffff) | (p.row << 16);
     }
-    hook.order = position & 0xffff;
-    hook.row = position >>> 16;
     return position;
   },
   stop() {
     sound.node.port.postMessage({ cmd: 'stop' });
     sound.node.disconnect();
+  },
+};
+
+// The program asks for silence (--no-sound) when the page has no sound to give.
+let playing = null;
+const music = {
+  start(bytes, silent) {
+    playing = silent ? quietMusic : heardMusic;
+    const status = playing.start(bytes);
+    if (status !== 0) playing = null;
+    return status;
+  },
+  position() {
+    const position = playing.position();
+    hook.order = position & 0xffff;
+    hook.row = position >>> 16;
+    return position;
+  },
+  stop() {
+    playing?.stop();
+    playing = null;
   },
 };
 
@@ -158,7 +256,6 @@ function pageSide(run) {
     timerStop() {
       clearInterval(timer);
     },
-    takeInput: () => (run.input.length > 0 ? run.input.shift() : -1),
     takeFrameDue() {
       const due = run.frameDue;
       run.frameDue = false;
@@ -198,7 +295,7 @@ async function startRun() {
   hook.frames = 0;
   hook.order = 0;
   hook.row = 0;
-  const run = { input: [], frameDue: false, fullscreen: false, message: '', turn: () => {} };
+  const run = { frameDue: false, fullscreen: false, message: '', turn: () => {}, key: () => false, stop: () => {} };
   const program = await createLumenVessel({
     page: pageSide(run),
     noInitialRun: true,
@@ -216,6 +313,9 @@ async function startRun() {
   program.FS.writeFile('lv.dat', data.dat);
   program.FS.writeFile('lv.xm', data.xm);
   current = run;
+  // The program decides what a key does; true when it ends the demo.
+  run.key = (name, altHeld) => program.ccall('web_key', 'number', ['string', 'number'], [name, altHeld ? 1 : 0]) !== 0;
+  run.stop = () => program._web_stop_request();
   run.turn = () => {
     if (current !== run) return;
     let running = 0;
@@ -226,14 +326,14 @@ async function startRun() {
     }
     if (!running) end(run);
   };
-  program.callMain([]);
+  program.callMain([...(sound.node ? [] : ['--no-sound']), ...(gentleBox.checked ? ['--gentle'] : [])]);
   run.turn();
 }
 
 function end(run) {
   if (current !== run) return;
   current = null;
-  if (sound.node) music.stop();
+  music.stop();
   if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
   if (run.message) {
     fail(run.message);
@@ -244,18 +344,11 @@ function end(run) {
   document.getElementById('again').focus();
 }
 
-function endKey() {
-  current.input.push(END_KEY);
-  current.turn();
-}
-
-// Escape, Alt and F10 end the demo, as does any key pressed with Alt; the browser keeps none of them.
+// Every key goes to the program; the browser keeps none of those that end the demo.
 function onKey(event) {
   if (current === null) return;
-  if (event.key === 'Escape' || event.key === 'Alt' || event.key === 'F10' || event.altKey) {
-    event.preventDefault();
-    endKey();
-  }
+  if (current.key(event.key, event.altKey)) event.preventDefault();
+  current.turn();
 }
 
 // In full screen the browser keeps Escape to itself: it leaves full screen and the page sees no key. So leaving
@@ -263,13 +356,18 @@ function onKey(event) {
 function onFullscreenChange() {
   if (current === null) return;
   if (document.fullscreenElement) current.fullscreen = true;
-  else if (current.fullscreen) endKey();
+  else if (current.fullscreen) {
+    current.key('Escape', false);
+    current.turn();
+  }
 }
 
 // The keys that start the demo: the ones that browsers count as a user's gesture (so that sound may start), and
 // that mean nothing else to the browser or the page. Escape, modifiers, function keys and shortcuts do not.
+// Space on the gentle choice turns it over instead.
 const startsDemo = (event) => (event.key.length === 1 || event.key === 'Enter') &&
-  !event.ctrlKey && !event.metaKey && !event.altKey && !event.target.closest?.('a');
+  !event.ctrlKey && !event.metaKey && !event.altKey && !event.target.closest?.('a') &&
+  !(event.key === ' ' && event.target === gentleBox);
 
 // The user's gesture: sound may start, and full screen may be asked for.
 function begin() {
@@ -292,11 +390,21 @@ async function compileProgram() {
 
 async function main() {
   showPanel('loading');
+  chooseFlashes();
   const compiled = compileProgram();
   compiled.catch(() => {}); // awaited below, unless fetching the data fails first and is the failure shown
   const [dat, xm] = await fetchAll(['lv.dat', musicFile]);
   data = { dat, xm };
-  await prepareSound(xm.slice());
+  // Where the browser gives no sound, the start screen says why and offers to play without it.
+  try {
+    await prepareSound(xm.slice());
+  } catch (error) {
+    if (!(error instanceof NoSound)) throw error;
+    await prepareQuiet(xm.slice());
+    hook.silent = true;
+    document.getElementById('play').textContent = 'Play without sound';
+    document.getElementById('start-note').textContent = `No sound here: ${error.message} \u00b7 Escape ends it`;
+  }
   wasm = await compiled;
   hook.state = 'ready';
   showPanel('start');
@@ -313,7 +421,7 @@ async function main() {
   });
   document.addEventListener('fullscreenchange', onFullscreenChange);
   // Leaving the page ends the demo as a window-manager close ends it on the desktop.
-  window.addEventListener('pagehide', () => current?.input.push(STOP_REQUEST));
+  window.addEventListener('pagehide', () => current?.stop());
 }
 
 main().catch(fail);
