@@ -1,7 +1,7 @@
 #!/bin/sh
 # The installed tree: every file in its place under DESTDIR and a prefix of our choice, the installed command
-# answering --help and --version and playing its own data from a folder that holds none, also through a link,
-# and a clear message when the data folder is gone.
+# answering --help and --version (also with no commands on the PATH) and playing its own data from a folder that
+# holds none, also through a link, and a clear message when the data folder is gone.
 # Usage: install_test.sh BUILD_DIR FILE_LIST SHELL_TESTS_DIR VERSION SCREENSHOT.png
 set -eu
 . "$(dirname "$0")/../script_lib.sh"
@@ -38,6 +38,10 @@ ln -s ../root/opt/lumen/bin/lumen_vessel "$work/commands/lumen_vessel"
 LV_POSITION_LOG=run.log "$demo_e2e" signal "$work/commands/lumen_vessel" "$work/elsewhere"
 [ -s "$work/elsewhere/run.log" ] || fail "no position log in the folder the command was started in"
 rm "$work/elsewhere/run.log"
+
+# With a PATH that holds no command at all, as a desktop's launcher may give: the shell's own are enough.
+out=$(PATH=/nonexistent "$prefix/bin/lumen_vessel" --version) || fail "with no commands on the PATH it fails"
+[ "$out" = "lumen_vessel $version" ] || fail "with no commands on the PATH --version prints: $out"
 
 mv "$prefix/share/lumen_vessel" "$work/moved"
 status=0

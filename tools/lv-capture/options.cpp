@@ -10,7 +10,6 @@
 #include <cstdlib>
 
 #include "tools/lv-capture/png_pool.h"
-#include "tools/lv-capture/video_pipe.h"
 
 const char* const USAGE =
     "Usage: lv-capture [OPTION]...\n"
@@ -18,7 +17,8 @@ const char* const USAGE =
     "what it shows. With no output option it renders and writes nothing (a speed check).\n"
     "\n"
     "  --data DIR        folder holding lv.dat and lv.xm (default: the current folder)\n"
-    "  --fps N           frames per second, 1 to 1000 (default 50)\n"
+    "  --fps N           frames per second, 1 to 1000 (default 50); with --video at\n"
+    "                    most 120, what players show\n"
     "  --frames N        stop after N frames at most\n"
     "  --png DIR         one 8-bit paletted PNG per frame: DIR/frame-000000.png and up\n"
     "                    (the whole demo at 50 fps: about 4,200 frames, 450 MB)\n"
@@ -30,7 +30,7 @@ const char* const USAGE =
     "  --video FILE      a finished video with sound, encoded by ffmpeg (the container\n"
     "                    follows FILE's extension, e.g. demo.mp4; one that writes more\n"
     "                    than one file, such as .m3u8 or .mpd, is refused)\n"
-    "  --scale K         scale the video K times, nearest neighbour, 1 to 8 (default 1)\n"
+    "  --scale K         scale the video K times, nearest neighbour, 1 to 4 (default 1)\n"
     "  --tag KEY=VALUE   a tag of the video file, such as title=..., artist=..., date=...\n"
     "                    or comment=...; once for each tag\n"
     "  --positions FILE  replay a position log instead of the module: each non-empty line\n"
@@ -180,8 +180,18 @@ bool check_combination(const CaptureOptions& options, bool scale_given, bool job
         *error = "--wav needs the music, and a --positions replay has none";
         return false;
     }
+    // A logged run's frames come at its own times, not --fps a second, so its seconds are not the analysis's.
+    if (!options.positions_path.empty() && (options.flash_check || !options.flash_report_path.empty())) {
+        *error = "the flash analysis needs frames at --fps a second, and a --positions replay has the log's times";
+        return false;
+    }
     if (options.force && options.png_dir.empty() && options.video_path.empty()) {
         *error = "--force applies to --png and --video only";
+        return false;
+    }
+    if (!options.video_path.empty() && options.fps > MAX_VIDEO_FPS) {
+        *error = "--video takes --fps from 1 to " + std::to_string(MAX_VIDEO_FPS) + ", what players show, not " +
+                 std::to_string(options.fps);
         return false;
     }
     if (scale_given && options.video_path.empty()) {

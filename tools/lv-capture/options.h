@@ -22,6 +22,11 @@ struct CaptureOptions {
     bool flash_check = false;  // exit 1 when a second breaks the flash rule
 };
 
+// A video's bounds: players show at most about 120 frames a second, and ffmpeg's H.264 encoder takes some
+// 1.2 GB for a picture scaled 4 times (2560 x 1920), 4.4 GB at 8.
+constexpr uint32_t MAX_VIDEO_FPS = 120;
+constexpr uint32_t MAX_VIDEO_SCALE = 4;
+
 enum class ParseResult { RUN, HELP, VERSION, FAILED };
 
 // On FAILED, *error says what is wrong with the command line.

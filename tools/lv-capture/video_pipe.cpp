@@ -25,6 +25,7 @@
 #include "platform/palette_convert.h"
 #include "platform/platform.h"
 #include "tools/lv-capture/interrupt.h"
+#include "tools/lv-capture/options.h"
 
 extern char** environ;
 
@@ -256,9 +257,8 @@ void widen_row(const uint32_t* __restrict in, uint32_t* __restrict out)
 }
 
 using WidenFn = void (*)(const uint32_t* __restrict, uint32_t* __restrict);
-constexpr WidenFn WIDEN[] = {nullptr, nullptr, widen_row<2>, widen_row<3>, widen_row<4>,
-                             widen_row<5>, widen_row<6>, widen_row<7>, widen_row<8>};
-static_assert(std::size(WIDEN) == MAX_VIDEO_SCALE + 1);
+constexpr WidenFn WIDEN[] = {nullptr, nullptr, widen_row<2>, widen_row<3>, widen_row<4>};
+static_assert(std::size(WIDEN) == MAX_VIDEO_SCALE + 1, "a widening for every scale");
 
 // The display's own conversion straight into the buffer that goes to ffmpeg, into the first row of every
 // `scale`; each such row is then widened into the row below it, which is copied over the others.

@@ -17,8 +17,6 @@ struct FfmpegRun {
     std::FILE* messages = nullptr;
 };
 
-constexpr uint32_t MAX_VIDEO_SCALE = 8;
-
 // The displays' 32-bit pixels, red first in memory, with an opaque alpha that ffmpeg drops.
 constexpr size_t BYTES_PER_PIXEL = 4;
 

@@ -53,6 +53,10 @@ test('a click starts the demo: frames on the canvas, black bars beside it, the m
     }
   }
   assert.ok(lit > 400, `${lit} of 4,800 sampled points of the picture are lit`);
+  // Shown at 1.25 times: the canvas holds the picture twice its size, pixels copied, and the browser smooths the
+  // last step, so that no picture pixel is a screen pixel wider than its neighbour.
+  const canvas = await page.$eval('#screen', (c) => [c.width, c.height, getComputedStyle(c).imageRendering]);
+  assert.deepEqual(canvas, [1280, 960, 'auto']);
   assert.equal(await visible(page, 'end'), false);
   assert.deepEqual(errors, []);
   await page.close();

@@ -161,8 +161,11 @@ TEST(DissolveMask, TheOpeningLeavesNoDebrisWhileItRuns)
     constexpr int H = 400;
     for (int row_step : {1, 2}) {
         for (int threshold = 16; threshold < TRANSITION_REACHES; threshold += 16) {
-            // The rows a dissolve reads start at the first full row past the sweep's bytes.
-            auto old = [&](int x, int y) { return m[static_cast<size_t>(2 + y * row_step) * W + x] > threshold; };
+            // Screen row y reads mask row y * row_step; the rows that hold the sweep's bytes are left out.
+            const int first = row_step == 1 ? 2 : 1;
+            auto old = [&](int x, int y) {
+                return y >= first && m[static_cast<size_t>(y * row_step) * W + x] > threshold;
+            };
             std::vector<uint8_t> joined(W * H);
             std::vector<int> stack;
             for (int y = 0; y < H; y++) {

@@ -403,6 +403,19 @@ TEST_F(LvPackTest, CheckFailsAPictureItsEntryDoesNotHold)
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "PIC1.TGA: its 800 bytes hold only part of its 5 x 3 picture, which takes 801: the demo would "
                        "read the rest from what follows the entry\n");
+
+    // A true-colour picture decodes whole, and start-up would show its bytes as noise.
+    std::vector<uint8_t> true_colour(18 + 5 * 3 * 3, 0x40);
+    std::fill(true_colour.begin(), true_colour.begin() + 18, 0);
+    true_colour[2] = 2;
+    true_colour[12] = 5;
+    true_colour[14] = 3;
+    true_colour[16] = 24;
+    write_bytes("rgb.dat", build_archive(replaced(files, "PIC1.TGA", true_colour)));
+    run = lv_pack("check rgb.dat");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "PIC1.TGA: true-colour (type 2), which the demo draws as noise: it needs a gray (type 3) or "
+                       "colour-mapped (type 1) picture of 8 bits a pixel\n");
 }
 
 }  // namespace

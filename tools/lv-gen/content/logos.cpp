@@ -286,24 +286,14 @@ Logo design(int number)
         // lv1: the name as one line of chrome. The finale inverts it onto its black square, so it is stored as the
         // negative of what the finale shows; scene 1 shows it as drawn, a light plate with dark letters. The glint
         // sits past the last letter's top.
-        LogoLook look;
-        look.bevel = 2.0;
-        look.glint_x = 170;
-        look.glint_y = 6;
-        look.glint_size = 5;
+        const LogoLook look{.bevel = 2.0, .glint_x = 170, .glint_y = 6, .glint_size = 5};
         return {176, 40, {centred(lay_out("lumen vessel", 0, 28, 12.5, 1.9, 0.8), 88)}, 0, look, true};
     }
     case 2: {
         // lv2: a spaced capital banner between two chrome rules; the scenes echo it with xor. The glint sits on
         // the upper rule, past the last letter.
-        LogoLook look;
-        look.bevel = 1.8;
-        look.outline = 1.2;
-        look.shadow_x = 1.5;
-        look.shadow_y = 1.5;
-        look.glint_x = 226;
-        look.glint_y = 3.5;
-        look.glint_size = 7;
+        const LogoLook look{.bevel = 1.8, .outline = 1.2, .shadow_x = 1.5, .shadow_y = 1.5, .glint_x = 226,
+                            .glint_y = 3.5, .glint_size = 7};
         Word rules{{line(8, 3.5, 232, 3.5), line(8, 26.5, 232, 26.5)}, 1.2, 2, 28};
         return {240, 30, {rules, centred(lay_out("LUMEN VESSEL", 0, 22, 14, 1.9, 4.7), 120)}, 1, look, false};
     }

@@ -241,8 +241,17 @@ const music = {
 
 // ---- One run of the demo: a fresh instance of the program, so that its state starts anew ----
 
+// The picture is scaled as on the desktop: the canvas holds it at the whole factor that reaches the size it is
+// shown at in device pixels, each pixel copied; the browser then scales the canvas smoothly to that size (CSS).
+// So every picture pixel comes out the same size, and only the screen pixel where two meet is blended.
+function canvasFactor() {
+  const shown = Math.min(innerWidth / 640, innerHeight / 480) * (window.devicePixelRatio || 1);
+  return Math.max(1, Math.ceil(shown - 1e-6));
+}
+
 function pageSide(run) {
   let context2d = null;
+  let picture = null; // the 640 x 480 picture, drawn onto the canvas at the whole factor
   let image = null;
   let timer = 0;
   return {
@@ -263,14 +272,24 @@ function pageSide(run) {
     },
     displayOpen() {
       context2d = canvas.getContext('2d', { alpha: false });
-      return context2d !== null;
+      picture = document.createElement('canvas');
+      picture.width = 640;
+      picture.height = 480;
+      return context2d !== null && picture.getContext('2d') !== null;
     },
     // One ImageData over the program's RGBA buffer, made again only if the memory has grown.
     show(heap, pointer, presented) {
       if (image === null || image.data.buffer !== heap.buffer) {
         image = new ImageData(new Uint8ClampedArray(heap.buffer, pointer, 640 * 480 * 4), 640, 480);
       }
-      context2d.putImageData(image, 0, 0);
+      picture.getContext('2d').putImageData(image, 0, 0);
+      const factor = canvasFactor();
+      if (canvas.width !== 640 * factor) {
+        canvas.width = 640 * factor; // which also resets the context's settings
+        canvas.height = 480 * factor;
+      }
+      context2d.imageSmoothingEnabled = false;
+      context2d.drawImage(picture, 0, 0, canvas.width, canvas.height);
       if (presented) hook.frames += 1;
     },
     // The window's end takes the picture away, as on the desktop.
