@@ -100,8 +100,10 @@ void fade_step()
     const FadeEvent& record = fade_schedule[fade_index];
     const auto elapsed = static_cast<int32_t>(tick - fade_start_tick);
     int32_t level = fade_level_at(record, elapsed);
-    if (gentle_flashes && record.mode == FADE_PALETTE) {
-        level = std::min(level, GENTLE_FLASH_LEVEL);
+    // Scaled, not capped: a cap would hold the climax's flashes at one level, each starting before the last fell.
+    if (gentle_flashes && record.mode == FADE_PALETTE && level > FADE_NEUTRAL_LEVEL) {
+        level = FADE_NEUTRAL_LEVEL + (level - FADE_NEUTRAL_LEVEL) * (GENTLE_FLASH_LEVEL - FADE_NEUTRAL_LEVEL) /
+                                         (255 - FADE_NEUTRAL_LEVEL);
     }
     fade_level = static_cast<uint8_t>(level);
     fade_mode = static_cast<uint8_t>(record.mode);

@@ -24,12 +24,16 @@ enum WindowMode : uint8_t {
 bool window_open(const char* title, WindowMode mode, HostReason* reason);
 // Stops the frame timer, drops every event not yet taken and ends the window; again is harmless.
 void window_close();
+// A resizable window goes full screen, or back to its frame; the picture follows at the next present.
+void window_toggle_full_screen();
 
 // A key press in the demo's terms, whatever the host calls it; what a key does is the shell's to decide.
 enum DemoKey : uint8_t {
     KEY_ESCAPE,
     KEY_ALT,    // either Alt key itself
     KEY_F10,
+    KEY_SPACE,
+    KEY_F11,
     KEY_OTHER,  // any other key
 };
 
@@ -45,6 +49,7 @@ enum PlatformEventKind : uint8_t {
     EVENT_KEY,           // a key pressed, as `key`
     EVENT_STOP_REQUEST,  // the outside world asks the demo to end: a window-manager close, SIGINT, SIGTERM, SIGHUP
     EVENT_CLOSE,         // the demo's own close request, from event_post_close
+    EVENT_DOUBLE_CLICK,  // the main mouse button, twice quickly, over the window
 };
 
 struct PlatformEvent {
@@ -86,8 +91,14 @@ enum DisplayStep : uint8_t {
     DISPLAY_STEP_COUNT,
 };
 
+// How the picture is scaled to the screen or window, at its own aspect.
+enum PictureScaling : uint8_t {
+    SCALING_SHARP,    // to fill it: every picture pixel the same size, edges blended over one screen pixel
+    SCALING_INTEGER,  // by the largest whole factor that fits, with a black border
+};
+
 // False with the failing step and the host's reason; what was opened before it stays until display_close.
-bool display_open(DisplayStep* failed_step, HostReason* reason);
+bool display_open(PictureScaling scaling, DisplayStep* failed_step, HostReason* reason);
 // Bytes from one row of the back buffer to the next, at least 640; the same from set-up to close.
 int32_t display_pitch();
 // The back buffer's top-left pixel, to draw one frame into before the next present; null when it can't be had
@@ -135,6 +146,8 @@ enum MusicOutput : uint8_t {
 MusicStart music_start(const char* path, MusicOutput output, HostReason* reason);
 // The position of the sound being heard; order 0, row 0 before the start and after music_stop.
 MusicPosition music_position();
+// The music stops where it is, its position with it, and goes on from there; nothing is lost or skipped.
+void music_pause(bool paused);
 // All sound ends at once; again is harmless.
 void music_stop();
 

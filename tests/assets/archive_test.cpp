@@ -8,6 +8,7 @@
 #include "common/alloc.h"
 #include "common/image.h"
 #include "tests/assets/asset_fixture.h"
+#include "tests/common/descriptors.h"
 
 namespace {
 
@@ -72,9 +73,11 @@ TEST_F(ArchiveTest, ArchivesWithNoUsableDirectoryFindNothing)
             return a;
         }(),
     };
+    const long descriptors = open_descriptors();
     for (const std::vector<uint8_t>& archive : cases) {
         load_failed = 0;
         read(archive);
+        EXPECT_EQ(open_descriptors(), descriptors) << "the refused archive is closed: " << archive.size();
         EXPECT_EQ(load_failed, 0u) << archive.size();  // a short archive is not detected until a lookup
         EXPECT_EQ(archive_count, 0);
         expect_missing("A.TGA", 0);
@@ -198,7 +201,7 @@ TEST_F(ArchiveTest, ColourTableSmallerThanTheEngineReadsIsRefused)
     CaptureStdout();
     CaptureStderr();
     load_coltab();
-    EXPECT_NE(GetCapturedStderr().find("COLTAB.DAT: 65535 bytes"), std::string::npos);
+    EXPECT_EQ(GetCapturedStderr(), "lv.dat: COLTAB.DAT: 65535 bytes, fewer than the 65536 the colour table needs\n");
     EXPECT_EQ(GetCapturedStdout(), "");
     EXPECT_EQ(load_failed, 1u);
 }

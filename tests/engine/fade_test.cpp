@@ -135,9 +135,9 @@ TEST_F(FadeStepTest, ClosingWipeIsNeverLeft)
 }
 
 // The whole schedule at the demo's pace (a tick a frame, six ticks a row), in both modes: the gentle one changes
-// nothing but the palette levels above the cap, and still rises on every flash where the normal one rises (all but
-// a short flash starting while a long one is still above it).
-TEST_F(FadeStepTest, GentleFlashesAreCappedAndStillRiseOnEveryFlash)
+// nothing but the flashes' levels, lowered to the gentle top at most, and still rises on every flash where the
+// normal one rises (all but a short flash starting while a long one is still above it).
+TEST_F(FadeStepTest, GentleFlashesAreLowerAndStillRiseOnEveryFlash)
 {
     struct Frame {
         int32_t index;
@@ -163,8 +163,13 @@ TEST_F(FadeStepTest, GentleFlashesAreCappedAndStillRiseOnEveryFlash)
     for (size_t i = 1; i < gentle.size(); i++) {
         ASSERT_EQ(gentle[i].index, normal[i].index) << i;
         const bool palette = normal[i].mode == FADE_PALETTE;
-        EXPECT_EQ(gentle[i].level, palette ? std::min<int>(normal[i].level, GENTLE_FLASH_LEVEL) : normal[i].level)
-            << i;
+        if (palette && normal[i].level > FADE_NEUTRAL_LEVEL) {
+            EXPECT_GE(gentle[i].level, FADE_NEUTRAL_LEVEL) << i;
+            EXPECT_LE(gentle[i].level, GENTLE_FLASH_LEVEL) << i;
+            EXPECT_LT(gentle[i].level, normal[i].level) << i;
+        } else {
+            EXPECT_EQ(gentle[i].level, normal[i].level) << i;
+        }
         const FadeEvent& record = fade_schedule[gentle[i].index];
         const bool starts = gentle[i].index != gentle[i - 1].index && palette && record.from_level > record.to_level;
         if (starts && palette_level(normal[i]) > palette_level(normal[i - 1])) {

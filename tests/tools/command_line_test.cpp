@@ -117,6 +117,8 @@ const BadCommandLine BAD_COMMAND_LINES[] = {
     {"lv-capture", {"--jobs", "2"}, "--jobs applies to --png only", "lv-capture"},
     {"lv-capture", {"--positions", "log", "--wav", "w.wav"}, "--wav needs the music, and a --positions replay has none",
      "lv-capture"},
+    {"lv-capture", {"--positions", "log", "--flash-check"},
+     "the flash analysis needs frames at --fps a second, and a --positions replay has the log's times", "lv-capture"},
     {"lv-capture", {"--loud"}, "unknown option '--loud'", "lv-capture"},
     {"lv-capture", {"-xh"}, "unknown option '-x'", "lv-capture"},
     {"lv-capture", {"--force=yes", "--png", "p"}, "option '--force' takes no value", "lv-capture"},

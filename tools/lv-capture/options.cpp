@@ -180,6 +180,11 @@ bool check_combination(const CaptureOptions& options, bool scale_given, bool job
         *error = "--wav needs the music, and a --positions replay has none";
         return false;
     }
+    // A logged run's frames come at its own times, not --fps a second, so its seconds are not the analysis's.
+    if (!options.positions_path.empty() && (options.flash_check || !options.flash_report_path.empty())) {
+        *error = "the flash analysis needs frames at --fps a second, and a --positions replay has the log's times";
+        return false;
+    }
     if (options.force && options.png_dir.empty() && options.video_path.empty()) {
         *error = "--force applies to --png and --video only";
         return false;

@@ -195,21 +195,24 @@ struct MalformedLog {
 
 // What a line echoes is escaped and cut: no terminal sequence, NUL or megabyte reaches the message.
 const MalformedLog MALFORMED_LOGS[] = {
-    {"20 1", "found 2"},
-    {"20 1 2 3", "found 4"},
-    {"x 1 2", "ms 'x'"},
-    {"-5 1 2", "ms '-5'"},
-    {"4294967296 1 2", "ms '4294967296'"},
-    {"20 65536 2", "order '65536'"},
-    {"20 1 2.5", "row '2.5'"},
-    {"20 1 +2", "row '+2'"},
-    {"20 \x1B[2J 2", "order '\\x1B[2J' is not"},
-    {std::string("20 1\0x 2", 8), "order '1\\x00x' is not"},
-    {std::string(40, '7') + " 1 2", "ms '" + std::string(32, '7') + "...' is not"},
-    {std::string(1 << 20, '1'), "a line longer than 1024 bytes, not a position log's: '" + std::string(32, '1') + "...'\n"},
+    {"20 1", "expected three fields 'ms order row', found 2"},
+    {"20 1 2 3", "expected three fields 'ms order row', found 4"},
+    {"x 1 2", "ms 'x' is not a decimal number from 0 to 4294967295"},
+    {"-5 1 2", "ms '-5' is not a decimal number from 0 to 4294967295"},
+    {"4294967296 1 2", "ms '4294967296' is not a decimal number from 0 to 4294967295"},
+    {"20 65536 2", "order '65536' is not a decimal number from 0 to 65535"},
+    {"20 1 65536", "row '65536' is not a decimal number from 0 to 65535"},
+    {"20 1 2.5", "row '2.5' is not a decimal number from 0 to 65535"},
+    {"20 1 +2", "row '+2' is not a decimal number from 0 to 65535"},
+    {"20 \x1B[2J 2", "order '\\x1B[2J' is not a decimal number from 0 to 65535"},
+    {std::string("20 1\0x 2", 8), "order '1\\x00x' is not a decimal number from 0 to 65535"},
+    {std::string(40, '7') + " 1 2",
+     "ms '" + std::string(32, '7') + "...' is not a decimal number from 0 to 4294967295"},
+    {std::string(1 << 20, '1'),
+     "a line longer than 1024 bytes, not a position log's: '" + std::string(32, '1') + "...'"},
 };
 
-TEST(LvCaptureReplay, RefusesAMalformedLineNamingIt)
+TEST(LvCaptureReplay, RefusesAMalformedLineNamingItAndTakesEveryFieldAtItsMost)
 {
     const std::string data = make_data_folder();
     const std::string out = make_folder();
@@ -217,9 +220,7 @@ TEST(LvCaptureReplay, RefusesAMalformedLineNamingIt)
         write_text(out + "/log.txt", "0 0 0\n\n" + bad.line + "\n40 0 2\n");
         const ToolRun run = run_lv_capture({"--data", data, "--positions", out + "/log.txt", "--png", out});
         EXPECT_EQ(run.status, 1) << bad.says;
-        EXPECT_NE(run.errors.find(out + "/log.txt:3: "), std::string::npos) << run.errors;
-        EXPECT_NE(run.errors.find(bad.says), std::string::npos) << run.errors;
-        EXPECT_EQ(run.errors.find('\n'), run.errors.size() - 1) << "one line: " << run.errors;
+        EXPECT_EQ(run.errors, "lv-capture: " + out + "/log.txt:3: " + bad.says + "\n");
         EXPECT_FALSE(exists(frame_path(out, 0))) << "nothing is drawn";
     }
     // An endless input ends at its first line's bound.
@@ -231,6 +232,10 @@ TEST(LvCaptureReplay, RefusesAMalformedLineNamingIt)
     EXPECT_EQ(endless.status, 1);
     EXPECT_EQ(endless.errors,
               "lv-capture: /dev/zero:1: a line longer than 1024 bytes, not a position log's: '" + zeros + "...'\n");
+    write_text(out + "/log.txt", "0 0 0\n4294967295 65535 65535\n");
+    const ToolRun most = run_lv_capture({"--data", data, "--positions", out + "/log.txt", "--png", out});
+    EXPECT_EQ(most.status, 0) << most.errors;
+    EXPECT_TRUE(exists(frame_path(out, 1)));
 }
 
 // ---- The module ---------------------------------------------------------------------------
@@ -402,6 +407,56 @@ TEST(LvCaptureVideo, EncodesTheFramesScaledWithSoundUnderAnyFileName)
     const std::string streams = probe(video);
     EXPECT_NE(streams.find("video,1280,960,12"), std::string::npos) << streams;
     EXPECT_NE(streams.find("audio"), std::string::npos) << streams;
+}
+
+// Each video frame, decoded, is its own PNG frame scaled up: not the frame before or after it, nor a mix. The
+// fixture's pictures and palettes are gray, so the luma alone tells, within the encoder's loss.
+TEST(LvCaptureVideo, EachFrameShowsItsOwnPictureScaled)
+{
+    const std::string data = make_data_folder();
+    constexpr uint32_t FRAMES = 30;
+    for (const size_t scale : {1, 2}) {
+        const std::string out = make_folder();
+        const ToolRun run = run_lv_capture({"--data", data, "--frames", std::to_string(FRAMES), "--scale",
+                                            std::to_string(scale), "--png", out + "/frames", "--video",
+                                            out + "/v.mp4"});
+        ASSERT_EQ(run.status, 0) << run.errors;
+        const ToolRun decoded = run_program({"ffmpeg", "-v", "error", "-i", "file:" + out + "/v.mp4", "-f",
+                                             "rawvideo", "-pix_fmt", "gray", "file:" + out + "/v.gray"});
+        ASSERT_EQ(decoded.status, 0) << decoded.errors;
+        const std::vector<uint8_t> gray = read_bytes(out + "/v.gray");
+        const size_t width = SURFACE_WIDTH * scale;
+        const size_t frame_bytes = width * SURFACE_HEIGHT * scale;
+        ASSERT_EQ(gray.size(), FRAMES * frame_bytes);
+        // The mean difference of decoded frame `at` from a PNG frame.
+        const auto distance = [&](const Png& png, uint32_t at) {
+            uint64_t sum = 0;
+            for (size_t y = 0; y < SURFACE_HEIGHT * scale; ++y) {
+                for (size_t x = 0; x < width; ++x) {
+                    const int shown = png.palette[3 * png.pixels[y / scale * SURFACE_WIDTH + x / scale]];
+                    sum += static_cast<uint64_t>(std::abs(shown - gray[at * frame_bytes + y * width + x]));
+                }
+            }
+            return static_cast<double>(sum) / static_cast<double>(frame_bytes);
+        };
+        std::vector<Png> pngs;
+        for (uint32_t i = 0; i < FRAMES; ++i) {
+            pngs.push_back(read_png(frame_path(out + "/frames", i)));
+        }
+        uint32_t told_apart = 0;  // neighbours far enough apart that one shown in the other's place would show
+        for (uint32_t i = 0; i < FRAMES; ++i) {
+            const double own = distance(pngs[i], i);
+            EXPECT_LT(own, 5.0) << "frame " << i << " at scale " << scale;
+            for (const uint32_t other : {i - 1, i + 1}) {
+                if (other < FRAMES && pngs[other].pixels != pngs[i].pixels) {
+                    const double apart = distance(pngs[other], i);
+                    EXPECT_LT(own, apart) << "frame " << i << " looks like frame " << other << " at scale " << scale;
+                    told_apart += apart > 2 * own + 1 ? 1 : 0;
+                }
+            }
+        }
+        EXPECT_GT(told_apart, FRAMES / 4) << "at scale " << scale;
+    }
 }
 
 TEST(LvCaptureVideo, ReplayMakesAVideoWithoutSound)

@@ -4,7 +4,7 @@
 import createLumenVessel from './lumen_vessel.js';
 import loadModule from './openmpt_module.js';
 
-const hook = { state: 'loading', order: 0, row: 0, frames: 0 };
+const hook = { state: 'loading', order: 0, row: 0, frames: 0, paused: false };
 window.lumenVessel = hook;
 
 const canvas = document.getElementById('screen');
@@ -203,7 +203,10 @@ async function prepareSound(module) {
 // is asked for, the sound thrown away.
 const RATE = 44100;
 const BLOCK = 4096;
-const quiet = { lib: null, module: 0, left: 0, right: 0, start: 0, rendered: 0 };
+const quiet = { lib: null, module: 0, left: 0, right: 0, start: 0, rendered: 0, pausedAt: null };
+
+// The page's clock as the silent music counts it: standing still while paused, moved on past every pause.
+const quietNow = () => quiet.pausedAt ?? performance.now();
 
 async function prepareQuiet(bytes) {
   let createLibopenmpt;
@@ -229,11 +232,19 @@ const quietMusic = {
     quiet.right = lib._malloc(4 * BLOCK);
     quiet.start = performance.now();
     quiet.rendered = 0;
+    quiet.pausedAt = null;
     return 0;
+  },
+  pause(paused) {
+    if (paused) quiet.pausedAt = performance.now();
+    else if (quiet.pausedAt !== null) {
+      quiet.start += performance.now() - quiet.pausedAt;
+      quiet.pausedAt = null;
+    }
   },
   position() {
     const lib = quiet.lib;
-    const due = Math.floor(((performance.now() - quiet.start) * RATE) / 1000);
+    const due = Math.floor(((quietNow() - quiet.start) * RATE) / 1000);
     while (quiet.rendered < due) {
       const frames = Math.min(BLOCK, due - quiet.rendered);
       lib._openmpt_module_read_float_stereo(quiet.module, RATE, frames, quiet.left, quiet.right);
@@ -275,6 +286,11 @@ const heardMusic = {
     }
     return position;
   },
+  // A suspended context renders nothing and its clock stands still, so the position heard stays.
+  pause(paused) {
+    if (paused) sound.context.suspend();
+    else sound.context.resume();
+  },
   stop() {
     sound.node.port.postMessage({ cmd: 'stop' });
     sound.node.disconnect();
@@ -296,16 +312,30 @@ const music = {
     hook.row = position >>> 16;
     return position;
   },
+  pause(paused) {
+    playing.pause(paused);
+    hook.paused = paused;
+  },
   stop() {
     playing?.stop();
     playing = null;
+    hook.paused = false;
   },
 };
 
 // ---- One run of the demo: a fresh instance of the program, so that its state starts anew ----
 
+// The picture is scaled as on the desktop: the canvas holds it at the whole factor that reaches the size it is
+// shown at in device pixels, each pixel copied; the browser then scales the canvas smoothly to that size (CSS).
+// So every picture pixel comes out the same size, and only the screen pixel where two meet is blended.
+function canvasFactor() {
+  const shown = Math.min(innerWidth / 640, innerHeight / 480) * (window.devicePixelRatio || 1);
+  return Math.max(1, Math.ceil(shown - 1e-6));
+}
+
 function pageSide(run) {
   let context2d = null;
+  let picture = null; // the 640 x 480 picture, drawn onto the canvas at the whole factor
   let image = null;
   let timer = 0;
   return {
@@ -326,14 +356,24 @@ function pageSide(run) {
     },
     displayOpen() {
       context2d = canvas.getContext('2d', { alpha: false });
-      return context2d !== null;
+      picture = document.createElement('canvas');
+      picture.width = 640;
+      picture.height = 480;
+      return context2d !== null && picture.getContext('2d') !== null;
     },
     // One ImageData over the program's RGBA buffer, made again only if the memory has grown.
     show(heap, pointer, presented) {
       if (image === null || image.data.buffer !== heap.buffer) {
         image = new ImageData(new Uint8ClampedArray(heap.buffer, pointer, 640 * 480 * 4), 640, 480);
       }
-      context2d.putImageData(image, 0, 0);
+      picture.getContext('2d').putImageData(image, 0, 0);
+      const factor = canvasFactor();
+      if (canvas.width !== 640 * factor) {
+        canvas.width = 640 * factor; // which also resets the context's settings
+        canvas.height = 480 * factor;
+      }
+      context2d.imageSmoothingEnabled = false;
+      context2d.drawImage(picture, 0, 0, canvas.width, canvas.height);
       if (presented) hook.frames += 1;
     },
     // The window's end takes the picture away, as on the desktop.
@@ -344,6 +384,7 @@ function pageSide(run) {
     musicStart: music.start,
     musicPosition: music.position,
     musicStop: music.stop,
+    musicPause: music.pause,
     message(caption, text) {
       run.message = `${caption}: ${text}`;
     },
