@@ -247,11 +247,20 @@ test('where the browser gives no sound it says why and plays without it, at the 
   const started = Date.now();
   await page.waitForFunction(() => window.lumenVessel.order >= 1, { timeout: 10000, polling: 20 });
   const firstOrder = Date.now() - started;
+  // A second's pause holds the silent music where it is, as it holds the heard one.
+  await page.keyboard.press('Space');
+  await page.waitForFunction(() => window.lumenVessel.paused, { timeout: 2000, polling: 20 });
+  const paused = await hook(page);
+  await new Promise((resolve) => setTimeout(resolve, 1000));
+  const later = await hook(page);
+  assert.deepEqual([later.order, later.row], [paused.order, paused.row], 'the silent music stood still');
+  await page.keyboard.press('Space');
   await waitForState(page, 'ended', 30000);
   const ended = Date.now() - started;
-  // The fast module's orders last 627 ms each: the end comes at order 11, some 6.9 s after the start.
+  // The fast module's orders last 627 ms each: the end comes at order 11, some 6.9 s after the start and the
+  // second of the pause.
   assert.ok(firstOrder > 450 && firstOrder < 1500, `order 1 after ${firstOrder} ms`);
-  assert.ok(ended > 6000 && ended < 9000, `ended after ${ended} ms`);
+  assert.ok(ended > 7000 && ended < 10500, `ended after ${ended} ms`);
   const last = await hook(page);
   assert.equal(last.order, 11);
   assert.ok(last.frames > 200, `${last.frames} frames`);

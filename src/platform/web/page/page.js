@@ -171,7 +171,8 @@ class NoSound extends Error {}
 async function prepareSound(module) {
   // Audio worklets exist only in a secure context: https, or a page from this machine.
   if (!window.isSecureContext) {
-    throw new NoSound('the music needs the page over https, or from localhost: browsers give plain http no audio worklet');
+    throw new NoSound('the music needs the page over https, or from localhost: ' +
+      'browsers give plain http no audio worklet');
   }
   if (!window.AudioContext || !window.AudioWorkletNode) {
     throw new NoSound('this browser has no audio worklets for the music');
