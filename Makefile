@@ -24,7 +24,8 @@ CONFIG =
 # Ninja for a new build folder; a folder already configured keeps its own generator, whichever made it.
 generator = $(if $(wildcard $(1)/CMakeCache.txt),,-G Ninja)
 
-.PHONY: all deps build web run test test-packager cross test-cross test-sanitize fuzz bench install package video clean pin-frames
+.PHONY: all deps build web run test test-packager cross test-cross test-sanitize fuzz bench install uninstall package \
+	video clean pin-frames
 
 all: build
 
@@ -43,8 +44,9 @@ web: build
 		-DLV_NATIVE_BUILD=$(abspath $(BUILD))
 	NODE_PATH=/usr/share/nodejs cmake --build $(BUILD_WEB) -j $(JOBS)
 
+# GENTLE=1 plays the gentle flashes.
 run: build
-	cd $(BUILD)/data && ../bin/lumen_vessel
+	cd $(BUILD)/data && ../bin/lumen_vessel $(if $(GENTLE),--gentle)
 
 test: DEPS = test
 test: CONFIG = -DLV_TESTS=ON
@@ -114,9 +116,16 @@ fuzz: deps
 	cmake --build $(BUILD_FUZZ) -j $(JOBS) --target fuzzers
 	./scripts/run-fuzzers.sh $(BUILD_FUZZ) $(FUZZ_SECONDS) $(FUZZ_WORKERS) "$(FUZZ_TARGETS)"
 
-# The programs, the data, the manual pages, the menu entry and the icon under $(DESTDIR)$(PREFIX).
+# The programs, the data, the manual pages, the menu entry, the icon and the listing under $(DESTDIR)$(PREFIX);
+# what it installed is kept in $(BUILD)/installed.txt for make uninstall, DESTDIR included (cmake --install's
+# own manifest leaves DESTDIR out, and every install from the build tree writes it again, the tests' too).
 install: build
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+	sed 's|^|$(DESTDIR)|' $(BUILD)/install_manifest.txt > $(BUILD)/installed.txt
+
+# Removes exactly what the last make install put, and the demo's own folders it leaves empty.
+uninstall:
+	dist/uninstall.sh $(BUILD)/installed.txt
 
 # The Debian package, $(BUILD)/lumen-vessel_VERSION_ARCH.deb; with ARCH, the cross build's in $(BUILD_CROSS).
 package: DEPS = $(if $(ARCH),$(cross_deps),test)
@@ -124,10 +133,18 @@ package: $(if $(ARCH),cross,build)
 	@[ "$(ARCH)" != s390x ] || { echo "make package: no s390x package: dpkg does not know its libraries here" >&2; exit 2; }
 	cmake --build $(if $(ARCH),$(BUILD_CROSS),$(BUILD)) --target package
 
-# The release video: the whole demo with its music, 640 x 480 scaled VIDEO_SCALE times, H.264 and AAC.
+# The release video: the whole demo with its music, 640 x 480 scaled VIDEO_SCALE times, H.264 and AAC, tagged
+# (title, artist, release date, the flash warning as its comment: $(BUILD)/dist/video_tags.txt); the same in the
+# gentle mode; and beside them the viewer's warning, lumen_vessel.txt, to publish with them. A second run
+# replaces them.
 video: DEPS = test
 video: build
-	$(BUILD)/bin/lv-capture --data $(BUILD)/data --video $(BUILD)/lumen_vessel.mp4 --scale $(VIDEO_SCALE)
+	dist/release_video.sh $(BUILD)/bin/lv-capture $(BUILD)/dist/video_tags.txt $(BUILD)/data \
+		$(BUILD)/lumen_vessel.mp4 --scale $(VIDEO_SCALE) --force
+	dist/release_video.sh $(BUILD)/bin/lv-capture $(BUILD)/dist/video_tags.txt $(BUILD)/data \
+		$(BUILD)/lumen_vessel-gentle.mp4 --scale $(VIDEO_SCALE) --gentle --force
+	{ cat dist/flash-warning.txt; echo; echo "lumen_vessel-gentle.mp4 is the same video in the gentle mode."; } \
+		> $(BUILD)/lumen_vessel.txt
 
 clean:
 	rm -rf $(BUILD) $(BUILD_SAN) $(BUILD_FUZZ) $(BUILD_WEB) $(BUILD_PACKAGER)

@@ -119,7 +119,8 @@ bool open_full_screen()
 {
     HostReason reason{};
     DisplayStep failed_step{};
-    if (!window_open("present bench", WINDOW_FULL_SCREEN, &reason) || !display_open(&failed_step, &reason)) {
+    if (!window_open("present bench", WINDOW_FULL_SCREEN, &reason) ||
+        !display_open(SCALING_SHARP, &failed_step, &reason)) {
         std::fprintf(stderr, "present_bench: no display: %s\n", reason.text);
         return false;
     }

@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string path = write_input("log.txt", data, size);
     std::vector<ReplayFrame> frames;
     std::string error;
-    if (!read_positions(path, &frames, &error)) {
+    if (!read_positions(path, 0, &frames, &error)) {
         if (error.compare(0, path.size(), path) != 0) {
             std::abort();  // a refusal that does not say which file
         }

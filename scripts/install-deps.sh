@@ -26,7 +26,7 @@ test_packages="
 libgtest-dev libgmock-dev libpng-dev
 openmpt123 xmp sox ffmpeg imagemagick
 xvfb xauth xdotool
-lintian desktop-file-utils
+lintian desktop-file-utils appstream
 "
 dev_packages="
 clang libclang-rt-14-dev

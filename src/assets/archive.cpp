@@ -96,11 +96,11 @@ ArchiveLookup archive_lookup(const char* key)
     int64_t offset = 0;  // 64 bits: 255 sizes of up to 4 GiB can't wrap it
     for (int i = 0; i < archive_count; i++) {
         if (name_is(archive_names[i], key)) {
-            return {i, placed(offset), archive_sizes[i]};
+            return {i, placed(offset), archive_sizes[i], offset};
         }
         offset += archive_sizes[i];
     }
-    return {-1, placed(offset), 0};
+    return {-1, placed(offset), 0, offset};
 }
 
 std::string archive_lookup_problem(const ArchiveLookup& found)
@@ -108,8 +108,12 @@ std::string archive_lookup_problem(const ArchiveLookup& found)
     if (found.index < 0) {
         return "not in the archive";
     }
-    if (found.offset < 0) {
+    if (found.start > archive_data_size) {
         return "its offset lies outside the archive's data";
+    }
+    if (found.offset < 0) {
+        return "it starts at byte " + std::to_string(found.start) +
+               ", past the 2 GiB (2^31 bytes) that the demo's 32-bit offsets reach";
     }
     if (found.size > archive_data_size - found.offset + ARCHIVE_OVERRUN_BYTES) {
         return "its " + std::to_string(found.size) + " bytes run more than " + std::to_string(ARCHIVE_OVERRUN_BYTES) +

@@ -41,13 +41,14 @@ struct ArchiveLookup {
     int index;       // -1 when no entry has the key
     int64_t offset;  // -1 when it lies outside the data or past a signed 32-bit value
     uint32_t size;   // 0 for a missing key
+    int64_t start;   // the sum of the sizes before it, wherever that lies
 };
 
 // The silent search behind every lookup: the first entry whose name is the key, byte for byte.
 // For a missing key the offset is that of the empty slot behind the last entry, the sum of all sizes.
 ArchiveLookup archive_lookup(const char* key);
-// Empty when the entry can be read, else why not: missing, placed outside the data, or claiming more than
-// ARCHIVE_OVERRUN_BYTES past its end.
+// Empty when the entry can be read, else why not: missing, placed outside the data or past the 2 GiB a signed
+// 32-bit offset reaches, or claiming more than ARCHIVE_OVERRUN_BYTES past its end.
 std::string archive_lookup_problem(const ArchiveLookup& found);
 
 // One reported lookup: a missing key goes to standard output with a newline and gives the offset of the empty slot

@@ -1,10 +1,13 @@
 // The two per-frame fade steps: pick the current record and its level, then remap the palette or wipe the band.
 #include "engine/fade.h"
 
+#include <algorithm>
+
 #include "common/geometry.h"
 #include "common/state.h"
 #include "engine/lanes.h"
 
+bool gentle_flashes;
 int32_t fade_index;
 uint32_t fade_start_tick;
 uint8_t fade_level;
@@ -96,7 +99,13 @@ void fade_step()
     }
     const FadeEvent& record = fade_schedule[fade_index];
     const auto elapsed = static_cast<int32_t>(tick - fade_start_tick);
-    fade_level = static_cast<uint8_t>(fade_level_at(record, elapsed));
+    int32_t level = fade_level_at(record, elapsed);
+    // Scaled, not capped: a cap would hold the climax's flashes at one level, each starting before the last fell.
+    if (gentle_flashes && record.mode == FADE_PALETTE && level > FADE_NEUTRAL_LEVEL) {
+        level = FADE_NEUTRAL_LEVEL + (level - FADE_NEUTRAL_LEVEL) * (GENTLE_FLASH_LEVEL - FADE_NEUTRAL_LEVEL) /
+                                         (255 - FADE_NEUTRAL_LEVEL);
+    }
+    fade_level = static_cast<uint8_t>(level);
     fade_mode = static_cast<uint8_t>(record.mode);
 }
 

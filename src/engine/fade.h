@@ -9,6 +9,12 @@
 // The pixel bytes of img_fade, read as 400 rows of 640; start-up refuses a smaller mask.
 inline uint8_t* const& fade_mask = img_fade.pixels;
 
+// The gentle mode scales every palette flash to about half its height: a flash from row 255 (white) starts at this
+// row of the colour table instead, and keeps its shape, so the picture still pulses on every beat, the climax's
+// quick flashes included. Higher rows bring the brightest parts of the pictures to 3 flashes in one second.
+constexpr int32_t GENTLE_FLASH_LEVEL = 192;
+extern bool gentle_flashes;
+
 extern int32_t fade_index;
 extern uint32_t fade_start_tick;
 extern uint8_t fade_level;

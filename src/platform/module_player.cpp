@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "common/regular_file.h"
+#include "platform/xm_limits.h"
 
 // The whole file, read as far as its real size goes: only a regular file has one.
 static bool read_module_file(const char* path, std::vector<char>* bytes, std::string* why)
@@ -38,6 +39,11 @@ openmpt_module* module_open(const char* path, std::string* why)
     // Loading from memory is several times faster than through a seekable stream, and the bytes may go afterwards.
     std::vector<char> bytes;
     if (!read_module_file(path, &bytes, why)) {
+        return nullptr;
+    }
+    // libopenmpt allocates what the header claims: a small file may claim gigabytes of patterns.
+    *why = xm_problem(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+    if (!why->empty()) {
         return nullptr;
     }
     openmpt_module* module = openmpt_module_create_from_memory2(bytes.data(), bytes.size(), openmpt_log_func_silent,

@@ -86,8 +86,14 @@ enum DisplayStep : uint8_t {
     DISPLAY_STEP_COUNT,
 };
 
+// How the picture is scaled to the screen or window, at its own aspect.
+enum PictureScaling : uint8_t {
+    SCALING_SHARP,    // to fill it: every picture pixel the same size, edges blended over one screen pixel
+    SCALING_INTEGER,  // by the largest whole factor that fits, with a black border
+};
+
 // False with the failing step and the host's reason; what was opened before it stays until display_close.
-bool display_open(DisplayStep* failed_step, HostReason* reason);
+bool display_open(PictureScaling scaling, DisplayStep* failed_step, HostReason* reason);
 // Bytes from one row of the back buffer to the next, at least 640; the same from set-up to close.
 int32_t display_pitch();
 // The back buffer's top-left pixel, to draw one frame into before the next present; null when it can't be had

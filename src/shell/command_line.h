@@ -1,5 +1,5 @@
 // The demo's command line: none plays full screen with sound; --window plays in a window of its own, --no-sound
-// without a sound device; --help, --version.
+// without a sound device, --gentle with the gentle flashes; --help, --version.
 #pragma once
 
 extern const char* const DEMO_USAGE;

@@ -11,6 +11,8 @@ constexpr uint32_t FRAME_TIMER_MS = 10;
 extern const char* const DISPLAY_STEP_FAILURES[DISPLAY_STEP_COUNT];
 
 extern int32_t surface_pitch;  // read once at set-up
+// Sharp unless the command line asked for whole factors only.
+extern PictureScaling picture_scaling;
 
 // True when the display is ready; false after error_box has shown the failed step's message.
 bool open_display();

@@ -5,6 +5,7 @@
 #include "shell/window.h"
 
 int32_t surface_pitch;
+PictureScaling picture_scaling = SCALING_SHARP;
 
 namespace {
 
@@ -30,7 +31,7 @@ bool open_display()
     display_is_open = true;
     DisplayStep failed_step{};
     HostReason reason{};
-    if (!display_open(&failed_step, &reason)) {
+    if (!display_open(picture_scaling, &failed_step, &reason)) {
         error_box(DISPLAY_STEP_FAILURES[failed_step], reason);
         return false;
     }

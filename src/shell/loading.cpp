@@ -10,6 +10,7 @@
 #include "assets/asset_set.h"
 #include "common/alloc.h"
 #include "common/geometry.h"
+#include "common/printable.h"
 #include "common/state.h"
 #include "platform/platform.h"
 #include "shell/report.h"
@@ -23,7 +24,7 @@ void report_unreadable_archive(const std::string& why)
     char folder[PATH_MAX];
     const char* where = getcwd(folder, sizeof folder) != nullptr ? folder : "the current folder";
     const bool missing = why == std::strerror(ENOENT);
-    report(std::string("can't open \"") + ARCHIVE_PATH + "\" in " + where + ": " + why +
+    report(std::string("can't open \"") + ARCHIVE_PATH + "\" in " + printable(where) + ": " + why +
            (missing ? "; run the demo in its data folder (make run does)" : ""));
 }
 

@@ -13,6 +13,8 @@
 #include <cstring>
 #include <string>
 
+#include "common/regular_file.h"
+#include "common/printable.h"
 #include "common/state.h"
 #include "engine/frame.h"
 #include "platform/platform.h"
@@ -28,7 +30,7 @@ char buffer[1 << 16];
 
 void report_failure(const char* why)
 {
-    report(std::string("can't write the position log \"") + position_log_path + "\": " + why);
+    report("can't write the position log \"" + printable(position_log_path) + "\": " + why);
 }
 
 // A stop signal during start-up ends the process at once, so the temporary file is named to that early exit,
@@ -62,13 +64,17 @@ bool position_log_open()
     if (position_log_path == nullptr || *position_log_path == '\0') {
         return true;
     }
-    // A folder can't be renamed over: refused now rather than after the whole run.
-    struct stat existing {};
-    if (stat(position_log_path, &existing) == 0 && S_ISDIR(existing.st_mode)) {
-        report_failure(std::strerror(EISDIR));
+    // Only a regular file is replaced, and that is known now rather than after the whole run: a folder can't be
+    // renamed over, and a FIFO or a device (/dev/null) would be replaced by the log.
+    std::string why;
+    if (!output_may_replace(position_log_path, &why)) {
+        report_failure(why.c_str());
         return false;
     }
-    temporary_path = std::string(position_log_path) + ".XXXXXX";
+    // Beside a name as long as the file system allows, the name is cut so that the temporary's still fits.
+    const std::string path = position_log_path;
+    const size_t slash = path.rfind('/') + 1;  // 0 when there is none
+    temporary_path = path.substr(0, slash) + name_fitting(path.substr(slash), 7) + ".XXXXXX";
     const int fd = create_temporary_file();
     if (fd < 0) {
         report_failure(std::strerror(errno));

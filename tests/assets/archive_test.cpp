@@ -8,6 +8,7 @@
 #include "common/alloc.h"
 #include "common/image.h"
 #include "tests/assets/asset_fixture.h"
+#include "tests/common/descriptors.h"
 
 namespace {
 
@@ -72,9 +73,11 @@ TEST_F(ArchiveTest, ArchivesWithNoUsableDirectoryFindNothing)
             return a;
         }(),
     };
+    const long descriptors = open_descriptors();
     for (const std::vector<uint8_t>& archive : cases) {
         load_failed = 0;
         read(archive);
+        EXPECT_EQ(open_descriptors(), descriptors) << "the refused archive is closed: " << archive.size();
         EXPECT_EQ(load_failed, 0u) << archive.size();  // a short archive is not detected until a lookup
         EXPECT_EQ(archive_count, 0);
         expect_missing("A.TGA", 0);
@@ -129,14 +132,20 @@ TEST_F(ArchiveTest, KeysMatchWholeNamesExactly)
 
 TEST_F(ArchiveTest, EntriesPlacedOutsideTheDataAreFailedLookups)
 {
+    const char* const outside = "B: its offset lies outside";
     const struct {
         uint32_t size;  // stored for A, which pushes B's offset out
         const char* a_problem;  // empty when A itself can still be read
+        int64_t data_size;      // as read when 0; else as if the file were that large
+        const char* b_problem;
     } cases[] = {
-        {100, ""},  // B would start past the directory; A reads as the directory and zeros
-        {4 + 65536, ""},  // the 4 bytes of data and the overrun allowed past them
-        {4 + 65537, "A: its 65541 bytes run more than 65536 bytes past the archive's data"},
-        {0x80000000u, "A: its 2147483648 bytes run more than 65536"},  // and B past a signed 32-bit offset
+        {100, "", 0, outside},  // B would start past the directory; A reads as the directory and zeros
+        {4 + 65536, "", 0, outside},  // the 4 bytes of data and the overrun allowed past them
+        {4 + 65537, "A: its 65541 bytes run more than 65536 bytes past the archive's data", 0, outside},
+        {0x80000000u, "A: its 2147483648 bytes run more than 65536", 0, outside},
+        // Inside a file of 2.25 GiB, B lies past what a signed 32-bit offset reaches: said as such.
+        {0x80000000u, "", 0x90000000,
+         "B: it starts at byte 2147483648, past the 2 GiB (2^31 bytes) that the demo's 32-bit offsets reach"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.size);
@@ -144,6 +153,9 @@ TEST_F(ArchiveTest, EntriesPlacedOutsideTheDataAreFailedLookups)
         set_entry_size(archive, 0, c.size);
         load_failed = 0;
         read(archive);
+        if (c.data_size != 0) {
+            archive_data_size = c.data_size;
+        }
         CaptureStderr();
         std::string printed;
         Place b = look_up("B", &printed);
@@ -151,7 +163,7 @@ TEST_F(ArchiveTest, EntriesPlacedOutsideTheDataAreFailedLookups)
         EXPECT_EQ(b.offset, 0);
         EXPECT_EQ(b.size, 0u);
         EXPECT_EQ(printed, "");  // present, so not a missing name
-        EXPECT_NE(reasons.find("B: its offset lies outside"), std::string::npos) << reasons;
+        EXPECT_NE(reasons.find(c.b_problem), std::string::npos) << reasons;
         EXPECT_EQ(load_failed, 1u);
         load_failed = 0;
         CaptureStderr();
@@ -189,7 +201,7 @@ TEST_F(ArchiveTest, ColourTableSmallerThanTheEngineReadsIsRefused)
     CaptureStdout();
     CaptureStderr();
     load_coltab();
-    EXPECT_NE(GetCapturedStderr().find("COLTAB.DAT: 65535 bytes"), std::string::npos);
+    EXPECT_EQ(GetCapturedStderr(), "lv.dat: COLTAB.DAT: 65535 bytes, fewer than the 65536 the colour table needs\n");
     EXPECT_EQ(GetCapturedStdout(), "");
     EXPECT_EQ(load_failed, 1u);
 }

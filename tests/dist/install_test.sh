@@ -1,22 +1,25 @@
 #!/bin/sh
 # The installed tree: every file in its place under DESTDIR and a prefix of our choice, the installed command
-# answering --help and --version and playing its own data from a folder that holds none, also through a link,
-# and a clear message when the data folder is gone.
+# answering --help and --version (also with no commands on the PATH) and playing its own data from a folder that
+# holds none, also through a link, and a clear message when the data folder is gone.
 # Usage: install_test.sh BUILD_DIR FILE_LIST SHELL_TESTS_DIR VERSION SCREENSHOT.png
 set -eu
 . "$(dirname "$0")/../script_lib.sh"
 
-check_usage 5 "$@"
+check_usage 6 "$@"
 build=$1
 files=$2
 demo_e2e=$3/demo_e2e.sh
 demo_cli=$3/demo_cli.sh
 version=$4
 shot=$5
+uninstall=$6
 make_work
 
 DESTDIR=$work/root cmake --install "$build" --prefix /opt/lumen >"$work/install.log" ||
     { cat "$work/install.log" >&2; fail "cmake --install failed"; }
+# The manifest as make install keeps it, DESTDIR included.
+sed "s|^|$work/root|" "$build/install_manifest.txt" >"$work/manifest"
 prefix=$work/root/opt/lumen
 while read -r file; do
     [ -f "$prefix/$file" ] || fail "not installed: $file"
@@ -36,6 +39,10 @@ LV_POSITION_LOG=run.log "$demo_e2e" signal "$work/commands/lumen_vessel" "$work/
 [ -s "$work/elsewhere/run.log" ] || fail "no position log in the folder the command was started in"
 rm "$work/elsewhere/run.log"
 
+# With a PATH that holds no command at all, as a desktop's launcher may give: the shell's own are enough.
+out=$(PATH=/nonexistent "$prefix/bin/lumen_vessel" --version) || fail "with no commands on the PATH it fails"
+[ "$out" = "lumen_vessel $version" ] || fail "with no commands on the PATH --version prints: $out"
+
 mv "$prefix/share/lumen_vessel" "$work/moved"
 status=0
 (cd "$work/elsewhere" && "$prefix/bin/lumen_vessel") >"$work/stdout" 2>"$work/stderr" || status=$?
@@ -44,3 +51,13 @@ grep -q "data folder .*/share/lumen_vessel is missing" "$work/stderr" ||
     fail "without its data folder the command says: $(cat "$work/stderr")"
 "$prefix/bin/lumen_vessel" --help >"$work/stdout" || fail "without its data folder --help fails"
 grep -q -- "--window" "$work/stdout" || fail "without its data folder --help prints: $(cat "$work/stdout")"
+
+# What the install put, the manifest says; a file of the user's own in a shared folder stays.
+mv "$work/moved" "$prefix/share/lumen_vessel"
+[ "$(grep -c "" "$work/manifest")" -eq "$(find "$work/root" -type f | wc -l)" ] ||
+    fail "the manifest does not list every installed file"
+echo mine >"$prefix/share/applications/other.desktop"
+"$uninstall" "$work/manifest" 2>"$work/uninstall.log" || fail "uninstall failed: $(cat "$work/uninstall.log")"
+left=$(find "$work/root" -type f ! -name other.desktop; find "$work/root" -depth -name 'lumen[_-]vessel')
+[ -z "$left" ] || fail "uninstall left: $left"
+[ -f "$prefix/share/applications/other.desktop" ] || fail "uninstall removed a file it did not install"

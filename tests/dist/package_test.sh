@@ -1,7 +1,8 @@
 #!/bin/sh
 # The Debian package: built by CPack from the build tree, it is labelled with the architecture it was built
 # for, declares the runtime libraries (never a -dev package), holds every installed file under /usr with the
-# MIT (Expat) terms in its copyright file, and lintian finds no error in it.
+# MIT (Expat) terms in its copyright file, and lintian finds no error in it; the menu entry is valid and runs
+# the demo with options it knows.
 # Usage: package_test.sh BUILD_DIR FILE_LIST DESKTOP_ENTRY ARCHITECTURE
 set -eu
 . "$(dirname "$0")/../script_lib.sh"
@@ -45,3 +46,7 @@ grep -qx "License: Expat" "$work/copyright" && grep -q "Permission is hereby gra
 
 lintian --fail-on error "$deb" >"$work/lintian.log" 2>&1 || { cat "$work/lintian.log" >&2; fail "lintian: errors"; }
 desktop-file-validate "$desktop" || fail "the desktop entry is not valid"
+# Each of the entry's commands gives the demo only options it knows.
+for option in $(sed -n 's/^Exec=lumen_vessel//p' "$desktop"); do
+    "$build/bin/lumen_vessel" --help | grep -q -- "^  $option " || fail "the desktop entry runs lumen_vessel $option"
+done

@@ -8,6 +8,7 @@
 
 inline void reset_engine_state()
 {
+    gentle_flashes = false;
     fade_index = 0;
     fade_start_tick = 0;
     fade_level = 0;

@@ -134,6 +134,52 @@ TEST_F(FadeStepTest, ClosingWipeIsNeverLeft)
     }
 }
 
+// The whole schedule at the demo's pace (a tick a frame, six ticks a row), in both modes: the gentle one changes
+// nothing but the flashes' levels, lowered to the gentle top at most, and still rises on every flash where the
+// normal one rises (all but a short flash starting while a long one is still above it).
+TEST_F(FadeStepTest, GentleFlashesAreLowerAndStillRiseOnEveryFlash)
+{
+    struct Frame {
+        int32_t index;
+        uint8_t level;
+        uint8_t mode;
+    };
+    auto play = [&](bool gentle) {
+        reset_engine_state();
+        gentle_flashes = gentle;
+        std::vector<Frame> frames;
+        for (uint32_t t = 0; t < 11 * 64 * 6; t++) {
+            const auto row = static_cast<int32_t>(t / 6);
+            frame_at(row / 64, row % 64, t);
+            frames.push_back({fade_index, fade_level, fade_mode});
+        }
+        return frames;
+    };
+    const std::vector<Frame> normal = play(false);
+    const std::vector<Frame> gentle = play(true);
+    // A wipe leaves the palette as it is: the neutral row.
+    auto palette_level = [](const Frame& frame) { return frame.mode == FADE_PALETTE ? frame.level : FADE_NEUTRAL_LEVEL; };
+    int flashes = 0;
+    for (size_t i = 1; i < gentle.size(); i++) {
+        ASSERT_EQ(gentle[i].index, normal[i].index) << i;
+        const bool palette = normal[i].mode == FADE_PALETTE;
+        if (palette && normal[i].level > FADE_NEUTRAL_LEVEL) {
+            EXPECT_GE(gentle[i].level, FADE_NEUTRAL_LEVEL) << i;
+            EXPECT_LE(gentle[i].level, GENTLE_FLASH_LEVEL) << i;
+            EXPECT_LT(gentle[i].level, normal[i].level) << i;
+        } else {
+            EXPECT_EQ(gentle[i].level, normal[i].level) << i;
+        }
+        const FadeEvent& record = fade_schedule[gentle[i].index];
+        const bool starts = gentle[i].index != gentle[i - 1].index && palette && record.from_level > record.to_level;
+        if (starts && palette_level(normal[i]) > palette_level(normal[i - 1])) {
+            EXPECT_GT(palette_level(gentle[i]), palette_level(gentle[i - 1])) << "record " << gentle[i].index;
+            flashes++;
+        }
+    }
+    EXPECT_GT(flashes, 100);
+}
+
 TEST(FadeLevelAt, ZeroDurationTakesToLevelAtOnce)
 {
     const FadeEvent instant{99, 40, 0, FADE_PALETTE, 0, 0};

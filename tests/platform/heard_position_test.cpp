@@ -31,6 +31,7 @@ struct Heard {
 const Heard HEARD[] = {
     {0, 512, 0},    // nothing rendered yet
     {4, 512, 0},    // the first device buffer is still on its way: the start is heard
+    {4, 600, 0},    // and so before every chunk's end
     {5, 512, 1},    // the first chunk has reached the listener
     {10, 512, 6},   // one device buffer behind the newest
     {10, 0, 10},    // no latency: what was rendered last
@@ -42,7 +43,9 @@ TEST(HeardPosition, IsThePositionOfWhatLeftTheRendererOneDeviceBufferAgo)
 {
     for (const uint32_t start : {0u, 0xFFFFFF00u}) {  // the frame count wraps between two chunks too
         heard_reset();
-        heard_publish(start, after_chunk(0));  // a chunk that ends where the run begins
+        if (start != 0) {
+            heard_publish(start, after_chunk(0));  // a chunk that ends where the run begins
+        }
         uint32_t published = 0;
         for (const Heard& c : HEARD) {
             for (; published < c.chunks; published++) {

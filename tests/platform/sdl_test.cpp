@@ -220,7 +220,7 @@ TEST_F(SdlBackend, PresentShowsTheBackBufferThroughThePaletteScaledToTheScreen)
 {
     DisplayStep failed_step{};
     HostReason reason{};
-    ASSERT_TRUE(display_open(&failed_step, &reason)) << reason.text;
+    ASSERT_TRUE(display_open(SCALING_SHARP, &failed_step, &reason)) << reason.text;
     const int32_t pitch = display_pitch();
     ASSERT_GE(pitch, SURFACE_WIDTH);
 
@@ -257,7 +257,7 @@ TEST_F(SdlBackend, LostSurfacesGiveNoBackBufferUntilRestored)
 {
     DisplayStep failed_step{};
     HostReason reason{};
-    ASSERT_TRUE(display_open(&failed_step, &reason)) << reason.text;
+    ASSERT_TRUE(display_open(SCALING_SHARP, &failed_step, &reason)) << reason.text;
     const PaletteEntry black[PALETTE_SIZE] = {};
     sdl_display_lost();
     EXPECT_EQ(display_back_buffer(), nullptr);

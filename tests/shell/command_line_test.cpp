@@ -1,11 +1,13 @@
 // The demo's command line: help, version and refused arguments print and end before anything opens; --window
-// asks the backend for a resizable window, no argument for the full screen; --no-sound for silent music.
+// asks the backend for a resizable window, no argument for the full screen; --no-sound for silent music;
+// --gentle the gentle flashes.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "common/version.h"
+#include "engine/fade.h"
 #include "platform/headless/headless.h"
 #include "shell/command_line.h"
 #include "tests/shell/demo_fixture.h"
@@ -69,7 +71,7 @@ struct ModeCase {
     const char* name;
     std::vector<std::string> args;
     const char* window_open;
-    const char* music_start;
+    std::vector<std::string> later;  // lines of the backend's log that follow, in this order
 };
 
 void PrintTo(const ModeCase& c, std::ostream* os)
@@ -79,7 +81,7 @@ void PrintTo(const ModeCase& c, std::ostream* os)
 
 struct DemoMode : DemoTest, ::testing::WithParamInterface<ModeCase> {};
 
-TEST_P(DemoMode, OpensTheWindowAndTheMusicAskedFor)
+TEST_P(DemoMode, OpensTheWindowTheDisplayAndTheMusicAskedFor)
 {
     enter_data_folder(true, false);
     headless_script.events = {{0, ESCAPE_PRESSED}};
@@ -87,19 +89,34 @@ TEST_P(DemoMode, OpensTheWindowAndTheMusicAskedFor)
     EXPECT_EQ(outcome.status, 0) << outcome.err;
     ASSERT_FALSE(headless_log.empty());
     EXPECT_EQ(headless_log.front(), GetParam().window_open);
-    EXPECT_TRUE(log_has_in_order({GetParam().music_start}));
+    EXPECT_TRUE(log_has_in_order(GetParam().later));
 }
 
 const ModeCase MODE_CASES[] = {
-    {"NoArgumentIsFullScreenWithSound", {}, "window_open lumen_vessel / vostra", "music_start lv.xm"},
-    {"WindowIsResizable", {"--window"}, "window_open lumen_vessel / vostra (resizable)", "music_start lv.xm"},
+    {"NoArgumentIsFullScreenSharpWithSound", {}, "window_open lumen_vessel / vostra",
+     {"display_open", "music_start lv.xm"}},
+    {"WindowIsResizable", {"--window"}, "window_open lumen_vessel / vostra (resizable)", {"music_start lv.xm"}},
     {"WindowTwiceIsStillOne", {"--window", "--window"}, "window_open lumen_vessel / vostra (resizable)",
-     "music_start lv.xm"},
+     {"music_start lv.xm"}},
     {"NoSoundIsSilentInEitherOrder", {"--no-sound", "--window"}, "window_open lumen_vessel / vostra (resizable)",
-     "music_start lv.xm (silent)"},
+     {"music_start lv.xm (silent)"}},
+    {"IntegerScale", {"--integer-scale"}, "window_open lumen_vessel / vostra",
+     {"display_open (integer scale)", "music_start lv.xm"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Shell, DemoMode, ::testing::ValuesIn(MODE_CASES),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// --gentle sets the engine's gentle flashes and leaves the other options as they are.
+TEST_F(DemoTest, GentlePlaysTheGentleFlashes)
+{
+    enter_data_folder(true, false);
+    headless_script.events = {{0, ESCAPE_PRESSED}};
+    const Outcome outcome = run_demo_program({"--gentle", "--window"});
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_TRUE(gentle_flashes);
+    ASSERT_FALSE(headless_log.empty());
+    EXPECT_EQ(headless_log.front(), "window_open lumen_vessel / vostra (resizable)");
+}
 
 }  // namespace

@@ -22,7 +22,7 @@ run() {
 for help in --help -h; do
     run "$help"
     [ "$status" -eq 0 ] && [ -z "$err" ] || fail "$help: status $status, stderr: $err"
-    case $out in "Usage: lumen_vessel [--window] [--no-sound]"*) ;; *) fail "$help prints: $out" ;; esac
+    case $out in "Usage: lumen_vessel [--window] [--no-sound] [--gentle] [--integer-scale]"*) ;; *) fail "$help prints: $out" ;; esac
 done
 run --version
 [ "$status" -eq 0 ] && [ "$out" = "lumen_vessel $version" ] && [ -z "$err" ] ||

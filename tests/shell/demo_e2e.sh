@@ -1,11 +1,12 @@
 #!/bin/sh
 # The real demo under Xvfb with SDL's dummy audio: played to its end, ended by Escape or a signal, seen on screen,
-# in a window of its own, writing a position log that lv-capture replays, played without any sound device; and the
-# first failures a newcomer meets, each of which must end at once with status 0 and say why.
+# in a window of its own, writing a position log that lv-capture replays, played without any sound device, beside
+# a closed stdout and an X server that dies; and the first failures a newcomer meets, each of which must end at
+# once with status 0 and say why.
 # Usage: demo_e2e.sh MODE PROGRAM FOLDER [SCREENSHOT.png | LV_CAPTURE]
-#   MODE: end, escape, signal, screenshot (SCREENSHOT.png), window, log (LV_CAPTURE), no-sound (SCREENSHOT.png),
-#         no-sound-sync, no-device, no-archive, no-module (under Xvfb); no-display, unreachable-display (without
-#         one), signal-start-up (on an X server that never answers)
+#   MODE: end, escape, signal, screenshot (SCREENSHOT.png), window, log (LV_CAPTURE), no-sound, no-sound-sync,
+#         no-device, integer-scale, no-archive, no-module, closed-pipe, server-dies (under Xvfb); no-display,
+#         unreachable-display (without one), signal-start-up (on an X server that never answers)
 # The demo starts in FOLDER, which holds its data (or not, for the installed command); no-archive and no-module
 # take the data from it and start the demo in folders of their own.
 # Every wait is for a condition, with a deadline far beyond what an idle machine needs: a sanitized build on a
@@ -14,8 +15,8 @@ set -eu
 . "$(dirname "$0")/../script_lib.sh"
 
 usage="usage: demo_e2e.sh MODE PROGRAM FOLDER [SCREENSHOT.png | LV_CAPTURE], MODE one of end escape signal
-       screenshot window log no-sound no-sound-sync no-device no-archive no-module no-display unreachable-display
-       signal-start-up"
+       screenshot window log no-sound no-sound-sync no-device integer-scale no-archive no-module closed-pipe
+       server-dies no-display unreachable-display signal-start-up"
 
 # Starts the demo in the background, in the data folder (or in folder $1), with the arguments $demo_args and
 # its output kept for the checks.
@@ -241,6 +242,16 @@ inside_display() {
               if (d > 150 + $2 / 20) { print "order " $1 ": " $2 " ms with the device, " $3 " ms silent"; bad = 1 } }
             END { exit bad }' >&2 || fail "the silent run keeps another pace than the device"
         ;;
+    integer-scale)
+        # 1280 x 800 holds the picture once: 640 x 480 in the middle, a black border of 320 columns each side.
+        demo_args=--integer-scale
+        shot=$work/screen.png
+        start_demo
+        wait_until 60 "picture on the screen" picture_in 500x300+390+250
+        black_in 300x800+0+0 && black_in 300x800+980+0 || fail "the border is not black: mean gray $mean"
+        xdotool key Escape
+        finish_demo 30
+        ;;
     no-device)
         export SDL_AUDIODRIVER=$NO_AUDIO
         fails_saying "$data" "Can't initialize device"
@@ -251,6 +262,28 @@ inside_display() {
         mkdir "$work/empty"
         fails_saying "$work/empty" "can't open \"lv.dat\" in $work/empty: No such file or directory"
         grep -qx "COLTAB.DAT" "$work/stdout" || fail "the missing names are not on stdout"
+        ;;
+    closed-pipe)
+        # The missing names go to a stdout whose reader has already gone: the writes fail, the demo goes on.
+        mkdir "$work/empty"
+        (cd "$work/empty" && exec perl -e 'pipe(my $r, my $w) or die; close $r; open(STDOUT, ">&", $w) or die;
+            exec @ARGV' "$program" 2>"$work/stderr") &
+        pid=$!
+        end_with_status_zero 30
+        grep -qF "can't open \"lv.dat\"" "$work/stderr" || fail "no reason on stderr: $(cat "$work/stderr")"
+        ;;
+    server-dies)
+        # The X server goes away mid-run: the demo ends with status 0, its log's temporary file removed.
+        export LV_POSITION_LOG="$work/dying.log"
+        start_demo
+        shot=$work/screen.png
+        wait_until 60 "picture on the screen" picture_in $SCREEN_MIDDLE
+        kill -KILL "$x_server"
+        wait "$x_server" 2>/dev/null || true
+        x_server=
+        end_with_status_zero 30
+        grep -qF "the display went away" "$work/stderr" || fail "no reason on stderr: $(cat "$work/stderr")"
+        ! temporary_of dying.log || fail "the position log's temporary file is left behind"
         ;;
     no-module)
         mkdir "$work/no-module"
@@ -296,8 +329,8 @@ data=$3
 extra=${4:-}
 
 case $mode in
-end | escape | signal | window | no-sound | no-sound-sync | no-device | no-archive | no-module | no-display | \
-    unreachable-display | signal-start-up) ;;
+end | escape | signal | window | no-sound | no-sound-sync | no-device | integer-scale | no-archive | no-module | \
+    closed-pipe | server-dies | no-display | unreachable-display | signal-start-up) ;;
 screenshot | log) [ -n "$extra" ] || fail "$usage" ;;
 *) fail "$usage" ;;
 esac

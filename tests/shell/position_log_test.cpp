@@ -3,6 +3,7 @@
 // the demo before anything opens; its temporary file is named to the early exit until it becomes the log.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <csignal>
@@ -115,11 +116,15 @@ TEST_F(DemoTest, PositionLogOfAStartUpThatStoppedLeavesTheOldLogAlone)
 TEST_F(DemoTest, PositionLogThatCantBeWrittenStopsTheDemoBeforeAnythingOpens)
 {
     enter_data_folder(true, false);
-    // A folder given as the log can't be renamed over: found now, not after the whole run.
+    // A folder can't be renamed over, and a FIFO or a device would be replaced: found now, not after the whole run.
+    ASSERT_EQ(mkfifo((folder + "/fifo").c_str(), 0600), 0);
     const struct {
         std::string log;
         const char* why;
-    } cases[] = {{folder + "/no such folder/run.log", "No such file or directory"}, {folder, "Is a directory"}};
+    } cases[] = {{folder + "/no such folder/run.log", "No such file or directory"},
+                 {folder, "Is a directory"},
+                 {folder + "/fifo", "not a regular file but a FIFO"},
+                 {"/dev/null", "not a regular file but a device"}};
     for (const auto& c : cases) {
         headless_reset();
         position_log_path = c.log.c_str();
@@ -129,7 +134,17 @@ TEST_F(DemoTest, PositionLogThatCantBeWrittenStopsTheDemoBeforeAnythingOpens)
                   "lumen_vessel / vostra: can't write the position log \"" + c.log + "\": " + c.why + "\n");
         EXPECT_EQ(headless_log, std::vector<std::string>{});
     }
-    EXPECT_EQ(names_in(folder), std::vector<std::string>{"lv.dat"});
+    EXPECT_EQ(names_in(folder), (std::vector<std::string>{"fifo", "lv.dat"}));
+}
+
+TEST_F(DemoTest, PositionLogOfANameAsLongAsTheFileSystemAllowsIsWritten)
+{
+    enter_data_folder(true, false);
+    const std::string log = folder + "/" + std::string(251, 'r') + ".log";
+    position_log_path = log.c_str();
+    headless_script.positions = {{0, {11, 0}}};
+    EXPECT_EQ(demo_main(), 0);
+    EXPECT_EQ(read_text(log), "0 11 0\n");
 }
 
 }  // namespace

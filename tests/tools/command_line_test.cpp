@@ -101,15 +101,24 @@ const BadCommandLine BAD_COMMAND_LINES[] = {
     {"lv-capture", {"--fps", "0"}, "--fps takes a whole number from 1 to 1000, not '0'", "lv-capture"},
     {"lv-capture", {"--fps=25x"}, "--fps takes a whole number from 1 to 1000, not '25x'", "lv-capture"},
     {"lv-capture", {"--frames", "-3"}, "--frames takes a whole number from 1 to 4294967294, not '-3'", "lv-capture"},
-    {"lv-capture", {"--scale", "9", "--video", "v.mp4"}, "--scale takes a whole number from 1 to 8, not '9'",
+    {"lv-capture", {"--fps", "1000", "--video", "v.mp4"}, "--video takes --fps from 1 to 120, what players show, not 1000",
+     "lv-capture"},
+    {"lv-capture", {"--scale", "5", "--video", "v.mp4"}, "--scale takes a whole number from 1 to 4, not '5'",
      "lv-capture"},
     {"lv-capture", {"--scale", "2"}, "--scale applies to --video only", "lv-capture"},
-    {"lv-capture", {"--force"}, "--force applies to --png only", "lv-capture"},
+    {"lv-capture", {"--tag", "title=x"}, "--tag applies to --video only", "lv-capture"},
+    {"lv-capture", {"--tag", "=x", "--video", "v.mp4"},
+     "--tag takes KEY=VALUE, KEY of letters, digits and '_', not '=x'", "lv-capture"},
+    {"lv-capture", {"--tag", "ti tle=x", "--video", "v.mp4"},
+     "--tag takes KEY=VALUE, KEY of letters, digits and '_', not 'ti tle=x'", "lv-capture"},
+    {"lv-capture", {"--force"}, "--force applies to --png and --video only", "lv-capture"},
     {"lv-capture", {"--jobs", "0", "--png", "p"}, "--jobs takes a whole number from 1 to 64, not '0'", "lv-capture"},
     {"lv-capture", {"--jobs=65", "--png", "p"}, "--jobs takes a whole number from 1 to 64, not '65'", "lv-capture"},
     {"lv-capture", {"--jobs", "2"}, "--jobs applies to --png only", "lv-capture"},
     {"lv-capture", {"--positions", "log", "--wav", "w.wav"}, "--wav needs the music, and a --positions replay has none",
      "lv-capture"},
+    {"lv-capture", {"--positions", "log", "--flash-check"},
+     "the flash analysis needs frames at --fps a second, and a --positions replay has the log's times", "lv-capture"},
     {"lv-capture", {"--loud"}, "unknown option '--loud'", "lv-capture"},
     {"lv-capture", {"-xh"}, "unknown option '-x'", "lv-capture"},
     {"lv-capture", {"--force=yes", "--png", "p"}, "option '--force' takes no value", "lv-capture"},
@@ -131,8 +140,8 @@ TEST(ToolCommandLine, ABadCommandLineIsOneLineAndAPointerToTheHelp)
 
 struct FileError {
     const char* tool;
-    std::vector<std::string> args;  // OUT: a folder holding "file" (a plain file), "lv.dat" (a folder), "fifo"
-                                    // and data/
+    std::vector<std::string> args;  // OUT: a folder holding "file" and "back\\slash" (plain files), "lv.dat"
+                                    // (a folder), "fifo" and data/
     const char* says;               // a line of stderr, after "TOOL: "
 };
 
@@ -144,6 +153,11 @@ const FileError FILE_ERRORS[] = {
     {"lv-pack", {"create", "OUT/missing/new.dat", "OUT/file"}, "OUT/missing/new.dat: No such file or directory"},
     {"lv-pack", {"create", "OUT/lv.dat", "OUT/file"}, "OUT/lv.dat: Is a directory"},
     {"lv-pack", {"create", "OUT/new.dat", "OUT/fifo"}, "OUT/fifo: not a regular file but a FIFO"},
+    {"lv-pack", {"create", "OUT/fifo", "OUT/file"}, "OUT/fifo: not a regular file but a FIFO"},
+    {"lv-pack", {"create", "/dev/null", "OUT/file"}, "/dev/null: not a regular file but a device"},
+    {"lv-pack", {"create", "OUT/file", "OUT/file"}, "OUT/file is also the output: an archive can't hold the file it replaces"},
+    {"lv-pack", {"create", "OUT/new.dat", "OUT/back\\slash"},
+     "OUT/back\\slash: entry name 'BACK\\SLASH': not a name extract could write (a backslash, or . or ..)"},
     {"lv-pack", {"list", "OUT/missing.dat"}, "OUT/missing.dat: can't open: No such file or directory"},
     {"lv-pack", {"check", "OUT/missing.dat"}, "OUT/missing.dat: can't open: No such file or directory"},
     {"lv-capture", {"--data", "OUT/missing"}, "OUT/missing: No such file or directory"},
@@ -151,12 +165,14 @@ const FileError FILE_ERRORS[] = {
     {"lv-capture", {"--positions", "OUT/lv.dat"}, "OUT/lv.dat: Is a directory"},
     {"lv-capture", {"--data", "OUT/data", "--png", "OUT/file"}, "OUT/file: Not a directory"},
     {"lv-capture", {"--data", "OUT/data", "--wav", "OUT/lv.dat"}, "OUT/lv.dat: Is a directory"},
+    {"lv-capture", {"--data", "OUT/data", "--wav", "OUT/fifo"}, "OUT/fifo: not a regular file but a FIFO"},
 };
 
 TEST(ToolCommandLine, AFileErrorNamesTheFileAndTheReason)
 {
     const std::string folder = make_folder();
     write_text(folder + "/file", "a plain file");
+    write_text(folder + "/back\\slash", "a name with a backslash");
     fs::create_directory(folder + "/lv.dat");
     ASSERT_EQ(mkfifo((folder + "/fifo").c_str(), 0600), 0);
     fs::copy(make_data_folder(), folder + "/data");

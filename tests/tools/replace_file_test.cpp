@@ -47,6 +47,30 @@ TEST_F(ReplaceFile, ReplacesTheContentAndKeepsThePermissions)
     EXPECT_EQ(names_in(dir.string()), std::vector<std::string>{"lv.dat"});
 }
 
+// Only a regular file or a new name is an output: a FIFO, a device or a socket would be lost to the rename. A
+// name as long as the file system allows still gets its temporary beside it.
+TEST_F(ReplaceFile, OnlyARegularFileIsReplacedAndALongNameStillFits)
+{
+    ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0600), 0);
+    const struct {
+        fs::path target;
+        std::string why;
+    } refused[] = {{dir / "fifo", "not a regular file but a FIFO"}, {"/dev/null", "not a regular file but a device"}};
+    for (const auto& c : refused) {
+        std::string error;
+        EXPECT_FALSE(write_file(c.target, {1}, &error));
+        EXPECT_EQ(error, c.target.string() + ": " + c.why);
+    }
+    EXPECT_TRUE(fs::is_fifo(dir / "fifo"));
+    for (const std::string& name : {std::string(250, 'n') + ".dat", std::string(255, 'n'), std::string(124, 'n') + "\xC3\xA9.dat"}) {
+        std::string error;
+        ASSERT_TRUE(write_file(dir / name, {2}, &error)) << error;
+        EXPECT_EQ(bytes_of(dir / name), std::vector<uint8_t>{2});
+        fs::remove(dir / name);
+    }
+    EXPECT_EQ(names_in(dir.string()), std::vector<std::string>{"fifo"});
+}
+
 TEST_F(ReplaceFile, ALinkIsReplacedNeverWrittenThrough)
 {
     const fs::path outside = dir / "outside";

@@ -32,12 +32,28 @@ static void put_u32(std::vector<uint8_t>& out, uint32_t v)
     }
 }
 
+std::vector<uint8_t> archive_directory(const std::vector<ArchiveEntry>& entries)
+{
+    std::vector<uint8_t> out;
+    for (const ArchiveEntry& entry : entries) {
+        uint8_t name[ARCHIVE_NAME_BYTES] = {};
+        std::memcpy(name, entry.name.data(), entry.name.size());
+        for (uint8_t b : name) {
+            out.push_back(b ^ ARCHIVE_NAME_MASK);
+        }
+        put_u32(out, entry.size ^ ARCHIVE_SIZE_MASK);
+    }
+    out.push_back(static_cast<uint8_t>(entries.size()) ^ ARCHIVE_NAME_MASK);
+    return out;
+}
+
 std::vector<uint8_t> build_archive(const std::vector<ArchiveFile>& files)
 {
     if (files.size() > static_cast<size_t>(ARCHIVE_MAX_ENTRIES)) {
         throw std::invalid_argument("an archive holds at most 255 entries");
     }
     std::vector<uint8_t> out;
+    std::vector<ArchiveEntry> entries;
     for (const ArchiveFile& f : files) {
         std::string problem = archive_name_problem(f.name);
         if (!problem.empty()) {
@@ -47,15 +63,9 @@ std::vector<uint8_t> build_archive(const std::vector<ArchiveFile>& files)
             throw std::invalid_argument("entry '" + f.name + "' is larger than 4 GiB");
         }
         out.insert(out.end(), f.bytes.begin(), f.bytes.end());
+        entries.push_back({f.name, static_cast<uint32_t>(f.bytes.size())});
     }
-    for (const ArchiveFile& f : files) {
-        uint8_t name[ARCHIVE_NAME_BYTES] = {};
-        std::memcpy(name, f.name.data(), f.name.size());
-        for (uint8_t b : name) {
-            out.push_back(b ^ ARCHIVE_NAME_MASK);
-        }
-        put_u32(out, static_cast<uint32_t>(f.bytes.size()) ^ ARCHIVE_SIZE_MASK);
-    }
-    out.push_back(static_cast<uint8_t>(files.size()) ^ ARCHIVE_NAME_MASK);
+    const std::vector<uint8_t> directory = archive_directory(entries);
+    out.insert(out.end(), directory.begin(), directory.end());
     return out;
 }

@@ -2,8 +2,10 @@
 #include "tools/common/command_line.h"
 
 #include <cstdio>
+#include <filesystem>
 
 #include "common/version.h"
+#include "common/printable.h"
 
 bool is_help_option(const std::string& arg)
 {
@@ -24,6 +26,19 @@ int print_version(const char* program)
 int usage_error(const std::string& help_command, const std::string& message)
 {
     std::string program = help_command.substr(0, help_command.find(' '));
-    std::fprintf(stderr, "%s: %s\nTry '%s --help'.\n", program.c_str(), message.c_str(), help_command.c_str());
+    std::fprintf(stderr, "%s: %s\nTry '%s --help'.\n", program.c_str(), printable(message).c_str(),
+                 help_command.c_str());
     return EXIT_USAGE;
+}
+
+int run_reporting_file_errors(const char* program, int (*work)(int argc, char** argv), int argc, char** argv)
+{
+    try {
+        return work(argc, argv);
+    } catch (const std::filesystem::filesystem_error& failure) {
+        const std::string path = failure.path1().string();
+        std::fprintf(stderr, "%s: %s%s\n", program, path.empty() ? "" : printable(path + ": ").c_str(),
+                     failure.code().message().c_str());
+        return 1;
+    }
 }

@@ -1,4 +1,5 @@
-// What the three tools' command lines share: help and version words, and one form of usage error.
+// What the three tools' command lines share: help and version words, one form of usage error, and file system
+// errors that end a tool with a message.
 #pragma once
 
 #include <string>
@@ -13,3 +14,7 @@ int print_version(const char* program);
 // "PROGRAM: message" and "Try 'HELP_COMMAND --help'." on stderr; returns EXIT_USAGE. help_command is the
 // program, or the program and its command (lv-pack's).
 int usage_error(const std::string& help_command, const std::string& message);
+
+// Runs the tool's work: a file system error that escapes it (a working folder removed, a temporary folder that is
+// a plain file) is "PROGRAM: what: reason" on stderr and exit status 1, not an abort.
+int run_reporting_file_errors(const char* program, int (*work)(int argc, char** argv), int argc, char** argv);

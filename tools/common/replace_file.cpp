@@ -15,6 +15,8 @@
 
 #include "tools/common/stop_signals.h"
 
+#include "common/regular_file.h"
+
 namespace {
 
 // The temporaries a signal handler must remove. Only the main thread arms and disarms slots; a handler may run
@@ -67,9 +69,11 @@ std::string temporary_name(const std::filesystem::path& target)
     std::filesystem::path folder = target.parent_path();
     char unique[32];
     std::snprintf(unique, sizeof unique, ".%ld-%u", static_cast<long>(getpid()), made++);
-    std::string name = target.stem().string();
+    // A long target's stem is cut so that the temporary's name still fits beside it.
+    const std::string extension = target.extension().string();
+    std::string name = name_fitting(target.stem().string(), 1 + std::strlen(unique) + extension.size());
     name.insert(name.begin(), '.');
-    name.append(unique).append(target.extension().string());
+    name.append(unique).append(extension);
     return (folder.empty() ? std::filesystem::path(name) : folder / name).string();
 }
 
@@ -115,14 +119,15 @@ bool rename_over_target(FileReplacement* file, int error_number, std::string* er
 bool replacement_begin(FileReplacement* file, const std::string& target, std::string* error)
 {
     file->target = target;
-    // A folder can't be renamed over: refused before anything is written, so the rename can only fail where
-    // the system itself does.
-    struct stat existing = {};
-    file->replaces = stat(target.c_str(), &existing) == 0;
-    if (file->replaces && S_ISDIR(existing.st_mode)) {
-        *error = failed(*file, EISDIR);
+    // Only a regular file is replaced: a folder can't be renamed over, and a FIFO, socket or device would be
+    // lost. Refused before anything is written, so the rename can only fail where the system itself does.
+    std::string why;
+    if (!output_may_replace(target.c_str(), &why)) {
+        *error = target + ": " + why;
         return false;
     }
+    struct stat existing = {};
+    file->replaces = stat(target.c_str(), &existing) == 0;
     int fd = -1;
     std::string name;
     // O_EXCL and O_NOFOLLOW: nothing already there, a planted link included, is ever opened.

@@ -9,11 +9,14 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 
 #include "assets/archive_format.h"
 #include "common/alloc.h"
 #include "common/geometry.h"
+#include "common/printable.h"
 #include "common/regular_file.h"
+#include "engine/fade.h"
 #include "platform/headless/headless.h"
 #include "platform/module_player.h"
 #include "shell/startup.h"
@@ -50,16 +53,23 @@ struct Capture {
     std::string error;  // the first failure
 };
 
-std::string absolute(const std::string& path)
+// Made absolute and without a trailing '/'; false when the working folder it is relative to is gone.
+bool make_absolute(std::string* path, std::string* error)
 {
-    if (path.empty()) {
-        return path;
+    if (path->empty()) {
+        return true;
     }
-    std::string made = std::filesystem::absolute(path).lexically_normal().string();
+    std::error_code failure;
+    std::string made = std::filesystem::absolute(*path, failure).lexically_normal().string();
+    if (failure) {
+        *error = *path + ": no working folder to find it in: " + failure.message();
+        return false;
+    }
     while (made.size() > 1 && made.back() == '/') {
         made.pop_back();
     }
-    return made;
+    *path = made;
+    return true;
 }
 
 // A message with the names the user gave in place of the absolute and temporary ones.
@@ -207,15 +217,63 @@ bool check_archive(const CaptureOptions& options, std::string* error)
     return true;
 }
 
+// Every output a regular file or a new name, and none another one or one of the inputs: the capture would read
+// what it is replacing, or write one file twice. Paths in `options` are absolute; `given` has the user's names for the message.
+bool outputs_apart(const CaptureOptions& options, const CaptureOptions& given, std::string* error)
+{
+    struct Named {
+        const char* what;
+        std::string path;
+        std::string shown;
+    };
+    const std::string data = options.data_dir + "/";
+    const Named outputs[] = {{"--wav", options.wav_path, given.wav_path},
+                             {"--video", options.video_path, given.video_path},
+                             {"--flash-report", options.flash_report_path, given.flash_report_path}};
+    const Named inputs[] = {{"the position log", options.positions_path, given.positions_path},
+                            {"the archive", data + ARCHIVE_PATH, given.data_dir + "/" + ARCHIVE_PATH},
+                            {"the module", data + "lv.xm", given.data_dir + "/lv.xm"}};
+    for (size_t i = 0; i < std::size(outputs); i++) {
+        const Named& output = outputs[i];
+        std::string why;
+        if (output.path.empty()) {
+            continue;
+        }
+        if (!output_may_replace(output.path.c_str(), &why)) {
+            *error = output.shown + ": " + why;
+            return false;
+        }
+        for (size_t j = i + 1; j < std::size(outputs); j++) {
+            if (!outputs[j].path.empty() && same_file(output.path, outputs[j].path)) {
+                *error = std::string(output.what) + " and " + outputs[j].what + " both name " + output.shown +
+                         ": give each output a name of its own";
+                return false;
+            }
+        }
+        for (const Named& input : inputs) {
+            if (!input.path.empty() && same_file(output.path, input.path)) {
+                *error = output.shown + " is " + input.what + " the capture reads: " + output.what +
+                         " can't replace it";
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 // Everything that can fail before the first frame: the replay, the data folder, the module, the outputs.
 bool prepare(Capture* capture, uint32_t* expected_frames, std::string* error)
 {
     const CaptureOptions& options = capture->options;
+    if (!outputs_apart(options, capture->given, error)) {
+        return false;
+    }
     if (!options.video_path.empty() && std::filesystem::path(options.video_path).extension().empty()) {
         *error = options.video_path + ": --video needs a file name whose extension names the container, such as demo.mp4";
         return false;
     }
-    if (!options.positions_path.empty() && !read_positions(options.positions_path, &capture->replay, error)) {
+    if (!options.positions_path.empty() &&
+        !read_positions(options.positions_path, options.frames, &capture->replay, error)) {
         return false;
     }
     capture->frame_limit = options.frames;
@@ -362,7 +420,7 @@ int finish(Capture* capture)
                            replacement_commit(&capture->flash_report, &error));
     progress_finish(&capture->progress, capture->frames);
     if (complete) {
-        std::fprintf(stderr, "lv-capture: %s\n", shown(*capture, summary(*capture)).c_str());
+        std::fprintf(stderr, "lv-capture: %s\n", printable(shown(*capture, summary(*capture))).c_str());
         if (capture->analysing) {
             std::printf("%s\n", flash_summary(findings(*capture)).c_str());
         }
@@ -372,12 +430,12 @@ int finish(Capture* capture)
     const std::string removed = shown(*capture, outputs_discard(&capture->outputs));
     if (const int signal_number = interrupting_signal(); signal_number != 0) {
         std::fprintf(stderr, "lv-capture: interrupted by %s: %s\n", interrupt_name(signal_number),
-                     removed.empty() ? "nothing had been written" : ("removed " + removed).c_str());
+                     removed.empty() ? "nothing had been written" : printable("removed " + removed).c_str());
         return 128 + signal_number;
     }
-    std::fprintf(stderr, "lv-capture: %s\n", shown(*capture, error).c_str());
+    std::fprintf(stderr, "lv-capture: %s\n", printable(shown(*capture, error)).c_str());
     if (!removed.empty()) {
-        std::fprintf(stderr, "lv-capture: removed %s\n", removed.c_str());
+        std::fprintf(stderr, "lv-capture: removed %s\n", printable(removed).c_str());
     }
     return 1;
 }
@@ -389,9 +447,10 @@ int run_capture(const CaptureOptions& options)
     static Capture capture;
     capture.given = options;
     capture.options = options;
+    bool absolute = true;
     for (std::string* path : {&capture.options.png_dir, &capture.options.wav_path, &capture.options.video_path,
                               &capture.options.positions_path, &capture.options.flash_report_path}) {
-        *path = absolute(*path);
+        absolute = absolute && make_absolute(path, &capture.error);
     }
     show_as(&capture, capture.options.png_dir, options.png_dir);
     show_as(&capture, capture.options.wav_path, options.wav_path);
@@ -399,8 +458,9 @@ int run_capture(const CaptureOptions& options)
     show_as(&capture, capture.options.positions_path, options.positions_path);
     show_as(&capture, capture.options.flash_report_path, options.flash_report_path);
     uint32_t expected_frames = 0;
-    if (prepare(&capture, &expected_frames, &capture.error) && interrupting_signal() == 0) {
+    if (absolute && prepare(&capture, &expected_frames, &capture.error) && interrupting_signal() == 0) {
         script_backend(&capture);
+        gentle_flashes = options.gentle;
         progress_start(&capture.progress, expected_frames);
         demo_main();
     }

@@ -7,7 +7,7 @@
 #include "tools/lv-capture/interrupt.h"
 #include "tools/lv-capture/options.h"
 
-int main(int argc, char** argv)
+static int run(int argc, char** argv)
 {
     CaptureOptions options;
     std::string error;
@@ -26,4 +26,9 @@ int main(int argc, char** argv)
     std::signal(SIGPIPE, SIG_IGN);
     catch_interrupts();
     return run_capture(options);
+}
+
+int main(int argc, char** argv)
+{
+    return run_reporting_file_errors("lv-capture", run, argc, argv);
 }

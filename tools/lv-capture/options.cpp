@@ -3,7 +3,10 @@
 
 #include <getopt.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <cstddef>
 #include <cstdlib>
 
 #include "tools/lv-capture/png_pool.h"
@@ -14,20 +17,25 @@ const char* const USAGE =
     "what it shows. With no output option it renders and writes nothing (a speed check).\n"
     "\n"
     "  --data DIR        folder holding lv.dat and lv.xm (default: the current folder)\n"
-    "  --fps N           frames per second, 1 to 1000 (default 50)\n"
+    "  --fps N           frames per second, 1 to 1000 (default 50); with --video at\n"
+    "                    most 120, what players show\n"
     "  --frames N        stop after N frames at most\n"
     "  --png DIR         one 8-bit paletted PNG per frame: DIR/frame-000000.png and up\n"
     "                    (the whole demo at 50 fps: about 4,200 frames, 450 MB)\n"
-    "  --force           with --png, first remove the frame-*.png files already in DIR\n"
-    "                    (without it, such files are refused)\n"
+    "  --force           first remove the frame-*.png files already in the --png DIR,\n"
+    "                    and replace an existing --video FILE (both refused without it)\n"
     "  --jobs N          with --png, compress N frames at once, 1 to 64 (default: the\n"
     "                    number of cores the capture may run on); the files are the same\n"
     "  --wav FILE        the music as rendered for the capture: 44100 Hz, stereo, 16-bit\n"
     "  --video FILE      a finished video with sound, encoded by ffmpeg (the container\n"
-    "                    follows FILE's extension, e.g. demo.mp4)\n"
-    "  --scale K         scale the video K times, nearest neighbour, 1 to 8 (default 1)\n"
+    "                    follows FILE's extension, e.g. demo.mp4; one that writes more\n"
+    "                    than one file, such as .m3u8 or .mpd, is refused)\n"
+    "  --scale K         scale the video K times, nearest neighbour, 1 to 4 (default 1)\n"
+    "  --tag KEY=VALUE   a tag of the video file, such as title=..., artist=..., date=...\n"
+    "                    or comment=...; once for each tag\n"
     "  --positions FILE  replay a position log instead of the module: each non-empty line\n"
     "                    \"ms order row\" is one frame, drawn with the clock at ms; no audio\n"
+    "  --gentle          the demo's gentle mode: every flash dimmed, as lumen_vessel --gentle\n"
     "  --flash-report FILE\n"
     "                    for every second: the most flashes within one second over the whole\n"
     "                    frame and over any 341 x 256 area, the red flashes and the largest\n"
@@ -58,7 +66,9 @@ enum OptionId {
     OPT_WAV,
     OPT_VIDEO,
     OPT_SCALE,
+    OPT_TAG,
     OPT_POSITIONS,
+    OPT_GENTLE,
     OPT_FLASH_REPORT,
     OPT_FLASH_CHECK,
     OPT_HELP = 'h',
@@ -75,7 +85,9 @@ const option LONG_OPTIONS[] = {
     {"wav", required_argument, nullptr, OPT_WAV},
     {"video", required_argument, nullptr, OPT_VIDEO},
     {"scale", required_argument, nullptr, OPT_SCALE},
+    {"tag", required_argument, nullptr, OPT_TAG},
     {"positions", required_argument, nullptr, OPT_POSITIONS},
+    {"gentle", no_argument, nullptr, OPT_GENTLE},
     {"flash-report", required_argument, nullptr, OPT_FLASH_REPORT},
     {"flash-check", no_argument, nullptr, OPT_FLASH_CHECK},
     {"help", no_argument, nullptr, OPT_HELP},
@@ -97,6 +109,23 @@ bool parse_count(const char* name, const char* text, uint32_t low, uint32_t high
         return false;
     }
     *value = static_cast<uint32_t>(parsed);
+    return true;
+}
+
+// KEY=VALUE with a KEY of letters, digits and underscores, as every container's tags are named.
+bool parse_tag(const char* text, std::vector<std::string>* tags, std::string* error)
+{
+    const std::string tag = text;
+    const size_t equals = tag.find('=');
+    const bool named = equals != std::string::npos && equals > 0 &&
+                       std::all_of(tag.begin(), tag.begin() + static_cast<std::ptrdiff_t>(equals), [](unsigned char c) {
+                           return std::isalnum(c) != 0 || c == '_';
+                       });
+    if (!named) {
+        *error = "--tag takes KEY=VALUE, KEY of letters, digits and '_', not '" + tag + "'";
+        return false;
+    }
+    tags->push_back(tag);
     return true;
 }
 
@@ -125,9 +154,14 @@ bool take_option(int id, const char* arg, CaptureOptions* options, std::string* 
         options->video_path = arg;
         return true;
     case OPT_SCALE:
-        return parse_count("scale", arg, 1, 8, &options->scale, error);
+        return parse_count("scale", arg, 1, MAX_VIDEO_SCALE, &options->scale, error);
+    case OPT_TAG:
+        return parse_tag(arg, &options->tags, error);
     case OPT_POSITIONS:
         options->positions_path = arg;
+        return true;
+    case OPT_GENTLE:
+        options->gentle = true;
         return true;
     case OPT_FLASH_REPORT:
         options->flash_report_path = arg;
@@ -146,12 +180,26 @@ bool check_combination(const CaptureOptions& options, bool scale_given, bool job
         *error = "--wav needs the music, and a --positions replay has none";
         return false;
     }
-    if (options.force && options.png_dir.empty()) {
-        *error = "--force applies to --png only";
+    // A logged run's frames come at its own times, not --fps a second, so its seconds are not the analysis's.
+    if (!options.positions_path.empty() && (options.flash_check || !options.flash_report_path.empty())) {
+        *error = "the flash analysis needs frames at --fps a second, and a --positions replay has the log's times";
+        return false;
+    }
+    if (options.force && options.png_dir.empty() && options.video_path.empty()) {
+        *error = "--force applies to --png and --video only";
+        return false;
+    }
+    if (!options.video_path.empty() && options.fps > MAX_VIDEO_FPS) {
+        *error = "--video takes --fps from 1 to " + std::to_string(MAX_VIDEO_FPS) + ", what players show, not " +
+                 std::to_string(options.fps);
         return false;
     }
     if (scale_given && options.video_path.empty()) {
         *error = "--scale applies to --video only";
+        return false;
+    }
+    if (!options.tags.empty() && options.video_path.empty()) {
+        *error = "--tag applies to --video only";
         return false;
     }
     if (jobs_given && options.png_dir.empty()) {

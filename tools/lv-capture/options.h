@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 struct CaptureOptions {
     std::string data_dir = ".";
@@ -14,10 +15,17 @@ struct CaptureOptions {
     std::string wav_path;
     std::string video_path;
     uint32_t scale = 1;
+    std::vector<std::string> tags;  // "KEY=VALUE" each, for the video file
     std::string positions_path;  // replay instead of the module
+    bool gentle = false;  // the demo's gentle flashes
     std::string flash_report_path;
     bool flash_check = false;  // exit 1 when a second breaks the flash rule
 };
+
+// A video's bounds: players show at most about 120 frames a second, and ffmpeg's H.264 encoder takes some
+// 1.2 GB for a picture scaled 4 times (2560 x 1920), 4.4 GB at 8.
+constexpr uint32_t MAX_VIDEO_FPS = 120;
+constexpr uint32_t MAX_VIDEO_SCALE = 4;
 
 enum class ParseResult { RUN, HELP, VERSION, FAILED };
 

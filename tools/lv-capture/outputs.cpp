@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string_view>
@@ -86,10 +87,78 @@ bool prepare_frames(FrameFolder* frames, const CaptureOptions& options, std::str
     return png_pool_start(&frames->pool, frames->path, options.jobs, error);
 }
 
+// A folder of the capture's own for what no user sees: the probe, and with sound the video without it and its WAV.
+bool make_temporary_folder(CaptureOutputs* outputs, std::string* error)
+{
+    std::error_code failure;
+    const fs::path base = fs::temp_directory_path(failure);
+    if (failure) {
+        const char* named = std::getenv("TMPDIR");
+        *error = std::string("the folder for temporary files, TMPDIR=") + (named != nullptr ? named : "") + ": " +
+                 failure.message();
+        return false;
+    }
+    std::string folder = (base / "lv-capture-XXXXXX").string();
+    if (mkdtemp(folder.data()) == nullptr) {
+        *error = folder + ": " + std::strerror(errno);
+        return false;
+    }
+    outputs->temporary_folder = folder;
+    return true;
+}
+
+// ffmpeg writes a tenth of a second into the temporary folder: the container must take the capture's frames and
+// sound, and write one file only (a playlist with its segments, or one picture per frame, would put files beside
+// the output that no rename puts in place together).
+bool probe_container(const CaptureOutputs& outputs, const CaptureOptions& options, bool sound, std::string* error)
+{
+    const std::string extension = fs::path(options.video_path).extension().string();
+    const std::string probe = outputs.temporary_folder + "/probe" + extension;
+    if (!video_probe(probe, options.fps, options.scale, sound, outputs.video_file_args, error)) {
+        // ffmpeg's words about the probe are about the user's file
+        for (size_t at = error->find(probe); at != std::string::npos; at = error->find(probe, at)) {
+            const bool as_file = at >= 5 && error->compare(at - 5, 5, "file:") == 0;
+            error->replace(as_file ? at - 5 : at, probe.size() + (as_file ? 5 : 0), options.video_path);
+        }
+        *error = options.video_path + ": " + *error;
+        return false;
+    }
+    std::error_code failure;
+    size_t files = 0;
+    for (fs::directory_iterator entry(outputs.temporary_folder, failure), end; !failure && entry != end;
+         entry.increment(failure)) {
+        files += 1;
+    }
+    if (files > 1) {
+        *error = options.video_path + ": the " + extension + " container writes " + std::to_string(files) +
+                 " files for a tenth of a second, and a capture writes one: give a name such as demo.mp4 or demo.mkv";
+        return false;
+    }
+    fs::remove(probe, failure);
+    return true;
+}
+
 bool prepare_video(CaptureOutputs* outputs, const CaptureOptions& options, bool sound, std::string* error)
 {
     if (options.video_path.empty()) {
         return true;
+    }
+    std::error_code failure;
+    if (!options.force && fs::exists(options.video_path, failure)) {
+        *error = options.video_path + " already exists: give --force to replace it, or another name";
+        return false;
+    }
+    if (!make_temporary_folder(outputs, error)) {
+        return false;
+    }
+    outputs->video_file_args = video_file_args(options.video_path, options.tags);
+    const bool probed = probe_container(*outputs, options, sound, error);
+    if (!probed || !sound) {
+        fs::remove_all(outputs->temporary_folder, failure);
+        outputs->temporary_folder.clear();
+    }
+    if (!probed) {
+        return false;
     }
     // ffmpeg writes the temporary by its name: the stream only reserved it.
     if (!replacement_begin(&outputs->video, options.video_path, error)) {
@@ -97,22 +166,14 @@ bool prepare_video(CaptureOutputs* outputs, const CaptureOptions& options, bool 
     }
     std::fclose(outputs->video.stream);
     outputs->video.stream = nullptr;
-    if (!video_probe(outputs->video.temporary, options.fps, options.scale, sound, error)) {
-        *error = options.video_path + ": " + *error;
-        return false;
-    }
     outputs->frames_video = outputs->video.temporary;
     if (sound) {
         // The frames go into a video of their own first, which is joined to the WAV at the end.
-        std::string folder = (fs::temp_directory_path() / "lv-capture-XXXXXX").string();
-        if (mkdtemp(folder.data()) == nullptr) {
-            *error = folder + ": " + std::strerror(errno);
-            return false;
-        }
-        outputs->temporary_folder = folder;
-        outputs->frames_video = folder + "/frames" + fs::path(options.video_path).extension().string();
+        outputs->frames_video = outputs->temporary_folder + "/frames" + fs::path(options.video_path).extension().string();
     }
-    outputs->pipe_running = video_start(&outputs->pipe, outputs->frames_video, options.fps, options.scale, error);
+    const std::vector<std::string> none;
+    outputs->pipe_running = video_start(&outputs->pipe, outputs->frames_video, options.fps, options.scale,
+                                        sound ? none : outputs->video_file_args, error);
     return outputs->pipe_running;
 }
 
@@ -176,7 +237,8 @@ bool outputs_commit(CaptureOutputs* outputs, std::string* error)
         }
     }
     if (!outputs->temporary_folder.empty() &&
-        !video_add_sound(outputs->frames_video, outputs->wav.file.temporary, outputs->video.temporary, &video_error)) {
+        !video_add_sound(outputs->frames_video, outputs->wav.file.temporary, outputs->video.temporary,
+                         outputs->video_file_args, &video_error)) {
         *error = outputs->video.target + ": " + video_error;
         return false;
     }

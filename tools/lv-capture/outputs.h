@@ -27,6 +27,7 @@ struct CaptureOutputs {
     bool video_begun = false;        // ffmpeg has had a frame
     std::string frames_video;        // what the pipe writes: the video's temporary, or a first video without sound
     std::string temporary_folder;    // for the video without sound and its WAV; empty when not needed
+    std::vector<std::string> video_file_args;  // for the finished video: its tags, its index's place
 };
 
 // Everything that can be checked before rendering: the frame folder made and writable, with no frames of an

@@ -2,10 +2,11 @@
 #include "tools/lv-capture/positions.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+
+#include "common/printable.h"
 
 namespace {
 
@@ -60,46 +61,21 @@ std::string parse_line(const std::vector<std::string>& fields, ReplayFrame* fram
         return "expected three fields 'ms order row', found " + std::to_string(fields.size());
     }
     if (!parse_field(fields[0], UINT32_MAX, &frame->ms)) {
-        return "ms '" + fields[0] + "' is not a decimal number from 0 to 4294967295";
+        return "ms " + quoted_field(fields[0]) + " is not a decimal number from 0 to 4294967295";
     }
     if (!parse_field(fields[1], 0xFFFF, &frame->order)) {
-        return "order '" + fields[1] + "' is not a decimal number from 0 to 65535";
+        return "order " + quoted_field(fields[1]) + " is not a decimal number from 0 to 65535";
     }
     if (!parse_field(fields[2], 0xFFFF, &frame->row)) {
-        return "row '" + fields[2] + "' is not a decimal number from 0 to 65535";
+        return "row " + quoted_field(fields[2]) + " is not a decimal number from 0 to 65535";
     }
     return "";
 }
 
-// `name` only goes into the messages.
-bool parse_positions(const std::string& name, const std::string& text, std::vector<ReplayFrame>* frames,
-                     std::string* error)
-{
-    std::istringstream lines(text);
-    std::string line;
-    for (int number = 1; std::getline(lines, line); ++number) {
-        const std::vector<std::string> fields = fields_of(line);
-        if (fields.empty()) {
-            continue;
-        }
-        ReplayFrame frame{};
-        const std::string problem = parse_line(fields, &frame);
-        if (!problem.empty()) {
-            *error = name + ":" + std::to_string(number) + ": " + problem;
-            return false;
-        }
-        frames->push_back(frame);
-    }
-    if (frames->empty()) {
-        *error = name + ": no positions to replay";
-        return false;
-    }
-    return true;
-}
-
 }  // namespace
 
-bool read_positions(const std::string& path, std::vector<ReplayFrame>* frames, std::string* error)
+bool read_positions(const std::string& path, uint32_t frame_limit, std::vector<ReplayFrame>* frames,
+                    std::string* error)
 {
     // A folder opens as a stream that reads nothing; a pipe (--positions <(...)) is welcome.
     std::error_code ignored;
@@ -107,16 +83,48 @@ bool read_positions(const std::string& path, std::vector<ReplayFrame>* frames, s
         *error = path + ": " + std::strerror(EISDIR);
         return false;
     }
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) {
         *error = path + ": " + std::strerror(errno);
         return false;
     }
-    std::ostringstream text;
-    text << file.rdbuf();
-    if (file.bad()) {
-        *error = path + ": read error";
-        return false;
+    // Read a line at a time, each at most POSITION_LINE_MAX bytes: memory follows the frames kept, never the
+    // file (an endless /dev/zero included).
+    std::string line;
+    bool ok = true;
+    int number = 1;
+    for (int c = 0; ok && (frame_limit == 0 || frames->size() < frame_limit); ++number) {
+        line.clear();
+        while ((c = std::getc(file)) != EOF && c != '\n' && line.size() <= POSITION_LINE_MAX) {
+            line += static_cast<char>(c);
+        }
+        if (line.size() > POSITION_LINE_MAX) {
+            *error = path + ":" + std::to_string(number) + ": a line longer than " +
+                     std::to_string(POSITION_LINE_MAX) + " bytes, not a position log's: " + quoted_field(line);
+            ok = false;
+            break;
+        }
+        const std::vector<std::string> fields = fields_of(line);
+        ReplayFrame frame{};
+        const std::string problem = fields.empty() ? "" : parse_line(fields, &frame);
+        if (!problem.empty()) {
+            *error = path + ":" + std::to_string(number) + ": " + problem;
+            ok = false;
+        } else if (!fields.empty()) {
+            frames->push_back(frame);
+        }
+        if (c == EOF) {
+            break;
+        }
     }
-    return parse_positions(path, text.str(), frames, error);
+    if (ok && std::ferror(file) != 0) {
+        *error = path + ": " + std::strerror(errno);
+        ok = false;
+    }
+    std::fclose(file);
+    if (ok && frames->empty()) {
+        *error = path + ": no positions to replay";
+        ok = false;
+    }
+    return ok;
 }

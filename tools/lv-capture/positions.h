@@ -11,5 +11,10 @@ struct ReplayFrame {
     uint32_t row;
 };
 
-// Reads the whole log; false with "FILE:LINE: why" in *error at the first malformed line.
-bool read_positions(const std::string& path, std::vector<ReplayFrame>* frames, std::string* error);
+// The longest line a log may have: a frame's line takes 22 bytes, the rest is room for spacing.
+constexpr size_t POSITION_LINE_MAX = 1024;
+
+// Reads the log a line at a time, up to frame_limit frames (0: all); false with "FILE:LINE: why" in *error at
+// the first malformed or overlong line, its fields quoted escaped and cut.
+bool read_positions(const std::string& path, uint32_t frame_limit, std::vector<ReplayFrame>* frames,
+                    std::string* error);

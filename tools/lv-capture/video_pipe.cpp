@@ -10,10 +10,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 
 #include "common/geometry.h"
 #include "platform/platform.h"
@@ -72,9 +74,14 @@ bool spawn_ffmpeg(const std::vector<std::string>& args, int stdin_fd, FfmpegRun*
         run->pid = -1;
         std::fclose(run->messages);
         run->messages = nullptr;
-        *error = result == ENOENT ? "--video needs ffmpeg, which is not installed or not on the PATH "
-                                    "(on Debian: apt-get install ffmpeg)"
-                                  : std::string("cannot start ffmpeg: ") + std::strerror(result);
+        if (result == ENOENT) {
+            *error = "--video needs ffmpeg, which is not installed or not on the PATH (on Debian: apt-get install ffmpeg)";
+        } else if (result == ENOSYS) {
+            // The WebAssembly build under Node starts no other program.
+            *error = "--video needs the native lv-capture: this build can't start ffmpeg";
+        } else {
+            *error = std::string("cannot start ffmpeg: ") + std::strerror(result);
+        }
         return false;
     }
     return true;
@@ -191,20 +198,54 @@ void convert_frame(VideoPipe* video, const uint8_t* surface, int32_t pitch, cons
     }
 }
 
+// The RGB frames as YUV 4:2:0, which plays everywhere (the demo's gray pictures lose nothing to its halved
+// chroma), by the BT.709 matrix at limited range, as HD video is, and tagged so: untagged, players guess, and
+// guess differently.
+void add_colour(std::vector<std::string>* args)
+{
+    args->insert(args->end(), {"-vf", "scale=out_color_matrix=bt709:out_range=tv,format=yuv420p", "-colorspace",
+                               "bt709", "-color_primaries", "bt709", "-color_trc", "bt709", "-color_range", "tv"});
+}
+
+void add_file_args(std::vector<std::string>* args, const std::vector<std::string>& file_args, const std::string& path)
+{
+    args->insert(args->end(), file_args.begin(), file_args.end());
+    args->push_back(as_file(path));
+}
+
 }  // namespace
 
-bool video_probe(const std::string& path, uint32_t fps, uint32_t scale, bool sound, std::string* error)
+std::vector<std::string> video_file_args(const std::string& path, const std::vector<std::string>& tags)
+{
+    std::vector<std::string> args;
+    for (const std::string& tag : tags) {
+        args.insert(args.end(), {"-metadata", tag});
+    }
+    std::string extension = std::filesystem::path(path).extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (extension == ".mp4" || extension == ".m4v" || extension == ".mov") {
+        args.insert(args.end(), {"-movflags", "+faststart"});
+    }
+    return args;
+}
+
+bool video_probe(const std::string& path, uint32_t fps, uint32_t scale, bool sound,
+                 const std::vector<std::string>& file_args, std::string* error)
 {
     std::vector<std::string> args = ffmpeg_command();
     args.insert(args.end(), {"-f", "lavfi", "-i", "color=c=black:s=" + frame_size(scale) + ":r=" + std::to_string(fps)});
     if (sound) {
         args.insert(args.end(), {"-f", "lavfi", "-i", "anullsrc=r=" + std::to_string(MUSIC_RATE) + ":cl=stereo", "-map", "1:a"});
     }
-    args.insert(args.end(), {"-map", "0:v", "-t", "0.1", "-pix_fmt", "yuv420p", as_file(path)});
+    args.insert(args.end(), {"-map", "0:v", "-t", "0.1"});
+    add_colour(&args);
+    add_file_args(&args, file_args, path);
     return run_ffmpeg(args, error);
 }
 
-bool video_start(VideoPipe* video, const std::string& path, uint32_t fps, uint32_t scale, std::string* error)
+bool video_start(VideoPipe* video, const std::string& path, uint32_t fps, uint32_t scale,
+                 const std::vector<std::string>& file_args, std::string* error)
 {
     video->scale = scale;
     video->frame.resize(size_t{SURFACE_WIDTH} * SURFACE_HEIGHT * 3 * scale * scale);
@@ -214,9 +255,10 @@ bool video_start(VideoPipe* video, const std::string& path, uint32_t fps, uint32
         return false;
     }
     std::vector<std::string> args = ffmpeg_command();
-    // yuv420p plays everywhere, and the demo's gray pictures lose nothing to its halved chroma.
     args.insert(args.end(), {"-f", "rawvideo", "-pix_fmt", "rgb24", "-video_size", frame_size(scale), "-framerate",
-                             std::to_string(fps), "-i", "pipe:0", "-pix_fmt", "yuv420p", as_file(path)});
+                             std::to_string(fps), "-i", "pipe:0"});
+    add_colour(&args);
+    add_file_args(&args, file_args, path);
     const bool started = spawn_ffmpeg(args, fds[0], &video->ffmpeg, error);
     close(fds[0]);
     video->fd = fds[1];
@@ -266,10 +308,11 @@ void video_abandon(VideoPipe* video)
     }
 }
 
-bool video_add_sound(const std::string& video, const std::string& wav, const std::string& path, std::string* error)
+bool video_add_sound(const std::string& video, const std::string& wav, const std::string& path,
+                     const std::vector<std::string>& file_args, std::string* error)
 {
     std::vector<std::string> args = ffmpeg_command();
-    args.insert(args.end(), {"-i", as_file(video), "-i", as_file(wav), "-map", "0:v", "-map", "1:a", "-c:v", "copy",
-                             as_file(path)});
+    args.insert(args.end(), {"-i", as_file(video), "-i", as_file(wav), "-map", "0:v", "-map", "1:a", "-c:v", "copy"});
+    add_file_args(&args, file_args, path);
     return run_ffmpeg(args, error);
 }

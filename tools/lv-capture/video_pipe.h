@@ -25,12 +25,20 @@ struct VideoPipe {
 
 // Every ffmpeg failure gives "ffmpeg failed with exit status N: " and its messages, on one line, in *error.
 
-// Writes a tenth of a second of black (and silence, with sound) to path as the capture will: whether ffmpeg knows
-// the container of path's extension, has its codecs and can write there. Takes a fraction of a second.
-bool video_probe(const std::string& path, uint32_t fps, uint32_t scale, bool sound, std::string* error);
+// What the finished file at path gets besides its streams: the tags ("KEY=VALUE" each) and, in MP4 and
+// QuickTime files, the index before the media, so that a player can start before it has the whole file.
+std::vector<std::string> video_file_args(const std::string& path, const std::vector<std::string>& tags);
+
+// Writes a tenth of a second of black (and silence, with sound) to path as the capture will, with file_args:
+// whether ffmpeg knows the container of path's extension, has its codecs and can write there. Takes a fraction
+// of a second.
+bool video_probe(const std::string& path, uint32_t fps, uint32_t scale, bool sound,
+                 const std::vector<std::string>& file_args, std::string* error);
 // Starts ffmpeg without a shell, so that the file name reaches it as one argument and only as a file name.
-// The container and codecs follow the file's extension.
-bool video_start(VideoPipe* video, const std::string& path, uint32_t fps, uint32_t scale, std::string* error);
+// The container and codecs follow the file's extension; the picture is converted to BT.709 YUV, limited range,
+// and tagged so. file_args are for the finished file (empty for a video that gets its sound later).
+bool video_start(VideoPipe* video, const std::string& path, uint32_t fps, uint32_t scale,
+                 const std::vector<std::string>& file_args, std::string* error);
 // Converts the 640 x 480 surface through its palette and writes it; returns once ffmpeg has taken all of it.
 bool video_frame(VideoPipe* video, const uint8_t* surface, int32_t pitch, const PaletteEntry* palette,
                  std::string* error);
@@ -40,4 +48,5 @@ bool video_finish(VideoPipe* video, std::string* error);
 void video_abandon(VideoPipe* video);
 
 // Writes path: the video stream of `video` copied as it is, with the sound of `wav` encoded for the container.
-bool video_add_sound(const std::string& video, const std::string& wav, const std::string& path, std::string* error);
+bool video_add_sound(const std::string& video, const std::string& wav, const std::string& path,
+                     const std::vector<std::string>& file_args, std::string* error);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "common/printable.h"
 #include "tools/common/command_line.h"
 #include "tools/common/png_writer.h"
 #include "tools/common/replace_file.h"
@@ -58,7 +59,7 @@ static bool write_preview(const std::string& path, std::string* error)
     return write_png_gray_ramp(path, sheet.width, sheet.height, sheet.pixels.data(), sheet.width, error);
 }
 
-int main(int argc, char** argv)
+static int run(int argc, char** argv)
 {
     std::vector<std::string> args(argv + 1, argv + argc);
     bool fast_module = false;
@@ -102,7 +103,7 @@ int main(int argc, char** argv)
         ModuleTempo tempo = fast_module ? ModuleTempo::FAST_TEST : ModuleTempo::DEMO;
         bool ok = preview.empty() ? write_data(outdir, tempo, &error) : write_preview(preview, &error);
         if (!ok) {
-            std::fprintf(stderr, "lv-gen: %s\n", error.c_str());
+            std::fprintf(stderr, "lv-gen: %s\n", printable(error).c_str());
             return 1;
         }
     } catch (const std::exception& e) {
@@ -110,4 +111,9 @@ int main(int argc, char** argv)
         return 1;
     }
     return 0;
+}
+
+int main(int argc, char** argv)
+{
+    return run_reporting_file_errors("lv-gen", run, argc, argv);
 }

@@ -31,6 +31,8 @@ bool read_directory_or_complain(const std::string& path);
 // The entries lie back to back from the file's start: a directory whose sizes add up to more than the bytes in
 // front of it does not describe the file (garbage, or a damaged archive). Reports that once on stderr.
 bool entries_fit_or_complain(const std::string& path);
+// A name that can only ever be one file inside a directory: what extract writes, and so all that create stores.
+bool plain_file_name(const std::string& name);
 // Entry i's stored name, up to its NUL or its 13th byte.
 std::string stored_name(int index);
 // A stored name as text: up to its NUL, other bytes than printable ASCII as \xNN.

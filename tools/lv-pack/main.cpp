@@ -20,7 +20,7 @@ static const char* const USAGE =
     "'lv-pack COMMAND --help' describes a command. Exit status: 0 success, 1 failure or problems found,\n"
     "2 usage error.\n";
 
-int main(int argc, char** argv)
+static int run(int argc, char** argv)
 {
     if (argc < 2) {
         return usage_error("lv-pack", "no command given");
@@ -50,4 +50,9 @@ int main(int argc, char** argv)
         }
     }
     return usage_error("lv-pack", std::string("unknown command '") + command + "'");
+}
+
+int main(int argc, char** argv)
+{
+    return run_reporting_file_errors("lv-pack", run, argc, argv);
 }

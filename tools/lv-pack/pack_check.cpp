@@ -9,7 +9,8 @@
 static const char* const USAGE =
     "Usage: lv-pack check ARCHIVE\n"
     "Checks that ARCHIVE holds every asset the demo loads, each where the demo can read it, each picture\n"
-    "decodable from its own entry's bytes (not from what follows the entry), and the colour table, wave table,\n"
+    "decodable from its own entry's bytes (not from what follows the entry) as a gray (type 3) or colour-mapped\n"
+    "(type 1) TGA of 8 bits a pixel, and the colour table, wave table,\n"
     "fade mask and dissolve mask as large as the demo reads them. Prints one line per problem, or one line\n"
     "for a file that is not an archive, and exits with status 1 if there is any.\n";
 
@@ -53,6 +54,11 @@ static bool check_picture(const std::string& path, const AssetEntry& asset)
         Image image = {};
         problem = image_problem(path.c_str(), static_cast<int32_t>(found.offset), found.size, &image,
                                 asset.min_pixels);
+        if (problem.empty() && image.kind == IMAGE_RGB) {
+            // Start-up takes its bytes as 8-bit pixels three times as wide: noise on the screen.
+            problem = "true-colour (type 2), which the demo draws as noise: it needs a gray (type 3) or "
+                      "colour-mapped (type 1) picture of 8 bits a pixel";
+        }
         if (problem.empty()) {
             problem = short_entry_problem(image, found.size);
         }

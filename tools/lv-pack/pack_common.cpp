@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "assets/archive.h"
+#include "common/printable.h"
 #include "tools/lv-pack/lv_pack.h"
 
 bool print_help_if_asked(const Args& args, const char* usage)
@@ -19,7 +20,7 @@ bool print_help_if_asked(const Args& args, const char* usage)
 
 void complain(const std::string& message)
 {
-    std::fprintf(stderr, "lv-pack: %s\n", message.c_str());
+    std::fprintf(stderr, "lv-pack: %s\n", printable(message).c_str());
 }
 
 std::string unknown_option(const Args& args)
@@ -62,6 +63,19 @@ bool entries_fit_or_complain(const std::string& path)
                      std::to_string(archive_count) + " entries claim " + std::to_string(claimed) +
                      " bytes, but only " + std::to_string(archive_data_size) + " lie in front of its directory " +
                      "(entry " + std::to_string(i + 1) + ", " + printable_name(archive_names[i]) + ", runs past it)");
+            return false;
+        }
+    }
+    return true;
+}
+
+bool plain_file_name(const std::string& name)
+{
+    if (name.empty() || name == "." || name == "..") {
+        return false;
+    }
+    for (unsigned char c : name) {
+        if (c < 0x21 || c > 0x7E || c == '/' || c == '\\') {
             return false;
         }
     }

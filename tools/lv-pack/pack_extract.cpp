@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <set>
 
 #include "assets/archive.h"
@@ -53,20 +54,6 @@ static std::string parse(const Args& args, ExtractRequest* request)
     return request->dir.empty() ? "extract needs -C DIR" : "";
 }
 
-// A name that can only ever be one file inside the target directory.
-static bool plain_file_name(const std::string& name)
-{
-    if (name.empty() || name == "." || name == "..") {
-        return false;
-    }
-    for (unsigned char c : name) {
-        if (c < 0x21 || c > 0x7E || c == '/' || c == '\\') {
-            return false;
-        }
-    }
-    return true;
-}
-
 // The entries to write: the named ones, or all of them, in either case the first of any duplicate names.
 static bool select_entries(const ExtractRequest& request, std::vector<int>* selected)
 {
@@ -96,15 +83,21 @@ static bool select_entries(const ExtractRequest& request, std::vector<int>* sele
     return ok;
 }
 
-// Copies the entry's bytes that lie in front of the directory; a shorter entry is reported. The file is made new
-// and renamed into place, so a link planted under the entry's name is replaced, never followed.
+// Copies the entry's bytes, which must all lie in front of the directory: a shorter entry is reported and writes
+// nothing. The file is made new and renamed into place when complete, so a link planted under the entry's name
+// is replaced, never followed.
 static bool write_entry(const std::string& archive_path, FILE* archive, int64_t offset, uint32_t size,
-                        const std::string& name, const std::filesystem::path& out_path)
+                        const std::string& name, const std::string& out_path)
 {
-    int64_t available = std::clamp<int64_t>(archive_data_size - offset, 0, size);
+    const int64_t available = std::clamp<int64_t>(archive_data_size - offset, 0, size);
+    if (available < size) {
+        complain(name + ": cut short: the archive holds " + std::to_string(available) + " of its " +
+                 std::to_string(size) + " bytes: not written");
+        return false;
+    }
     FileReplacement out;
     std::string error;
-    if (!replacement_begin(&out, out_path.string(), &error)) {
+    if (!replacement_begin(&out, out_path, &error)) {
         complain(error);
         return false;
     }
@@ -129,10 +122,6 @@ static bool write_entry(const std::string& archive_path, FILE* archive, int64_t 
     }
     if (!ok) {
         complain(error);
-    } else if (available < size) {
-        complain(name + ": cut short: the archive holds " + std::to_string(available) + " of its " +
-                 std::to_string(size) + " bytes");
-        ok = false;
     }
     return ok;
 }
@@ -140,8 +129,7 @@ static bool write_entry(const std::string& archive_path, FILE* archive, int64_t 
 // The picture as the demo shows it. A true-colour picture gets none: the demo never draws one as a picture. An
 // entry the demo would refuse to read gets none either, so no entry's claimed size makes this allocate more than
 // the archive can fill.
-static bool write_png(const std::string& archive, int index, const std::string& name,
-                      const std::filesystem::path& png_path)
+static bool write_png(const std::string& archive, int index, const std::string& name, const std::string& png_path)
 {
     ArchiveLookup found = archive_lookup(stored_name(index).c_str());
     std::string problem = found.index == index ? archive_lookup_problem(found) : "a name the demo can't look up";
@@ -156,7 +144,7 @@ static bool write_png(const std::string& archive, int index, const std::string& 
     } else if (image.width == 0 || image.height == 0) {
         complain(name + ": an empty picture: no PNG");
         ok = false;
-    } else if (!write_png_gray_ramp(png_path.string(), image.width, image.height, image.pixels, image.width,
+    } else if (!write_png_gray_ramp(png_path, image.width, image.height, image.pixels, image.width,
                                     &problem)) {
         complain(problem);
         ok = false;
@@ -165,19 +153,61 @@ static bool write_png(const std::string& archive, int index, const std::string& 
     return ok;
 }
 
-static bool extract_entry(const ExtractRequest& request, FILE* archive, int index, int64_t offset)
+// The file an entry is written to, and with --png the picture's: the stem of a ".TGA" entry and ".png".
+struct EntryOutputs {
+    int index;
+    std::string file;
+    std::string png;  // empty when none
+};
+
+// Every entry's outputs, decided before anything is written. A name that is not a plain file name is skipped
+// (reported, status 1); an output that is the archive itself, one that two entries share, or one that is not a
+// regular file refuses the whole extraction.
+static bool plan_outputs(const ExtractRequest& request, const std::vector<int>& selected, std::vector<EntryOutputs>* plan,
+                         bool* skipped)
 {
-    std::string stored = stored_name(index);
-    std::string name = printable_name(archive_names[index]);
-    if (!plain_file_name(stored)) {
-        complain(name + ": not a plain file name, not written");
-        return false;
+    const std::filesystem::path dir(request.dir);
+    std::map<std::string, std::string> claimed;  // output file, the entry writing it
+    bool ok = true;
+    for (int index : selected) {
+        const std::string stored = stored_name(index);
+        const std::string name = printable_name(archive_names[index]);
+        if (!plain_file_name(stored)) {
+            complain(name + ": not a plain file name, not written");
+            *skipped = true;
+            continue;
+        }
+        EntryOutputs entry{index, (dir / stored).string(), ""};
+        if (request.png && stored.size() > 4 && stored.compare(stored.size() - 4, 4, ".TGA") == 0) {
+            entry.png = (dir / (stored.substr(0, stored.size() - 4) + ".png")).string();
+        }
+        for (const std::string* file : {&entry.file, &entry.png}) {
+            std::string why;
+            if (file->empty()) {
+                continue;
+            }
+            if (same_file(*file, request.archive)) {
+                complain(name + ": " + *file + " is the archive being read: nothing written");
+                ok = false;
+            } else if (auto [at, fresh] = claimed.emplace(*file, name); !fresh) {
+                complain(at->second + " and " + name + " would both be written as " + *file + ": nothing written");
+                ok = false;
+            } else if (!output_may_replace(file->c_str(), &why)) {
+                complain(*file + ": " + why + ": nothing written");
+                ok = false;
+            }
+        }
+        plan->push_back(entry);
     }
-    std::filesystem::path dir(request.dir);
-    bool ok = write_entry(request.archive, archive, offset, archive_sizes[index], name, dir / stored);
-    if (request.png && stored.size() > 4 && stored.compare(stored.size() - 4, 4, ".TGA") == 0) {
-        const std::filesystem::path png = dir / (stored.substr(0, stored.size() - 4) + ".png");
-        ok = write_png(request.archive, index, name, png) && ok;
+    return ok;
+}
+
+static bool extract_entry(const ExtractRequest& request, FILE* archive, const EntryOutputs& entry, int64_t offset)
+{
+    const std::string name = printable_name(archive_names[entry.index]);
+    bool ok = write_entry(request.archive, archive, offset, archive_sizes[entry.index], name, entry.file);
+    if (!entry.png.empty()) {
+        ok = write_png(request.archive, entry.index, name, entry.png) && ok;
     }
     return ok;
 }
@@ -197,6 +227,12 @@ int pack_extract(const Args& args)
     }
     std::vector<int> selected;
     bool ok = select_entries(request, &selected);
+    std::vector<EntryOutputs> plan;
+    bool skipped = false;
+    if (!plan_outputs(request, selected, &plan, &skipped)) {
+        return EXIT_PROBLEM;
+    }
+    ok = ok && !skipped;
     std::error_code error;
     std::filesystem::create_directories(request.dir, error);
     std::string why;
@@ -209,8 +245,8 @@ int pack_extract(const Args& args)
         return EXIT_PROBLEM;
     }
     std::vector<int64_t> offsets = entry_offsets();
-    for (int index : selected) {
-        ok = extract_entry(request, archive, index, offsets[index]) && ok;
+    for (const EntryOutputs& entry : plan) {
+        ok = extract_entry(request, archive, entry, offsets[entry.index]) && ok;
     }
     std::fclose(archive);
     return ok ? 0 : EXIT_PROBLEM;

@@ -33,9 +33,9 @@ void headless_display_reset()
     next_present = 0;
 }
 
-bool display_open(DisplayStep* failed_step, HostReason* reason)
+bool display_open(PictureScaling scaling, DisplayStep* failed_step, HostReason* reason)
 {
-    headless_note("display_open");
+    headless_note(scaling == SCALING_INTEGER ? "display_open (integer scale)" : "display_open");
     display_is_up = true;
     for (int step = 0; step < DISPLAY_STEP_COUNT; ++step) {
         if (!step_succeeds(static_cast<DisplayStep>(step), failed_step, reason)) {

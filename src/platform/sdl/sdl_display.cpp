@@ -1,8 +1,10 @@
-// The SDL display: an 8-bit flip chain shown through one streaming ARGB texture, scaled and letterboxed.
+// The SDL display: an 8-bit flip chain shown through one streaming ARGB texture, scaled and letterboxed: by a
+// whole factor, nearest neighbour, into a target texture, and from there smoothly to the final size.
 #include "common/geometry.h"
 #include "platform/backend.h"
 #include "platform/flip_chain.h"
 #include "platform/palette_convert.h"
+#include "platform/picture_scale.h"
 #include "platform/sdl/sdl_internal.h"
 
 namespace {
@@ -14,13 +16,42 @@ bool full_screen;
 bool lost;
 uint32_t argb[PALETTE_SIZE];
 
+PictureScaling scaling;
+SDL_Texture* nearest_step;  // the picture times nearest_factor, the smooth step's source; null until needed
+int32_t nearest_factor;
+
 SDL_Texture* create_texture()
 {
     return SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, SURFACE_WIDTH,
                              SURFACE_HEIGHT);
 }
 
-// The visible surface through the palette, onto the screen. Nothing here allocates.
+void drop_nearest_step()
+{
+    if (nearest_step != nullptr) {
+        SDL_DestroyTexture(nearest_step);
+        nearest_step = nullptr;
+    }
+}
+
+// The nearest step's target for this factor, made again only when the factor changes (the output was resized);
+// null where the renderer has no render targets, and then the picture goes to the screen in one nearest step.
+SDL_Texture* nearest_target(int32_t factor)
+{
+    if (nearest_step == nullptr || nearest_factor != factor) {
+        drop_nearest_step();
+        nearest_step = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                         factor * SURFACE_WIDTH, factor * SURFACE_HEIGHT);
+        nearest_factor = factor;
+        if (nearest_step != nullptr) {
+            SDL_SetTextureScaleMode(nearest_step, SDL_ScaleModeLinear);
+        }
+    }
+    return nearest_step;
+}
+
+// The visible surface through the palette, onto the screen at the output's present size. Nothing here allocates
+// but the nearest step's target, when the factor changes.
 bool show(const PaletteEntry* palette)
 {
     void* pixels = nullptr;
@@ -31,8 +62,19 @@ bool show(const PaletteEntry* palette)
     convert_frame(palette, PixelOrder::ARGB, flip_chain_front(chain), chain.pitch, static_cast<uint8_t*>(pixels), pitch,
                   argb);
     SDL_UnlockTexture(texture);
+    int width = 0;
+    int height = 0;
+    SDL_GetRendererOutputSize(renderer, &width, &height);
+    const PictureScale scale = picture_scale(width, height, scaling);
+    const SDL_Rect rect{scale.rect.x, scale.rect.y, scale.rect.width, scale.rect.height};
+    SDL_Texture* step = picture_scale_is_whole(scale) ? nullptr : nearest_target(scale.factor);
+    if (step != nullptr) {
+        SDL_SetRenderTarget(renderer, step);
+        SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+        SDL_SetRenderTarget(renderer, nullptr);
+    }
     SDL_RenderClear(renderer);
-    SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+    SDL_RenderCopy(renderer, step != nullptr ? step : texture, nullptr, &rect);
     SDL_RenderPresent(renderer);
     return true;
 }
@@ -45,8 +87,9 @@ void sdl_display_lost()
 }
 
 // The palette step and the back buffer's and the pitch's are plain memory here, which can't fail on their own.
-bool display_open(DisplayStep* failed_step, HostReason* reason)
+bool display_open(PictureScaling picture_scaling, DisplayStep* failed_step, HostReason* reason)
 {
+    scaling = picture_scaling;
     if (SDL_GetNumRenderDrivers() < 1) {
         return display_step_failed(DISPLAY_STEP_DEVICE, "SDL has no renderer", failed_step, reason);
     }
@@ -58,8 +101,7 @@ bool display_open(DisplayStep* failed_step, HostReason* reason)
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     renderer = SDL_CreateRenderer(sdl_window, -1, SDL_RENDERER_PRESENTVSYNC);
-    // Scales to the screen, or to the window as it is resized, at the picture's aspect, centred, with black bars.
-    if (renderer == nullptr || SDL_RenderSetLogicalSize(renderer, SURFACE_WIDTH, SURFACE_HEIGHT) != 0) {
+    if (renderer == nullptr) {
         return display_step_failed(DISPLAY_STEP_MODE, SDL_GetError(), failed_step, reason);
     }
     texture = create_texture();
@@ -108,6 +150,7 @@ bool display_restore()
         return true;
     }
     SDL_DestroyTexture(texture);
+    drop_nearest_step();
     texture = create_texture();
     lost = texture == nullptr;
     return !lost;
@@ -115,6 +158,7 @@ bool display_restore()
 
 void display_close()
 {
+    drop_nearest_step();
     if (texture != nullptr) {
         SDL_DestroyTexture(texture);
         texture = nullptr;

@@ -19,3 +19,6 @@ void stop_signals_install();
 void stop_signals_loop_started();
 // Whether a stop signal arrived since the last call.
 bool stop_signal_taken();
+// When the X server goes away, Xlib ends the process with status 1 from wherever it noticed: instead the
+// demo ends as a stop would, with status 0 and its temporary file removed. Nothing on other video drivers.
+void display_loss_ends_cleanly();

@@ -154,6 +154,9 @@ bool window_open(const char* title, WindowMode mode, HostReason* reason)
         return refuse(reason, SDL_GetError());
     }
     const char* driver = SDL_GetCurrentVideoDriver();
+    if (SDL_strcasecmp(driver, "x11") == 0) {
+        display_loss_ends_cleanly();
+    }
     for (const char* nowhere : {"offscreen", "dummy"}) {
         if (SDL_strcasecmp(driver, nowhere) == 0 && !asked_for(nowhere)) {
             return refuse(reason, no_display_reason());

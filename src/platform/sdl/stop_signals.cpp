@@ -1,4 +1,6 @@
-// The stop signals: the process's end during start-up, stop requests once the event loop runs.
+// The stop signals: the process's end during start-up, stop requests once the event loop runs; and the end
+// when the X server goes away.
+#include <dlfcn.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -27,7 +29,34 @@ extern "C" void on_stop_signal(int /*signal*/)
     signalled = 1;
 }
 
+// Xlib's handler of a connection that broke: it must not return, or Xlib exits with status 1.
+extern "C" int on_display_lost(void* /*display*/)
+{
+    const char* const path = removed_at_exit.load();
+    if (path != nullptr) {
+        unlink(path);
+    }
+    static const char said[] = "lumen_vessel / vostra: the display went away\n";
+    [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, said, sizeof said - 1);
+    process_exit(0);
+}
+
 }  // namespace
+
+void display_loss_ends_cleanly()
+{
+    // SDL loaded Xlib itself; the demo asks for it only when it is already there, and needs no link to it.
+    void* xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+    if (xlib == nullptr) {
+        return;
+    }
+    using Handler = int (*)(void*);
+    auto set_handler = reinterpret_cast<Handler (*)(Handler)>(dlsym(xlib, "XSetIOErrorHandler"));
+    if (set_handler != nullptr) {
+        set_handler(on_display_lost);
+    }
+    dlclose(xlib);
+}
 
 void stop_signals_install()
 {

@@ -36,8 +36,8 @@ void show(const PaletteEntry* palette, bool presented)
 }  // namespace
 
 // Full screen is the page's to ask for, in the click that starts the demo; the browser may refuse it, and then
-// the picture fills the page instead.
-bool display_open(DisplayStep* failed_step, HostReason* reason)
+// the picture fills the page instead. The page scales the canvas itself, always sharp (page.js).
+bool display_open(PictureScaling /*scaling*/, DisplayStep* failed_step, HostReason* reason)
 {
     if (page_display_open() == 0) {
         return display_step_failed(DISPLAY_STEP_DEVICE, "the canvas gives no 2D context", failed_step, reason);

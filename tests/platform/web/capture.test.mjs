@@ -93,3 +93,12 @@ test('the command line answers as the native one does', (t) => {
     assert.equal(ours.stderr, theirs.stderr, args.join(' '));
   }
 });
+
+test('--video says that it needs the native capture, and leaves nothing behind', (t) => {
+  const folder = scratch(t);
+  const video = path.join(folder, 'demo.mp4');
+  const run = capture(wasm, ['--data', data, '--frames', '5', '--video', video]);
+  assert.equal(run.status, 1);
+  assert.equal(run.stderr, `lv-capture: ${video}: --video needs the native lv-capture: this build can't start ffmpeg\n`);
+  assert.deepEqual(fs.readdirSync(folder), []);
+});

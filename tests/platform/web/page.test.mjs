@@ -1,6 +1,6 @@
-// The page in headless Chromium: loading to the start screen, a real click or key, frames on the canvas with the
-// music moving, the natural end with the fast module and its end screen, Escape, leaving full screen, watching
-// again, and what the page says when it cannot start.
+// The page in headless Chromium: loading to the start screen, its warning and gentle choice, a real click or key,
+// frames on the canvas with the music moving, the natural end with the fast module and its end screen, Escape,
+// leaving full screen, watching again, and what the page says when it cannot start.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { decodePng, hook, launch, openPage, serve, waitForState } from './page_harness.mjs';
@@ -53,19 +53,28 @@ test('a click starts the demo: frames on the canvas, black bars beside it, the m
     }
   }
   assert.ok(lit > 400, `${lit} of 4,800 sampled points of the picture are lit`);
+  // Shown at 1.25 times: the canvas holds the picture twice its size, pixels copied, and the browser smooths the
+  // last step, so that no picture pixel is a screen pixel wider than its neighbour.
+  const canvas = await page.$eval('#screen', (c) => [c.width, c.height, getComputedStyle(c).imageRendering]);
+  assert.deepEqual(canvas, [1280, 960, 'auto']);
   assert.equal(await visible(page, 'end'), false);
   assert.deepEqual(errors, []);
   await page.close();
 });
 
-test('the page links its own MIT licence and those of the software it carries', async () => {
+test('the page links its info file, its own MIT licence and those of the software it carries', async () => {
   const { page } = await openPage(chromium.browser, server.url);
   await waitForState(page, 'ready');
   const href = await page.$eval('#notices', (link) => link.href);
   const notices = await page.evaluate(async (url) => (await fetch(url)).text(), href);
-  for (const text of ['MIT License', 'the lumen_vessel authors', 'OpenMPT project', 'chiptune3 contributers', 'Emscripten Authors', 'Jean-loup Gailly']) {
+  const owners = ['OpenMPT project', 'chiptune3 contributers', 'Emscripten Authors', 'Jean-loup Gailly'];
+  for (const text of ['MIT License', 'the lumen_vessel authors', ...owners]) {
     assert.ok(notices.includes(text), text);
   }
+  const nfoHref = await page.$eval('#nfo', (link) => link.href);
+  const nfo = await page.evaluate(async (url) => (await fetch(url)).text(), nfoHref);
+  assert.match(nfo, /l u m e n _ v e s s e l/);
+  assert.match(nfo, /MIT/);
   await page.close();
 });
 
@@ -84,6 +93,48 @@ test('with the fast module the demo ends by itself and offers to play again', as
   assert.ok((await hook(page)).order < 11);
   assert.deepEqual(errors, []);
   await page.close();
+});
+
+// The brightest the picture's top left pixel, in the black margin above the scenes, was in any frame drawn: only
+// a flash lights it.
+const watchCorner = (page) => page.evaluateOnNewDocument(() => {
+  window.brightestCorner = 0;
+  const put = CanvasRenderingContext2D.prototype.putImageData;
+  CanvasRenderingContext2D.prototype.putImageData = function putAndWatch(image, ...rest) {
+    window.brightestCorner = Math.max(window.brightestCorner, image.data[0]);
+    return put.call(this, image, ...rest);
+  };
+});
+
+test('the warning shows while loading and beside the start, with the gentle choice, which is kept and dims the flashes', async () => {
+  const site = await serve(); // an origin of its own, so that what it keeps stays out of the other tests
+  const visits = [
+    { query: '&flashes=gentle', kept: true, toggle: false, gentle: true },
+    { query: '', kept: true, toggle: true, gentle: false },
+    { query: '', kept: false },
+  ];
+  try {
+    for (const { query, kept, toggle, gentle } of visits) {
+      const { page, errors } = await openPage(chromium.browser, `${site.url}?module=fast${query}`, watchCorner);
+      assert.match(await page.$eval('#loading', (element) => element.textContent), /Photosensitivity warning/);
+      await waitForState(page, 'ready');
+      assert.match(await page.$eval('#start', (element) => element.innerText), /Photosensitivity warning/);
+      assert.equal(await page.$eval('#gentle', (element) => element.checked), kept, `kept from before ${query}`);
+      if (gentle !== undefined) {
+        if (toggle) await page.click('#gentle');
+        await page.click('#play');
+        await waitForState(page, 'ended', 30000);
+        const corner = await page.evaluate(() => window.brightestCorner);
+        // A long flash takes black to white; the gentle cap leaves it a dark gray.
+        if (gentle) assert.ok(corner < 40, `gentle: the margin reached ${corner}`);
+        else assert.ok(corner > 150, `full: the margin reached only ${corner}`);
+      }
+      assert.deepEqual(errors, []);
+      await page.close();
+    }
+  } finally {
+    site.close();
+  }
 });
 
 // The browser takes Escape in full screen for leaving it, and the page sees no key.

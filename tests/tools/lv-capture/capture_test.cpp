@@ -190,33 +190,53 @@ TEST(LvCaptureReplay, FramesCompressedInParallelAreTheFilesOfOneJob)
 }
 
 struct MalformedLog {
-    const char* line;
-    const char* says;
+    std::string line;
+    std::string says;
 };
 
+// What a line echoes is escaped and cut: no terminal sequence, NUL or megabyte reaches the message.
 const MalformedLog MALFORMED_LOGS[] = {
-    {"20 1", "found 2"},
-    {"20 1 2 3", "found 4"},
-    {"x 1 2", "ms 'x'"},
-    {"-5 1 2", "ms '-5'"},
-    {"4294967296 1 2", "ms '4294967296'"},
-    {"20 65536 2", "order '65536'"},
-    {"20 1 2.5", "row '2.5'"},
-    {"20 1 +2", "row '+2'"},
+    {"20 1", "expected three fields 'ms order row', found 2"},
+    {"20 1 2 3", "expected three fields 'ms order row', found 4"},
+    {"x 1 2", "ms 'x' is not a decimal number from 0 to 4294967295"},
+    {"-5 1 2", "ms '-5' is not a decimal number from 0 to 4294967295"},
+    {"4294967296 1 2", "ms '4294967296' is not a decimal number from 0 to 4294967295"},
+    {"20 65536 2", "order '65536' is not a decimal number from 0 to 65535"},
+    {"20 1 65536", "row '65536' is not a decimal number from 0 to 65535"},
+    {"20 1 2.5", "row '2.5' is not a decimal number from 0 to 65535"},
+    {"20 1 +2", "row '+2' is not a decimal number from 0 to 65535"},
+    {"20 \x1B[2J 2", "order '\\x1B[2J' is not a decimal number from 0 to 65535"},
+    {std::string("20 1\0x 2", 8), "order '1\\x00x' is not a decimal number from 0 to 65535"},
+    {std::string(40, '7') + " 1 2",
+     "ms '" + std::string(32, '7') + "...' is not a decimal number from 0 to 4294967295"},
+    {std::string(1 << 20, '1'),
+     "a line longer than 1024 bytes, not a position log's: '" + std::string(32, '1') + "...'"},
 };
 
-TEST(LvCaptureReplay, RefusesAMalformedLineNamingIt)
+TEST(LvCaptureReplay, RefusesAMalformedLineNamingItAndTakesEveryFieldAtItsMost)
 {
     const std::string data = make_data_folder();
     const std::string out = make_folder();
     for (const MalformedLog& bad : MALFORMED_LOGS) {
-        write_text(out + "/log.txt", "0 0 0\n\n" + std::string(bad.line) + "\n40 0 2\n");
+        write_text(out + "/log.txt", "0 0 0\n\n" + bad.line + "\n40 0 2\n");
         const ToolRun run = run_lv_capture({"--data", data, "--positions", out + "/log.txt", "--png", out});
-        EXPECT_EQ(run.status, 1) << bad.line;
-        EXPECT_NE(run.errors.find(out + "/log.txt:3: "), std::string::npos) << run.errors;
-        EXPECT_NE(run.errors.find(bad.says), std::string::npos) << run.errors;
+        EXPECT_EQ(run.status, 1) << bad.says;
+        EXPECT_EQ(run.errors, "lv-capture: " + out + "/log.txt:3: " + bad.says + "\n");
         EXPECT_FALSE(exists(frame_path(out, 0))) << "nothing is drawn";
     }
+    // An endless input ends at its first line's bound.
+    std::string zeros;
+    for (int i = 0; i < 32; i++) {
+        zeros += "\\x00";
+    }
+    const ToolRun endless = run_lv_capture({"--data", data, "--positions", "/dev/zero"});
+    EXPECT_EQ(endless.status, 1);
+    EXPECT_EQ(endless.errors,
+              "lv-capture: /dev/zero:1: a line longer than 1024 bytes, not a position log's: '" + zeros + "...'\n");
+    write_text(out + "/log.txt", "0 0 0\n4294967295 65535 65535\n");
+    const ToolRun most = run_lv_capture({"--data", data, "--positions", out + "/log.txt", "--png", out});
+    EXPECT_EQ(most.status, 0) << most.errors;
+    EXPECT_TRUE(exists(frame_path(out, 1)));
 }
 
 // ---- The module ---------------------------------------------------------------------------
@@ -398,6 +418,90 @@ TEST(LvCaptureVideo, ReplayMakesAVideoWithoutSound)
     const ToolRun run = run_lv_capture({"--data", data, "--positions", out + "/log.txt", "--video", out + "/v.mkv"});
     ASSERT_EQ(run.status, 0) << run.errors;
     EXPECT_EQ(probe(out + "/v.mkv"), "video,640,480,3\n");
+}
+
+// The top-level boxes of an MP4 file, by type, in file order.
+std::vector<std::string> mp4_boxes(const std::string& path)
+{
+    const std::vector<uint8_t> bytes = read_bytes(path);
+    std::vector<std::string> boxes;
+    for (size_t at = 0; at + 8 <= bytes.size();) {
+        const uint64_t size = uint64_t{bytes[at]} << 24 | uint64_t{bytes[at + 1]} << 16 | uint64_t{bytes[at + 2]} << 8 |
+                              bytes[at + 3];
+        boxes.emplace_back(reinterpret_cast<const char*>(&bytes[at + 4]), 4);
+        if (size < 8) {
+            break;  // a box to the end of the file, or a 64-bit size: none of ours
+        }
+        at += size;
+    }
+    return boxes;
+}
+
+std::string probe_entries(const std::string& path, const std::string& entries)
+{
+    const ToolRun run =
+        run_program({"ffprobe", "-v", "error", "-show_entries", entries, "-of", "default=nw=1", "file:" + path});
+    EXPECT_EQ(run.status, 0) << run.errors;
+    return run.output;
+}
+
+// Frame `index` of a video as ffmpeg decodes it for a player, by the colour tags: 640 x 480 RGB.
+std::vector<uint8_t> decoded_frame(const std::string& video, uint32_t index, const std::string& out)
+{
+    const ToolRun run = run_program({"ffmpeg", "-v", "error", "-y", "-i", "file:" + video, "-vf",
+                                     "select=eq(n\\," + std::to_string(index) + ")", "-frames:v", "1", "-f",
+                                     "rawvideo", "-pix_fmt", "rgb24", "file:" + out});
+    EXPECT_EQ(run.status, 0) << run.errors;
+    return read_bytes(out);
+}
+
+// A release video: the index before the media so that a browser plays it while it loads, the tags given (quotes
+// and all), BT.709 at limited range tagged, and the pictures converted by what the tags say: a player showing
+// the tagged colours shows the frames' own within the codec's loss.
+TEST(LvCaptureVideo, AnMp4HasItsIndexFirstItsTagsAndItsColoursAsTagged)
+{
+    const std::string data = make_data_folder();
+    const std::string out = make_folder();
+    // Moments of the generated data, whose pictures span the whole range of grays.
+    write_text(out + "/log.txt", "6000 1 32\n12000 2 32\n18000 3 32\n24000 4 32\n30000 5 32\n36000 6 32\n");
+    const std::vector<std::string> tags = {"--tag", "title=lumen_vessel", "--tag", "comment=Flashes: 'quoted' \"too\""};
+    struct Capture {
+        const char* name;
+        std::vector<std::string> args;
+    };
+    const Capture captures[] = {
+        {"with sound", {"--data", data, "--frames", "12", "--video", out + "/sound.mp4"}},
+        {"replayed", {"--data", LV_DATA_DIR, "--positions", out + "/log.txt", "--png", out + "/frames", "--video",
+                      out + "/replay.mp4"}},
+    };
+    for (const Capture& capture : captures) {
+        std::vector<std::string> args = capture.args;
+        args.insert(args.end(), tags.begin(), tags.end());
+        const ToolRun run = run_lv_capture(args);
+        ASSERT_EQ(run.status, 0) << capture.name << ": " << run.errors;
+        const std::string video = args[args.size() - tags.size() - 1];
+        const std::vector<std::string> boxes = mp4_boxes(video);
+        const auto moov = std::find(boxes.begin(), boxes.end(), "moov");
+        EXPECT_LT(moov, std::find(boxes.begin(), boxes.end(), "mdat")) << capture.name << ": the index comes last";
+        const std::string probed = probe_entries(video, "format_tags=title,comment:stream=color_space,color_range,"
+                                                        "color_primaries,color_transfer");
+        for (const char* line : {"TAG:title=lumen_vessel\n", "TAG:comment=Flashes: 'quoted' \"too\"\n",
+                                 "color_range=tv\n", "color_space=bt709\n", "color_transfer=bt709\n",
+                                 "color_primaries=bt709\n"}) {
+            EXPECT_NE(probed.find(line), std::string::npos) << capture.name << ": no " << line << probed;
+        }
+    }
+    const uint32_t frame = 5;
+    const Png png = read_png(frame_path(out + "/frames", frame));
+    const std::vector<uint8_t> decoded = decoded_frame(out + "/replay.mp4", frame, out + "/decoded.rgb");
+    ASSERT_EQ(decoded.size(), png.pixels.size() * 3);
+    ASSERT_EQ(png.palette.size(), 768u);
+    uint64_t difference = 0;
+    for (size_t i = 0; i < decoded.size(); ++i) {
+        difference += static_cast<uint64_t>(std::abs(decoded[i] - png.palette[png.pixels[i / 3] * 3 + i % 3]));
+    }
+    // Within the codec's loss about a level off; converted at full range but tagged limited, some five.
+    EXPECT_LT(static_cast<double>(difference) / static_cast<double>(decoded.size()), 3.0);
 }
 
 TEST(LvCaptureVideo, SaysSoWhenFfmpegIsMissing)

@@ -65,4 +65,23 @@ TEST(FlashCheck, TheDemoBreaksTheRuleOnlyInTheClimax)
     }
 }
 
+// The gentle mode keeps within the rule everywhere, and no flash moves the frame's mean luminance by more than
+// half (that the flashes still rise on the beat is the engine's test).
+TEST(FlashCheck, TheGentleModePasses)
+{
+    const std::string out = make_folder();
+    const ToolRun run = run_lv_capture(
+        {"--data", LV_DATA_DIR, "--gentle", "--flash-report", out + "/flashes.txt", "--flash-check"});
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_NE(run.output.find(": passes"), std::string::npos) << run.output;
+    const std::vector<ReportSecond> seconds = read_report(out + "/flashes.txt");
+    ASSERT_GT(seconds.size(), 80u);
+    for (size_t index = 0; index < seconds.size(); index++) {
+        const ReportSecond& second = seconds[index];
+        SCOPED_TRACE("second " + std::to_string(index));
+        EXPECT_LE(worst(second), 3u);
+        EXPECT_LE(second.largest_swing, 0.5);
+    }
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 // capture's frames, and never left unfinished by a failure, a full disk or a signal.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <chrono>
@@ -30,8 +31,21 @@ TEST(LvCaptureOutputs, AnOutputThatCannotBeWrittenIsRefusedBeforeAnyFrame)
     const std::string data = make_data_folder();
     const std::string out = make_folder();
     write_text(out + "/file", "in the way");
+    write_text(out + "/old.mp4", "an earlier video");
     fs::create_directory(out + "/folder.mp4");
+    ASSERT_EQ(mkfifo((out + "/fifo.mp4").c_str(), 0600), 0);
+    const std::vector<std::string> earlier = {"fifo.mp4", "file", "folder.mp4", "old.mp4"};
     const Refusal refusals[] = {
+        {{"--video", "OUT/old.mp4"}, "OUT/old.mp4 already exists: give --force to replace it, or another name"},
+        {{"--video", "OUT/fifo.mp4", "--force"}, "OUT/fifo.mp4: not a regular file but a FIFO"},
+        {{"--wav", "/dev/null"}, "/dev/null: not a regular file but a device"},
+        {{"--video", "OUT/x.m3u8"},
+         "OUT/x.m3u8: the .m3u8 container writes 2 files for a tenth of a second, and a capture writes one: give a "
+         "name such as demo.mp4 or demo.mkv"},
+        {{"--wav", "OUT/a.mkv", "--video", "OUT/a.mkv"},
+         "--wav and --video both name OUT/a.mkv: give each output a name of its own"},
+        {{"--video", "OUT/log.mp4", "--positions", "OUT/log.mp4"},
+         "OUT/log.mp4 is the position log the capture reads: --video can't replace it"},
         {{"--video", "/nonexistent/x.mp4"}, "/nonexistent/x.mp4: No such file or directory"},
         {{"--video", "OUT/file/x.mp4"}, "OUT/file/x.mp4: Not a directory"},
         {{"--video", "OUT/folder.mp4"}, "OUT/folder.mp4: Is a directory"},
@@ -51,8 +65,7 @@ TEST(LvCaptureOutputs, AnOutputThatCannotBeWrittenIsRefusedBeforeAnyFrame)
         const ToolRun run = run_lv_capture(args);
         EXPECT_EQ(run.status, 1) << refusal.args[1];
         EXPECT_EQ(first_line(run.errors), "lv-capture: " + says) << run.errors;
-        EXPECT_EQ(names_in(out), (std::vector<std::string>{"file", "folder.mp4"}))
-            << "no frame, no folder, no temporary: " << refusal.args[1];
+        EXPECT_EQ(names_in(out), earlier) << "no frame, no folder, no temporary: " << refusal.args[1];
     }
     const ToolRun unknown = run_lv_capture({"--data", data, "--video", out + "/x.avi2"});
     EXPECT_EQ(unknown.status, 1);
@@ -62,7 +75,37 @@ TEST(LvCaptureOutputs, AnOutputThatCannotBeWrittenIsRefusedBeforeAnyFrame)
               std::string::npos)
         << "ffmpeg's own words, about the user's file: " << unknown.errors;
     EXPECT_EQ(unknown.errors.find('\n'), unknown.errors.size() - 1) << "one line: " << unknown.errors;
-    EXPECT_EQ(names_in(out), (std::vector<std::string>{"file", "folder.mp4"})) << "no temporary";
+    EXPECT_EQ(names_in(out), earlier) << "no temporary";
+}
+
+// A temporary folder that can't be made, or a working folder removed under a relative output: one line and
+// status 1, never an abort, and nothing left behind.
+TEST(LvCaptureOutputs, AMissingTemporaryOrWorkingFolderIsAMessage)
+{
+    const std::string data = make_data_folder();
+    const std::string out = make_folder();
+    write_text(out + "/file", "a plain file");
+    const std::vector<std::string> video = {"--data", data, "--frames", "2", "--video"};
+    const struct {
+        std::vector<std::string> argv;
+        std::string says;
+    } cases[] = {
+        {{"env", "TMPDIR=" + out + "/missing", LV_CAPTURE_PATH}, "the folder for temporary files, TMPDIR=" + out +
+                                                                     "/missing: No such file or directory"},
+        {{"env", "TMPDIR=" + out + "/file", LV_CAPTURE_PATH},
+         "the folder for temporary files, TMPDIR=" + out + "/file: Not a directory"},
+        {{"sh", "-c", "cd \"$0\" && mkdir gone && cd gone && rmdir ../gone && exec \"$@\"", out, LV_CAPTURE_PATH},
+         "v.mp4: no working folder to find it in: No such file or directory"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> argv = c.argv;
+        argv.insert(argv.end(), video.begin(), video.end());
+        argv.push_back(c.argv[0] == "sh" ? "v.mp4" : out + "/v.mp4");
+        const ToolRun run = run_program(argv);
+        EXPECT_EQ(run.status, 1) << c.says;
+        EXPECT_EQ(run.errors, "lv-capture: " + c.says + "\n");
+        EXPECT_EQ(names_in(out), std::vector<std::string>{"file"});
+    }
 }
 
 TEST(LvCaptureOutputs, FramesOfAnEarlierCaptureAreRefusedOrWithForceRemovedFirst)
@@ -109,7 +152,7 @@ TEST(LvCaptureOutputs, ASignalStopsTheCaptureAndRemovesWhatItHadWritten)
         write_text(out + "/music.wav", "earlier music");
         const RunningTool running = start_lv_capture(
             {"--data", data, "--png", out + "/frames", "--jobs", "8", "--wav", out + "/music.wav", "--video",
-             out + "/demo.mp4"});
+             out + "/demo.mp4", "--force"});
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (!fs::exists(frame_path(out + "/frames", 5)) && std::chrono::steady_clock::now() < deadline) {
             std::this_thread::sleep_for(std::chrono::milliseconds(5));

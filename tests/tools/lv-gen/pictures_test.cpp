@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <map>
+#include <string>
+#include <vector>
 
 #include "assets/asset_set.h"
 #include "built_data.h"
@@ -68,7 +70,10 @@ TEST(Pictures, EachUsesTheWholeGrayRangeAndIsNotFlat)
         }
         ASSERT_FALSE(levels.empty()) << p.name;
         EXPECT_EQ(levels.begin()->first, 0) << p.name;
-        EXPECT_EQ(levels.rbegin()->first, 255) << p.name;
+        // The dissolve mask stops where the transitions' thresholds do (see tables_test.cpp).
+        if (p.name != "MIXER.TGA") {
+            EXPECT_EQ(levels.rbegin()->first, 255) << p.name;
+        }
         if (drawn_in_flat_levels(p.name)) {
             for (auto [level, count] : levels) {
                 EXPECT_TRUE(level == 0 || level == 128 || level == 255) << p.name << " has level " << level;
@@ -170,6 +175,35 @@ double row_difference(const BuiltPicture& p, int a, int b)
 }
 
 // The finale scrolls 32lines by up to 7 rows; one scene stacks copies of lines1 and of int1_.
+// Each background carries its picture with contrast: an RMS contrast of at least a fifth of the gray ramp, and
+// real blacks (the darkest 5 % under gray 24).
+TEST(Pictures, BackgroundsHaveContrastAndRealBlacks)
+{
+    for (int n = 1; n <= 7; n++) {
+        const std::string name = "PIC" + std::to_string(n) + ".TGA";
+        std::vector<uint8_t> gray = built_picture(name).gray;
+        EXPECT_GE(deviation(gray) / 255, 0.20) << name << ": RMS contrast";
+        std::nth_element(gray.begin(), gray.begin() + static_cast<long>(gray.size() / 20), gray.end());
+        EXPECT_LT(gray[gray.size() / 20], 24) << name << ": the darkest 5 %";
+    }
+}
+
+// pic3's chequered plain stays sharp to its horizon: no row of it turns into the gray of checks finer than the
+// pixels (moire) or of fog.
+TEST(Pictures, TheChequeredPlainIsSharpToItsHorizon)
+{
+    const BuiltPicture& p = built_picture("PIC3.TGA");
+    constexpr int HORIZON = 240;
+    for (int y = HORIZON + 1; y < p.height; y++) {
+        int gray_pixels = 0;
+        for (int x = 0; x < p.width; x++) {
+            uint8_t v = p.gray[static_cast<size_t>(y) * p.width + x];
+            gray_pixels += v >= 40 && v <= 140 ? 1 : 0;
+        }
+        EXPECT_LE(gray_pixels * 4, p.width) << "row " << y << " is mostly neither check";
+    }
+}
+
 TEST(Pictures, ScrolledAndStackedSheetsShowNoSeam)
 {
     const BuiltPicture& scan = built_picture("32LINES.TGA");

@@ -113,14 +113,20 @@ TEST(FadeMask, UncoversEvenlyFromTheCentreToTheCorners)
 
 // Sweeps read bytes start + column of the flat mask, start 0 to 255: one rising ramp over those 896
 // bytes moves one straight edge across the screen. Dissolves read rows of 640 from the top.
-TEST(DissolveMask, SweepRampThenADissolveFromTheCentreLine)
+// A short dissolve reaches threshold 190 before the next scene cuts in, a long one 191, and a sweep 190: the whole
+// mask lies under that, so every transition has shown all of the new picture before it ends.
+constexpr int TRANSITION_REACHES = 190;
+
+TEST(DissolveMask, SweepRampThenADissolveFromTheCentreLineThatEndsWhole)
 {
     const std::vector<uint8_t>& m = built_picture("MIXER.TGA").gray;
     EXPECT_EQ(m[0], 0);
-    EXPECT_EQ(m[895], 255);
     for (size_t i = 1; i < 896; i++) {
         ASSERT_GE(m[i], m[i - 1]) << "sweep byte " << i;
     }
+    const int top = *std::max_element(m.begin(), m.end());
+    EXPECT_LT(top, TRANSITION_REACHES) << "a transition would leave pixels of the old picture when it ends";
+    EXPECT_EQ(m[895], top) << "the sweep's edge should cross the whole screen";
     double centre = 0;
     double edges = 0;
     int centre_count = 0;
@@ -139,9 +145,59 @@ TEST(DissolveMask, SweepRampThenADissolveFromTheCentreLine)
             }
         }
     }
-    EXPECT_LT(centre / centre_count + 100, edges / edge_count) << "the dissolve should open from the centre line";
-    for (int level = 0; level < 256; level++) {
-        EXPECT_GT(count[level], 0) << "level " << level;
+    EXPECT_LT(centre / centre_count + 70, edges / edge_count) << "the dissolve should open from the centre line";
+    for (int level = 0; level <= top; level++) {
+        EXPECT_GT(count[level], 0) << "level " << level << ": the dissolve would stall";
+    }
+}
+
+// While a dissolve runs, what is left of the old picture is the two sides the opening pushes back, not scattered
+// specks: read as the short dissolve (every row) and the long one (every second row), the old pixels that do not
+// join either side of the screen are a tiny part of it at every stage.
+TEST(DissolveMask, TheOpeningLeavesNoDebrisWhileItRuns)
+{
+    const std::vector<uint8_t>& m = built_picture("MIXER.TGA").gray;
+    constexpr int W = 640;
+    constexpr int H = 400;
+    for (int row_step : {1, 2}) {
+        for (int threshold = 16; threshold < TRANSITION_REACHES; threshold += 16) {
+            // Screen row y reads mask row y * row_step; the rows that hold the sweep's bytes are left out.
+            const int first = row_step == 1 ? 2 : 1;
+            auto old = [&](int x, int y) {
+                return y >= first && m[static_cast<size_t>(y * row_step) * W + x] > threshold;
+            };
+            std::vector<uint8_t> joined(W * H);
+            std::vector<int> stack;
+            for (int y = 0; y < H; y++) {
+                for (int x : {0, W - 1}) {
+                    if (old(x, y) && joined[static_cast<size_t>(y * W + x)] == 0) {
+                        joined[static_cast<size_t>(y * W + x)] = 1;
+                        stack.push_back(y * W + x);
+                    }
+                }
+            }
+            while (!stack.empty()) {
+                int at = stack.back();
+                stack.pop_back();
+                int x = at % W;
+                int y = at / W;
+                const int next[4][2] = {{x - 1, y}, {x + 1, y}, {x, y - 1}, {x, y + 1}};
+                for (const auto& n : next) {
+                    if (n[0] >= 0 && n[0] < W && n[1] >= 0 && n[1] < H && old(n[0], n[1]) &&
+                        joined[static_cast<size_t>(n[1] * W + n[0])] == 0) {
+                        joined[static_cast<size_t>(n[1] * W + n[0])] = 1;
+                        stack.push_back(n[1] * W + n[0]);
+                    }
+                }
+            }
+            int specks = 0;
+            for (int y = 0; y < H; y++) {
+                for (int x = 0; x < W; x++) {
+                    specks += old(x, y) && joined[static_cast<size_t>(y * W + x)] == 0 ? 1 : 0;
+                }
+            }
+            EXPECT_LT(specks, W * H / 200) << "every " << row_step << " rows, threshold " << threshold;
+        }
     }
 }
 

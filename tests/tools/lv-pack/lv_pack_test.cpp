@@ -203,7 +203,7 @@ TEST_F(LvPackTest, ExtractSaysWhatItDidNotWriteAndExitsOne)
         {"a name given twice", {{"A", {1}}, {"A", {2}}}, 0, "", "lv-pack: A: a later entry of the same name, skipped\n",
          {"A"}},
         {"an entry cut short", {{"A", {1}}, {"B", {2}}}, 50, "",
-         "lv-pack: B: cut short: the archive holds 1 of its 50 bytes\n", {"A", "B"}},
+         "lv-pack: B: cut short: the archive holds 1 of its 50 bytes: not written\n", {"A"}},
         {"a name not in the archive", {{"A", {1}}}, 0, "b", "lv-pack: lv.dat: b: not in the archive\n", {}},
         {"no PNG of a true-colour picture", {{"RGB.TGA", true_colour}}, 0, "--png",
          "lv-pack: RGB.TGA: true-colour (type 2), which the demo does not draw as a picture: no PNG\n", {"RGB.TGA"}},
@@ -230,6 +230,49 @@ TEST_F(LvPackTest, ExtractSaysWhatItDidNotWriteAndExitsOne)
     }
 }
 
+// Nothing an extraction writes may be incomplete, be the archive it reads, or be written twice: a cut entry
+// writes nothing (an earlier file stays), and the other two refuse the whole extraction before any file.
+TEST_F(LvPackTest, ExtractWritesNothingCutNothingOverTheArchiveAndNoNameTwice)
+{
+    const std::vector<uint8_t> picture = encode_tga_gray(2, 2, {1, 2, 3, 4});
+    std::vector<uint8_t> cut = build_archive({{"A", {1}}, {"CUT", {1, 2, 3}}});
+    set_entry_size(cut, 1, 10);
+    std::vector<uint8_t> colliding = build_archive({{"X.TGA", picture}, {"X.PNG", {5}}});
+    for (size_t i = 2; i < 5; i++) {  // stored as "X.png"
+        colliding[directory_entry_at(colliding, 1) + i] = static_cast<uint8_t>("X.png"[i] ^ ARCHIVE_NAME_MASK);
+    }
+    const struct {
+        std::vector<uint8_t> archive;
+        const char* args;  // after "extract ARCHIVE"
+        std::string says;
+        std::vector<std::string> left;  // in out/ afterwards, beside the archive and "CUT", an earlier file
+    } cases[] = {
+        {cut, "-C out", "lv-pack: CUT: cut short: the archive holds 3 of its 10 bytes: not written\n",
+         {"A", "CUT", "LV.DAT"}},
+        {build_archive({{"A", {1}}, {"LV.DAT", {2}}}), "-C out",
+         "lv-pack: LV.DAT: out/LV.DAT is the archive being read: nothing written\n", {"CUT", "LV.DAT"}},
+        {colliding, "-C out --png", "lv-pack: X.TGA and X.png would both be written as out/X.png: nothing written\n",
+         {"CUT", "LV.DAT"}},
+    };
+    for (const auto& c : cases) {
+        fs::remove_all("out");
+        fs::create_directory("out");
+        write_bytes("out/LV.DAT", c.archive);
+        write_bytes("out/CUT", {9, 9});
+        const Result run = lv_pack(std::string("extract out/LV.DAT ") + c.args);
+        EXPECT_EQ(run.status, 1) << c.says;
+        EXPECT_EQ(run.err, c.says);
+        std::vector<std::string> left;
+        for (const auto& entry : fs::directory_iterator("out")) {
+            left.push_back(entry.path().filename().string());
+        }
+        std::sort(left.begin(), left.end());
+        EXPECT_EQ(left, c.left) << c.says;
+        EXPECT_EQ(read_bytes("out/LV.DAT"), c.archive) << c.says;
+        EXPECT_EQ(read_bytes("out/CUT"), (std::vector<uint8_t>{9, 9})) << c.says;
+    }
+}
+
 TEST_F(LvPackTest, ExtractReplacesALinkPlantedInItsDirectoryWithoutFollowingIt)
 {
     fs::create_directory("out");
@@ -244,6 +287,33 @@ TEST_F(LvPackTest, ExtractReplacesALinkPlantedInItsDirectoryWithoutFollowingIt)
     EXPECT_FALSE(fs::is_symlink("out/PIC1.TGA"));
     EXPECT_FALSE(fs::is_symlink("out/PIC1.png"));
     EXPECT_EQ(read_bytes("out/PIC1.TGA"), picture);
+}
+
+// Sizes are known before anything is read: an entry over 4 GiB, or one that would start past the 2 GiB the
+// demo's offsets reach, is refused at once, nothing written (the files are sparse: reading them would take long).
+TEST_F(LvPackTest, CreateRefusesWhatTheDemoCouldNeverReadBeforeReadingIt)
+{
+    const struct {
+        std::vector<std::pair<std::string, uintmax_t>> files;
+        std::string says;
+    } cases[] = {
+        {{{"huge", uintmax_t{5} << 30}}, "lv-pack: huge: 5368709120 bytes, more than the 4 GiB an entry can hold\n"},
+        {{{"first", uintmax_t{1} << 31}, {"second", 1}},
+         "lv-pack: second: it would start at byte 2147483648, past the 2 GiB (2^31 bytes) that the demo's 32-bit "
+         "offsets reach\n"},
+    };
+    for (const auto& c : cases) {
+        std::string names;
+        for (const auto& [name, size] : c.files) {
+            write_bytes(name, {});
+            fs::resize_file(name, size);
+            names += " " + name;
+        }
+        const Result run = lv_pack("create lv.dat" + names);
+        EXPECT_EQ(run.status, 1) << c.says;
+        EXPECT_EQ(run.err, c.says);
+        EXPECT_FALSE(fs::exists("lv.dat"));
+    }
 }
 
 TEST_F(LvPackTest, CreateOntoAFullDiskKeepsTheArchiveThatWasThere)
@@ -333,6 +403,19 @@ TEST_F(LvPackTest, CheckFailsAPictureItsEntryDoesNotHold)
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "PIC1.TGA: its 800 bytes hold only part of its 5 x 3 picture, which takes 801: the demo would "
                        "read the rest from what follows the entry\n");
+
+    // A true-colour picture decodes whole, and start-up would show its bytes as noise.
+    std::vector<uint8_t> true_colour(18 + 5 * 3 * 3, 0x40);
+    std::fill(true_colour.begin(), true_colour.begin() + 18, 0);
+    true_colour[2] = 2;
+    true_colour[12] = 5;
+    true_colour[14] = 3;
+    true_colour[16] = 24;
+    write_bytes("rgb.dat", build_archive(replaced(files, "PIC1.TGA", true_colour)));
+    run = lv_pack("check rgb.dat");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "PIC1.TGA: true-colour (type 2), which the demo draws as noise: it needs a gray (type 3) or "
+                       "colour-mapped (type 1) picture of 8 bits a pixel\n");
 }
 
 }  // namespace

@@ -30,10 +30,11 @@ static double ridge_height(double x, int layer)
 // the faces band: the moon sits in that corner.
 static double moonlit_sky(double px, double py)
 {
-    double sky = 0.04 + 0.5 * smoothstep(0, 260, py);
+    double sky = 0.03 + 0.85 * smoothstep(20, 270, py);
     double d = std::sqrt((px - 440) * (px - 440) + (py - 40) * (py - 40));
-    double halo = 0.35 * det_exp(-std::fmax(d - 27, 0) / 22);
-    double value = sky + halo + star(static_cast<int>(px), static_cast<int>(py), 0x51, 0.004) * 0.6;
+    double halo = 0.45 * det_exp(-std::fmax(d - 27, 0) / 22);
+    // A star shines at its own level, never above the brightest of the picture.
+    double value = std::fmax(sky + halo, star(static_cast<int>(px), static_cast<int>(py), 0x51, 0.004) * 0.9);
     if (d >= 27.5) {
         return value;
     }
@@ -44,19 +45,19 @@ static double moonlit_sky(double px, double py)
 // Four ridges, nearer ones darker; snow on the far peaks, mist in each valley.
 static double mountains(double px, double py, double sky)
 {
-    static const double SHADE[] = {0.36, 0.26, 0.15, 0.04};
+    static const double SHADE[] = {0.72, 0.52, 0.3, 0.0};
     double value = sky;
     for (int layer = 0; layer < 4; layer++) {
         double top = ridge_height(px, layer);
         if (py <= top) {
-            value += 0.08 * det_exp(-(top - py) / 14) * (4 - layer) / 4;
+            value += 0.14 * det_exp(-(top - py) / 14) * (4 - layer) / 4;
             continue;
         }
         double depth = clamp01((py - top) / 120);
         double rock = 0.06 * fractal_noise(px / 6, py / 6, 3, 0x3200u + static_cast<uint32_t>(layer));
         double snow_line = 172 + 22 * value_noise(px / 14, 3, 0x3300);
-        double snow = layer == 0 ? 0.35 * smoothstep(snow_line + 6, snow_line - 6, py) : 0;
-        value = SHADE[layer] * (1 - 0.5 * depth) + rock + snow;
+        double snow = layer == 0 ? 0.3 * smoothstep(snow_line + 6, snow_line - 6, py) : 0;
+        value = SHADE[layer] * (1 - 0.25 * depth) + rock + snow;
     }
     return value;
 }
@@ -78,27 +79,32 @@ static void draw_tunnel(Canvas& c)
         double v = depth * 2.5;
         int checker = (static_cast<int>(std::floor(u)) + static_cast<int>(std::floor(v))) & 1;
         double ring = smoothstep(0.9, 1.0, v - std::floor(v));
-        double wall = 0.22 + 0.3 * checker + 0.35 * ring;
+        double wall = 0.02 + 0.62 * checker + 0.5 * ring;
         double light = 1 - det_exp(-depth / 3.5);
-        return mix(wall * (0.6 + 0.4 * light), 1.0, smoothstep(4, 14, depth));
+        return mix(wall * (0.75 + 0.25 * light), 1.0, smoothstep(4, 14, depth));
     });
 }
 
-// pic3: a chequered plain running to the horizon under a sun cut by widening bars.
+// pic3: a chequered plain under a sun cut by widening bars. The plain is a square of checks seen from
+// low above that ends at the horizon, 65 rows under the sun's centre, while its farthest checks are still 16
+// pixels wide and 2 tall: sharp to its edge, with no band of checks finer than the pixels.
+constexpr double PLAIN_EDGE = 240;      // the row of the horizon
+constexpr double PLAIN_VANISH = 210;    // where the plain's lines would meet
+constexpr double PLAIN_EYE = 450;       // focal length 240 times the eye's height, in checks
 static double chequer_floor(double px, double py)
 {
-    double horizon = 210;
-    double z = 2400 / (py - horizon);
+    // Whole pixel rows take one row of checks, so no row of the plain is a blend of two.
+    double z = PLAIN_EYE / (std::floor(py) + 0.5 - PLAIN_VANISH);
     double wx = (px - 320) * z / 240;
-    double wz = z / 240 + 0.3;
-    int checker = (static_cast<int>(std::floor(wx)) + static_cast<int>(std::floor(wz))) & 1;
-    double fog = smoothstep(0, 160, py - horizon);
-    return mix(0.42, checker ? 0.88 : 0.05, fog);
+    int checker = (static_cast<int>(std::floor(wx)) + static_cast<int>(std::floor(z))) & 1;
+    double near = smoothstep(PLAIN_EDGE, 400, py);
+    return checker ? 0.62 + 0.33 * near : 0.02;
 }
 
 static double striped_sun_sky(double px, double py)
 {
-    double sky = 0.02 + 0.3 * smoothstep(0, 210, py) + 0.7 * star(static_cast<int>(px), static_cast<int>(py), 0x53, 0.003);
+    double sky = std::fmax(0.02 + 0.42 * smoothstep(0, PLAIN_EDGE, py),
+                          0.8 * star(static_cast<int>(px), static_cast<int>(py), 0x53, 0.003));
     double d = std::sqrt((px - 320) * (px - 320) + (py - 175) * (py - 175));
     if (d > 115) {
         return sky + 0.2 * det_exp(-(d - 115) / 30);
@@ -112,7 +118,7 @@ static double striped_sun_sky(double px, double py)
 static void draw_chequer_plain(Canvas& c)
 {
     fill_with(c, 3, [](double px, double py) {
-        return py > 210 ? chequer_floor(px, py) : striped_sun_sky(px, py);
+        return py > PLAIN_EDGE ? chequer_floor(px, py) : striped_sun_sky(px, py);
     });
 }
 
@@ -133,14 +139,14 @@ static void draw_moire(Canvas& c)
 // pic5: a night city of towers with lit windows; strong verticals, so the scene's sideways shift tears.
 static void draw_tower(Canvas& c, int x, int w, int top, bool far, uint32_t seed)
 {
-    double body = far ? 0.2 : 0.05;
-    double lit = far ? 0.45 : 0.9;
+    double body = far ? 0.3 : 0.0;
+    double lit = far ? 0.55 : 0.95;
     for (int y = top; y < c.height; y++) {
         for (int i = std::max(x, 0); i < x + w && i < c.width; i++) {
             int col = i - x - 3;
             int row = y - top - 6;
             bool window = col >= 0 && i - x < w - 3 && row >= 0 && col % 7 < 4 && row % 9 < 5;
-            bool on = window && hash_unit(col / 7, row / 9, seed) < 0.38;
+            bool on = window && hash_unit(col / 7, row / 9, seed) < 0.45;
             at(c, i, y) = on ? lit * (0.7 + 0.3 * hash_unit(i, y / 9, seed)) : body - 0.03 * (i == x);
         }
     }
@@ -149,8 +155,8 @@ static void draw_tower(Canvas& c, int x, int w, int top, bool far, uint32_t seed
 static void draw_city(Canvas& c)
 {
     fill_with(c, 1, [](double px, double py) {
-        double glow = 0.12 + 0.3 * smoothstep(0, 330, py);
-        return glow + 0.1 * smoothstep(0.45, 0.9, fractal_noise(px / 110, py / 35, 4, 0x5C));
+        double glow = 0.04 + 0.86 * smoothstep(0, 340, py);
+        return glow + 0.14 * smoothstep(0.45, 0.9, fractal_noise(px / 110, py / 35, 4, 0x5C));
     });
     Rng rng{0xC17Eu};
     for (bool far : {true, false}) {
@@ -161,7 +167,7 @@ static void draw_city(Canvas& c)
             draw_tower(c, x, w, top, far, rng_next(rng));
             if (rng_below(rng, 3) == 0) {  // a mast with a warning light
                 int mast = x + w / 2;
-                fill_rect(c, mast, top - 24, 2, 24, far ? 0.2 : 0.05);
+                fill_rect(c, mast, top - 24, 2, 24, far ? 0.3 : 0.0);
                 fill_disk(c, mast + 1, top - 25, 2.2, 1.0);
             }
             x += w + rng_below(rng, 6);
@@ -201,8 +207,8 @@ static void draw_planet_space(Canvas& c)
 {
     fill_with(c, 2, [](double px, double py) {
         double cloud = fractal_noise(px / 160, py / 120, 5, 0x6E);
-        double value = 0.22 * smoothstep(0.5, 0.85, cloud);
-        value += star(static_cast<int>(px), static_cast<int>(py), 0x56, 0.003);
+        double value = 0.6 * smoothstep(0.42, 0.85, cloud);
+        value = std::fmax(value, star(static_cast<int>(px), static_cast<int>(py), 0x56, 0.003));
         double in_front = 0;
         double ring = planet_ring(px, py, &in_front);
         double body = planet(px, py);
@@ -223,9 +229,9 @@ static void draw_planet_space(Canvas& c)
 static double sunset_sky(double px, double py)
 {
     double d = std::sqrt((px - 400) * (px - 400) + (py - 150) * (py - 150));
-    double sky = 0.15 + 0.45 * smoothstep(0, 150, py) + 0.3 * det_exp(-d / 60);
+    double sky = 0.08 + 0.62 * smoothstep(0, 150, py) + 0.35 * det_exp(-d / 60);
     double cloud = smoothstep(0.55, 0.75, fractal_noise(px / 90, py / 14, 5, 0x77));
-    sky = mix(sky, 0.1 + 0.45 * det_exp(-d / 110), cloud * 0.85);
+    sky = mix(sky, 0.02 + 0.5 * det_exp(-d / 110), cloud * 0.9);
     return d < 34 ? mix(clamp01(sky), 1.0, clamp01(34.5 - d)) : clamp01(sky);
 }
 
@@ -242,8 +248,8 @@ static double sea(double px, double py)
                0.2 * det_sin(2 * PI * (z / 0.31 + x / 0.7) + 2 * n1);
     double crest = smoothstep(0.3, 0.9, w) * smoothstep(8, 60, rows);
     double column = det_exp(-std::fabs(px - 400) / (10 + 0.45 * rows));
-    double water = 0.4 - 0.3 * rows / 250 + 0.08 * n1;
-    return clamp01(water + 0.25 * crest * (1 - column) + crest * column + 0.15 * column);
+    double water = 0.24 - 0.26 * rows / 250 + 0.08 * n1;
+    return clamp01(water + 0.55 * crest * (1 - column) + crest * column + 0.15 * column);
 }
 
 static void draw_sunset_sea(Canvas& c)

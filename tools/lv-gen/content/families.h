@@ -16,6 +16,16 @@ GrayPicture make_lv0();
 GrayPicture make_lv1();
 GrayPicture make_lv2();
 GrayPicture make_icon(int size);  // the program's icon, not part of lv.dat
+// Where a logo's letters, its open plate (clear of ink, shadow and frame) and its glint lie, one byte a pixel,
+// 1 where they do; number 0 to 2 for lv0 to lv2.
+struct LogoParts {
+    int width;
+    int height;
+    std::vector<uint8_t> letters;
+    std::vector<uint8_t> plate;
+    std::vector<uint8_t> glint;
+};
+LogoParts logo_parts(int number);
 
 // text_pictures.cpp
 GrayPicture make_ascii();

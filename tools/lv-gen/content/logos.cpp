@@ -166,13 +166,14 @@ double word_distance(const Word& w, double px, double py)
     return d - w.pen;
 }
 
-// The chrome's reflected sky: light above a bright horizon line, a dark band below it, ground rising again.
+// The chrome's reflected sky: light above a bright horizon line, a darker band below it, ground rising again.
+// Even its darkest band stays far above the plate, so every letter stands out whole.
 double sky(double u)
 {
     if (u < 0.52) {
-        return 0.5 + 0.5 * smoothstep(0.0, 0.52, u);
+        return 0.62 + 0.38 * smoothstep(0.0, 0.52, u);
     }
-    return 0.08 + 0.55 * smoothstep(0.52, 1.15, u);
+    return 0.42 + 0.43 * smoothstep(0.52, 1.15, u);
 }
 
 struct LogoLook {
@@ -207,7 +208,7 @@ double chrome(const Word& w, const LogoLook& look, double plate, double px, doub
     double u = (py - w.top) / (w.baseline - w.top) + 0.45 * ny;
     double light = std::fmax(0, -0.5 * nx - 0.6 * ny + 0.62 * nz);
     double highlight = pow_int(std::fmax(0, -0.35 * nx - 0.45 * ny + 0.82 * nz), 24);
-    return sky(u) * (0.55 + 0.45 * light) + 0.5 * highlight;
+    return sky(u) * (0.7 + 0.3 * light) + 0.5 * highlight;
 }
 
 // A four-pointed star of light: two thin rays and a soft core.
@@ -227,7 +228,7 @@ double glint(const LogoLook& look, double px, double py)
 double plate(int width, int height, double px, double py)
 {
     bool frame = px < 1 || py < 1 || px > width - 1 || py > height - 1;
-    return frame ? 0.7 : 0.22 - 0.12 * py / height;
+    return frame ? 0.7 : 0.12 - 0.06 * py / height;
 }
 
 // The words in chrome over a background of level background(px, py).
@@ -245,35 +246,107 @@ Canvas draw_words(int width, int height, const std::vector<Word>& words, const L
     return c;
 }
 
-Canvas draw_logo(int width, int height, const std::vector<Word>& words, const LogoLook& look)
-{
-    return draw_words(width, height, words, look, [&](double px, double py) { return plate(width, height, px, py); });
-}
-
 // The "lv" monogram in its ring, in a square of 96 pixels times scale; the look's sizes are scaled with it.
+// The glint sits on the ring, clear of the letters.
 std::vector<Word> monogram(double scale, LogoLook* look)
 {
     look->bevel *= scale;
     look->outline *= scale;
     look->shadow_x *= scale;
     look->shadow_y *= scale;
-    look->glint_x = 22 * scale;
-    look->glint_y = 20 * scale;
+    look->glint_x = 75 * scale;
+    look->glint_y = 21 * scale;
     look->glint_size *= scale;
     Word ring{{arc(48 * scale, 48 * scale, 38 * scale, 0, 360)}, 4.2 * scale, 6 * scale, 90 * scale};
     return {ring, centred(lay_out("lv", 0, 70 * scale, 34 * scale, 4.2 * scale, 0.5 * scale), 48 * scale)};
 }
 
+// A logo on its plate: the words (the first `ornaments` of them a ring or rules, the rest letters) and its look.
+struct Logo {
+    int width;
+    int height;
+    std::vector<Word> words;
+    size_t ornaments;
+    LogoLook look;
+    bool negative;  // stored as its negative
+};
+
+Logo design(int number)
+{
+    switch (number) {
+    case 0: {
+        // lv0: the "lv" monogram in a chrome ring beside the two words, for scene 0's corner.
+        LogoLook look;
+        std::vector<Word> words = monogram(1, &look);
+        words.push_back(centred(lay_out("lumen", 0, 42, 11, 2.0, 1.0), 137));
+        words.push_back(centred(lay_out("vessel", 0, 70, 11, 2.0, 1.0), 137));
+        return {180, 96, words, 1, look, false};
+    }
+    case 1: {
+        // lv1: the name as one line of chrome. The finale inverts it onto its black square, so it is stored as the
+        // negative of what the finale shows; scene 1 shows it as drawn, a light plate with dark letters. The glint
+        // sits past the last letter's top.
+        const LogoLook look{.bevel = 2.0, .glint_x = 170, .glint_y = 6, .glint_size = 5};
+        return {176, 40, {centred(lay_out("lumen vessel", 0, 28, 12.5, 1.9, 0.8), 88)}, 0, look, true};
+    }
+    case 2: {
+        // lv2: a spaced capital banner between two chrome rules; the scenes echo it with xor. The glint sits on
+        // the upper rule, past the last letter.
+        const LogoLook look{.bevel = 1.8, .outline = 1.2, .shadow_x = 1.5, .shadow_y = 1.5, .glint_x = 226,
+                            .glint_y = 3.5, .glint_size = 7};
+        Word rules{{line(8, 3.5, 232, 3.5), line(8, 26.5, 232, 26.5)}, 1.2, 2, 28};
+        return {240, 30, {rules, centred(lay_out("LUMEN VESSEL", 0, 22, 14, 1.9, 4.7), 120)}, 1, look, false};
+    }
+    default:
+        throw std::invalid_argument("the logos are numbered 0 to 2");
+    }
+}
+
+GrayPicture draw_logo(int number)
+{
+    Logo logo = design(number);
+    Canvas c = draw_words(logo.width, logo.height, logo.words, logo.look,
+                          [&](double px, double py) { return plate(logo.width, logo.height, px, py); });
+    if (logo.negative) {
+        for (double& v : c.v) {
+            v = 1 - v;
+        }
+    }
+    return quantize(c);
+}
+
 }  // namespace
 
-// lv0: the "lv" monogram in a chrome ring beside the two words, for scene 0's corner.
-GrayPicture make_lv0()
+GrayPicture make_lv0() { return draw_logo(0); }
+GrayPicture make_lv1() { return draw_logo(1); }
+GrayPicture make_lv2() { return draw_logo(2); }
+
+LogoParts logo_parts(int number)
 {
-    LogoLook look;
-    std::vector<Word> words = monogram(1, &look);
-    words.push_back(centred(lay_out("lumen", 0, 42, 11, 2.0, 1.0), 137));
-    words.push_back(centred(lay_out("vessel", 0, 70, 11, 2.0, 1.0), 137));
-    return quantize(draw_logo(180, 96, words, look));
+    Logo logo = design(number);
+    LogoParts parts{logo.width, logo.height, {}, {}, {}};
+    for (int y = 0; y < logo.height; y++) {
+        for (int x = 0; x < logo.width; x++) {
+            double px = x + 0.5;
+            double py = y + 0.5;
+            double nearest_letter = 1e9;
+            double nearest_ink = 1e9;
+            for (size_t i = 0; i < logo.words.size(); i++) {
+                double d = word_distance(logo.words[i], px, py);
+                nearest_ink = std::fmin(nearest_ink, d);
+                if (i >= logo.ornaments) {
+                    nearest_letter = std::fmin(nearest_letter, d);
+                }
+            }
+            double shine = glint(logo.look, px, py);
+            bool frame = x < 1 || y < 1 || x >= logo.width - 1 || y >= logo.height - 1;
+            double clear = logo.look.outline + std::fmax(logo.look.shadow_x, logo.look.shadow_y) + 3.5;
+            parts.letters.push_back(nearest_letter < -1 ? 1 : 0);
+            parts.plate.push_back(!frame && nearest_ink > clear && shine < 0.02 ? 1 : 0);
+            parts.glint.push_back(shine > 0.1 ? 1 : 0);
+        }
+    }
+    return parts;
 }
 
 // The program's icon, size x size: the monogram over a faint glow that lifts it off a dark desktop.
@@ -286,34 +359,4 @@ GrayPicture make_icon(int size)
         double d = std::sqrt((x - half) * (x - half) + (y - half) * (y - half)) / half;
         return 0.22 * pow_int(clamp01(1 - d), 2);
     }));
-}
-
-// lv1: the name as one line of chrome. The finale inverts it onto its black square, so it is stored as the
-// negative of what the finale shows; scene 1 shows it as drawn, a light plate with dark letters.
-GrayPicture make_lv1()
-{
-    LogoLook look;
-    look.bevel = 2.0;
-    look.glint_x = 17;
-    look.glint_y = 10;
-    Canvas c = draw_logo(176, 40, {centred(lay_out("lumen vessel", 0, 28, 12.5, 1.9, 0.8), 88)}, look);
-    for (double& v : c.v) {
-        v = 1 - v;
-    }
-    return quantize(c);
-}
-
-// lv2: a spaced capital banner between two chrome rules; the scenes echo it with xor.
-GrayPicture make_lv2()
-{
-    LogoLook look;
-    look.bevel = 1.8;
-    look.outline = 1.2;
-    look.shadow_x = 1.5;
-    look.shadow_y = 1.5;
-    look.glint_x = 14;
-    look.glint_y = 7;
-    Word rules{{line(8, 3.5, 232, 3.5), line(8, 26.5, 232, 26.5)}, 1.2, 2, 28};
-    Word name = centred(lay_out("LUMEN VESSEL", 0, 22, 14, 1.9, 4.7), 120);
-    return quantize(draw_logo(240, 30, {rules, name}, look));
 }

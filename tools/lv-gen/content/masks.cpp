@@ -42,22 +42,18 @@ constexpr int MIXER_WIDTH = 640;
 constexpr int MIXER_HEIGHT = 800;
 // The sweeps read the first row and, while their start drifts, the first 256 bytes of the second.
 constexpr int SWEEP_SPAN = MIXER_WIDTH + 256;
-constexpr int DISSOLVE_BLOCK = 16;
+// The highest value of the mask. A short dissolve runs 96 ticks at two levels a tick and a long one 192 at
+// one, so both reach about 190 before the next scene cuts in; every pixel is then already the new picture,
+// and the last tenth of each transition holds it whole. The sweeps end the same way.
+constexpr double MASK_TOP = 176.0 / 255;
 
-// Dissolve order: 16-pixel blocks open from the centre line outwards, each at a slightly random
-// moment, and each opens from its own centre as a diamond. The same order reads well on every row
-// and on every second row, as both dissolve speeds sample it.
+// Dissolve order: the new picture opens from a ragged seam down the middle outwards to both sides, its
+// edge bent by a soft noise field. The order depends on the row only through that smooth noise, so it
+// reads the same on every row (the short dissolve) and on every second row (the long one).
 static double dissolve_order(int x, int y)
 {
-    int bx = x / DISSOLVE_BLOCK;
-    int by = y / DISSOLVE_BLOCK;
-    double half = DISSOLVE_BLOCK / 2.0;
-    double cx = bx * DISSOLVE_BLOCK + half;
-    double cy = by * DISSOLVE_BLOCK + half;
-    double from_centre = std::fabs(cx - MIXER_WIDTH / 2.0) / (MIXER_WIDTH / 2.0);
-    double block_time = 0.72 * from_centre + 0.28 * hash_unit(bx, by, 0x313);
-    double diamond = (std::fabs(x + 0.5 - cx) + std::fabs(y + 0.5 - cy)) / DISSOLVE_BLOCK;
-    return block_time + 0.22 * diamond;
+    double from_centre = std::fabs(x + 0.5 - MIXER_WIDTH / 2.0) / (MIXER_WIDTH / 2.0);
+    return 0.78 * from_centre + 0.22 * fractal_noise(x / 90.0, y / 70.0, 3, 0x313);
 }
 
 GrayPicture make_mixer()
@@ -69,9 +65,12 @@ GrayPicture make_mixer()
         }
     }
     equalize(c, 0x313);
+    for (double& v : c.v) {
+        v *= MASK_TOP;
+    }
     // A single ramp over everything a sweep can read: one straight edge crossing the screen.
     for (int i = 0; i < SWEEP_SPAN; i++) {
-        c.v[static_cast<size_t>(i)] = static_cast<double>(i) / (SWEEP_SPAN - 1);
+        c.v[static_cast<size_t>(i)] = MASK_TOP * i / (SWEEP_SPAN - 1);
     }
     return quantize(c);
 }

@@ -1,6 +1,7 @@
 // Text pictures set in the pixel font: the finale's credit line, the group's name and the ascii sheet. Every
 // pixel is black or white, so the scenes' xor strips invert a picture exactly where the letters are.
 // Their sizes follow where the scenes put them: the finale centres vostra and titles on the frame.
+#include <iterator>
 #include <string>
 
 #include "tools/lv-gen/content/families.h"
@@ -32,27 +33,46 @@ GrayPicture make_titles()
     return quantize(dark_on_white(318, 24, 6, large, "pictures and music by vostra"));
 }
 
-// ascii: the printable characters as a type specimen, white on black, each line carrying on where the one above
-// stopped: lines at 1, 2, 3 and 4 times the font's size. The scenes scroll strips of it.
+// ascii: the credits and the greetings, white on black, in the font at twice its size. The scenes read it in two
+// ways: a strip the full width of the screen, 50 rows of it from rows 100 to 405, and a column 100 wide from
+// column 200, down to row 555. The full lines lie in the strip's rows, one every 30 rows, so the strip always
+// holds one of them whole as it scrolls; above and below them, short words centred in the column read whole there.
+constexpr int ASCII_PITCH = 30;
+constexpr int STRIP_FIRST_LINE = 106;
+constexpr int COLUMN_CENTRE = 250;
+
+const char* const ASCII_LINES[] = {
+    "lumen vessel - a demo by vostra",
+    "code, pictures and music by vostra",
+    "the font, the synth and the tracker are our own",
+    "greetings to everyone who still codes for fun,",
+    "to the trackers and the pixel pushers,",
+    "to the late night coders and the early risers,",
+    "and to you, for watching to the end.",
+    "not one sample was borrowed to make it",
+    "thanks, and see you at the next party",
+    "vostra signing off",
+};
+const char* const COLUMN_ABOVE[] = {"credits", "vostra", "thanks"};
+const char* const COLUMN_BELOW[] = {"greets", "sceners", "coders", "artists", "trackers"};
+
 GrayPicture make_ascii()
 {
     Canvas c = make_canvas(640, 560);
-    static const int LINES_AT_SCALE[] = {0, 6, 5, 4, 4};
-    constexpr int MARGIN = 6;
-    int next = 0;
-    int top = 4;
-    for (int scale = 1; scale <= 4; scale++) {
-        PixelStyle style{.scale_x = scale, .scale_y = scale, .monospace = true};
-        int columns = (c.width - 2 * MARGIN + style.gap * scale) / ((GLYPH_COLUMNS + style.gap) * scale);
-        for (int line = 0; line < LINES_AT_SCALE[scale]; line++) {
-            std::string text;
-            for (int k = 0; k < columns; k++) {
-                text += static_cast<char>('!' + next);
-                next = (next + 1) % ('~' - '!' + 1);
-            }
-            stamp_pixel_text(c, MARGIN, top, style, text, 1.0);
-            top += (GLYPH_ROWS + 3) * scale;
-        }
+    const PixelStyle style{.scale_x = 2, .scale_y = 2};
+    auto centre_on = [&](int centre, int top, const char* text) {
+        stamp_pixel_text(c, centre - pixel_text_width(style, text) / 2, top, style, text, 1.0);
+    };
+    int top = STRIP_FIRST_LINE;
+    for (const char* line : ASCII_LINES) {
+        centre_on(c.width / 2, top, line);
+        top += ASCII_PITCH;
+    }
+    for (size_t i = 0; i < std::size(COLUMN_ABOVE); i++) {
+        centre_on(COLUMN_CENTRE, 8 + ASCII_PITCH * static_cast<int>(i), COLUMN_ABOVE[i]);
+    }
+    for (size_t i = 0; i < std::size(COLUMN_BELOW); i++) {
+        centre_on(COLUMN_CENTRE, top + 4 + ASCII_PITCH * static_cast<int>(i), COLUMN_BELOW[i]);
     }
     return quantize(c);
 }

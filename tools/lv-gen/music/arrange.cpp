@@ -316,6 +316,7 @@ void place_backbeat(Grid& g, const Order& o)
     }
 }
 
+// The hats keep time until the release, where the close lets go.
 void place_hats(Grid& g, const Order& o)
 {
     int level = o.score.levels.hats;

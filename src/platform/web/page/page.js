@@ -13,8 +13,39 @@ const panels = {
   start: document.getElementById('start'),
   end: document.getElementById('end'),
 };
-const fast = new URLSearchParams(location.search).get('module') === 'fast';
+const query = new URLSearchParams(location.search);
+const fast = query.get('module') === 'fast';
 const musicFile = fast ? 'fast/lv.xm' : 'lv.xm';
+
+// The gentle flashes: chosen on the start screen or by ?flashes=gentle (?flashes=full undoes it), and kept for
+// the next visit. A browser that keeps nothing (storage turned off) still plays the choice of this visit.
+const FLASHES_KEY = 'lumen_vessel.flashes';
+const gentleBox = document.getElementById('gentle');
+
+function rememberFlashes(value) {
+  try {
+    localStorage.setItem(FLASHES_KEY, value);
+  } catch {
+    // nothing kept: the choice holds for this visit only
+  }
+}
+
+function chooseFlashes() {
+  const asked = query.get('flashes');
+  if (asked === 'gentle' || asked === 'full') rememberFlashes(asked);
+  let kept = null;
+  try {
+    kept = localStorage.getItem(FLASHES_KEY);
+  } catch {
+    kept = null;
+  }
+  gentleBox.checked = (asked ?? kept) === 'gentle';
+  hook.gentle = gentleBox.checked;
+  gentleBox.addEventListener('change', () => {
+    hook.gentle = gentleBox.checked;
+    rememberFlashes(gentleBox.checked ? 'gentle' : 'full');
+  });
+}
 
 function showPanel(name) {
   for (const [key, panel] of Object.entries(panels)) panel.hidden = key !== name;
@@ -210,8 +241,17 @@ const music = {
 
 // ---- One run of the demo: a fresh instance of the program, so that its state starts anew ----
 
+// The picture is scaled as on the desktop: the canvas holds it at the whole factor that reaches the size it is
+// shown at in device pixels, each pixel copied; the browser then scales the canvas smoothly to that size (CSS).
+// So every picture pixel comes out the same size, and only the screen pixel where two meet is blended.
+function canvasFactor() {
+  const shown = Math.min(innerWidth / 640, innerHeight / 480) * (window.devicePixelRatio || 1);
+  return Math.max(1, Math.ceil(shown - 1e-6));
+}
+
 function pageSide(run) {
   let context2d = null;
+  let picture = null; // the 640 x 480 picture, drawn onto the canvas at the whole factor
   let image = null;
   let timer = 0;
   return {
@@ -232,14 +272,24 @@ function pageSide(run) {
     },
     displayOpen() {
       context2d = canvas.getContext('2d', { alpha: false });
-      return context2d !== null;
+      picture = document.createElement('canvas');
+      picture.width = 640;
+      picture.height = 480;
+      return context2d !== null && picture.getContext('2d') !== null;
     },
     // One ImageData over the program's RGBA buffer, made again only if the memory has grown.
     show(heap, pointer, presented) {
       if (image === null || image.data.buffer !== heap.buffer) {
         image = new ImageData(new Uint8ClampedArray(heap.buffer, pointer, 640 * 480 * 4), 640, 480);
       }
-      context2d.putImageData(image, 0, 0);
+      picture.getContext('2d').putImageData(image, 0, 0);
+      const factor = canvasFactor();
+      if (canvas.width !== 640 * factor) {
+        canvas.width = 640 * factor; // which also resets the context's settings
+        canvas.height = 480 * factor;
+      }
+      context2d.imageSmoothingEnabled = false;
+      context2d.drawImage(picture, 0, 0, canvas.width, canvas.height);
       if (presented) hook.frames += 1;
     },
     // The window's end takes the picture away, as on the desktop.
@@ -295,7 +345,7 @@ async function startRun() {
     }
     if (!running) end(run);
   };
-  program.callMain(sound.node ? [] : ['--no-sound']);
+  program.callMain([...(sound.node ? [] : ['--no-sound']), ...(gentleBox.checked ? ['--gentle'] : [])]);
   run.turn();
 }
 
@@ -333,8 +383,10 @@ function onFullscreenChange() {
 
 // The keys that start the demo: the ones that browsers count as a user's gesture (so that sound may start), and
 // that mean nothing else to the browser or the page. Escape, modifiers, function keys and shortcuts do not.
+// Space on the gentle choice turns it over instead.
 const startsDemo = (event) => (event.key.length === 1 || event.key === 'Enter') &&
-  !event.ctrlKey && !event.metaKey && !event.altKey && !event.target.closest?.('a');
+  !event.ctrlKey && !event.metaKey && !event.altKey && !event.target.closest?.('a') &&
+  !(event.key === ' ' && event.target === gentleBox);
 
 // The user's gesture: sound may start, and full screen may be asked for.
 function begin() {
@@ -357,6 +409,7 @@ async function compileProgram() {
 
 async function main() {
   showPanel('loading');
+  chooseFlashes();
   const compiled = compileProgram();
   compiled.catch(() => {}); // awaited below, unless fetching the data fails first and is the failure shown
   const [dat, xm] = await fetchAll(['lv.dat', musicFile]);

@@ -1,0 +1,142 @@
+// An XM module's claims held to the format before libopenmpt sees them: each field past its limit, and a
+// header whose patterns claim far more cells than the file holds (the pattern bomb), refused with its reason.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "platform/module_player.h"
+#include "platform/xm_limits.h"
+
+namespace {
+
+void put16(std::vector<uint8_t>& bytes, size_t at, uint32_t value)
+{
+    bytes[at] = static_cast<uint8_t>(value);
+    bytes[at + 1] = static_cast<uint8_t>(value >> 8);
+}
+
+void put32(std::vector<uint8_t>& bytes, size_t at, uint32_t value)
+{
+    put16(bytes, at, value & 0xFFFF);
+    put16(bytes, at + 2, value >> 16);
+}
+
+void append_pattern(std::vector<uint8_t>& bytes, uint32_t rows, uint32_t packed)
+{
+    const size_t at = bytes.size();
+    bytes.resize(at + 9 + packed, 0x80);  // every packed cell empty
+    put32(bytes, at, 9);
+    bytes[at + 4] = 0;
+    put16(bytes, at + 5, rows);
+    put16(bytes, at + 7, packed);
+}
+
+// One order, two channels, one pattern of two rows, and one instrument with one 4-byte sample.
+std::vector<uint8_t> small_module()
+{
+    std::vector<uint8_t> bytes(60 + 276, 0);
+    const std::string magic = "Extended Module: ";
+    std::copy(magic.begin(), magic.end(), bytes.begin());
+    bytes[37] = 0x1A;
+    put16(bytes, 58, 0x0104);
+    put32(bytes, 60, 276);
+    put16(bytes, 64, 1);  // orders
+    put16(bytes, 68, 2);  // channels
+    put16(bytes, 70, 1);  // patterns
+    put16(bytes, 72, 1);  // instruments
+    put16(bytes, 76, 6);
+    put16(bytes, 78, 125);
+    append_pattern(bytes, 2, 4);
+    const size_t instrument = bytes.size();
+    bytes.resize(instrument + 263 + 40 + 4, 0);
+    put32(bytes, instrument, 263);
+    put16(bytes, instrument + 27, 1);
+    put32(bytes, instrument + 29, 40);
+    put32(bytes, instrument + 263, 4);  // the sample's length
+    bytes[instrument + 263 + 12] = 64;  // its volume
+    return bytes;
+}
+
+std::string problem_of(const std::vector<uint8_t>& bytes)
+{
+    return xm_problem(bytes.data(), bytes.size());
+}
+
+constexpr size_t INSTRUMENT = 60 + 276 + 9 + 4;
+
+TEST(XmLimits, EachClaimPastTheFormatIsRefusedWithItsReason)
+{
+    const struct {
+        const char* what;
+        void (*change)(std::vector<uint8_t>&);
+        std::string says;
+    } cases[] = {
+        {"a module within the limits", [](std::vector<uint8_t>&) {}, ""},
+        {"another format", [](std::vector<uint8_t>& m) { m[0] = 'X'; },
+         "not an XM module (it does not start with \"Extended Module: \")"},
+        {"an old version", [](std::vector<uint8_t>& m) { put16(m, 58, 0x0103); },
+         "an XM module of a version before 1.04, whose layout the demo does not read"},
+        {"the pattern bomb", [](std::vector<uint8_t>& m) { put16(m, 70, 65535); },
+         "its header claims 65535 patterns, and an XM module has at most 256"},
+        {"64 channels", [](std::vector<uint8_t>& m) { put16(m, 68, 64); },
+         "its header claims 64 channels, and an XM module has at most 32"},
+        {"200 instruments", [](std::vector<uint8_t>& m) { put16(m, 72, 200); },
+         "its header claims 200 instruments, and an XM module has at most 128"},
+        {"a pattern of 257 rows", [](std::vector<uint8_t>& m) { put16(m, 60 + 276 + 5, 257); },
+         "pattern 0 claims 257 rows, and a pattern has 1 to 256"},
+        {"a pattern past the end", [](std::vector<uint8_t>& m) { put16(m, 60 + 276 + 7, 60000); },
+         "pattern 0's data lies past the end of the file"},
+        {"empty patterns far larger than the file",
+         [](std::vector<uint8_t>& m) {
+             m.resize(60 + 276);
+             put16(m, 68, 32);
+             put16(m, 70, 256);
+             put16(m, 72, 0);
+             for (int i = 0; i < 256; i++) {
+                 append_pattern(m, 256, 0);
+             }
+         },
+         "its 256 patterns claim 2097152 cells, far more than its 2640 bytes can fill"},
+        {"17 samples", [](std::vector<uint8_t>& m) { put16(m, INSTRUMENT + 27, 17); },
+         "instrument 1 claims 17 samples, and an instrument has at most 16"},
+        {"a sample past the end", [](std::vector<uint8_t>& m) { put32(m, INSTRUMENT + 263, 1 << 30); },
+         "instrument 1's samples claim 1073741824 bytes, more than the file holds"},
+    };
+    for (const auto& c : cases) {
+        std::vector<uint8_t> module = small_module();
+        c.change(module);
+        EXPECT_EQ(problem_of(module), c.says) << c.what;
+    }
+}
+
+// The bomb as the demo and lv-capture meet it: module_open refuses it before libopenmpt allocates anything.
+TEST(XmLimits, ThePlayerRefusesTheBombAndPlaysTheSmallModule)
+{
+    std::string folder = (std::filesystem::temp_directory_path() / "lv-xm-XXXXXX").string();
+    ASSERT_NE(mkdtemp(folder.data()), nullptr);
+    const std::string path = folder + "/lv.xm";
+    for (const bool bomb : {false, true}) {
+        std::vector<uint8_t> module = small_module();
+        if (bomb) {
+            put16(module, 70, 65535);
+        }
+        std::FILE* file = std::fopen(path.c_str(), "wb");
+        ASSERT_NE(file, nullptr);
+        std::fwrite(module.data(), 1, module.size(), file);
+        std::fclose(file);
+        std::string why;
+        openmpt_module* opened = module_open(path.c_str(), &why);
+        EXPECT_EQ(opened != nullptr, !bomb) << why;
+        EXPECT_EQ(why, bomb ? "its header claims 65535 patterns, and an XM module has at most 256" : "");
+        module_close(opened);
+    }
+    std::filesystem::remove_all(folder);
+}
+
+}  // namespace
