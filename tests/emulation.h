@@ -6,8 +6,13 @@
 
 #include <cstdlib>
 
+inline bool under_emulation()
+{
+    return std::getenv("LV_UNDER_EMULATION") != nullptr;
+}
+
 // Skips the test with its reason, under emulation alone.
 #define SKIP_UNDER_EMULATION(reason)                              \
-    if (std::getenv("LV_UNDER_EMULATION") != nullptr) {           \
+    if (under_emulation()) {                                      \
         GTEST_SKIP() << "under user-mode emulation " << (reason); \
     }
