@@ -6,6 +6,8 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/mman.h>
+#include <sys/uio.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,16 +16,84 @@
 #include <cerrno>
 #include <cstddef>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 
 #include "common/geometry.h"
+#include "platform/palette_convert.h"
 #include "platform/platform.h"
 #include "tools/lv-capture/interrupt.h"
+#include "tools/lv-capture/options.h"
 
 extern char** environ;
 
 namespace {
+
+constexpr size_t HUGE_PAGE = size_t{2} << 20;
+
+// The frames go to ffmpeg as pages of our own (vmsplice), which ffmpeg's read copies out of: nothing is copied
+// into the pipe and no pipe pages are made. A frame must then not be drawn over before ffmpeg has read all of it:
+// two frames take turns, and once the last page of one is in a pipe that holds less than a frame, every page of
+// the one before has been read. The frames lie in huge pages, which the kernel takes hold of at a fraction of
+// the cost of 4 KB ones.
+#if defined(__linux__)
+// The system's 64 KB pipe takes a frame in a score of steps, each waking ffmpeg and waiting for it; the largest
+// pipe an unprivileged process may ask for (1 MB unless raised) takes most of one. A refusal only costs speed.
+// True when frames may be lent.
+bool prepare_pipe(int fd, size_t frame_bytes)
+{
+    fcntl(fd, F_SETPIPE_SZ, 1 << 20);
+    const int capacity = fcntl(fd, F_GETPIPE_SZ);
+    return capacity > 0 && static_cast<size_t>(capacity) < frame_bytes;
+}
+
+ssize_t lend(int fd, const uint8_t* bytes, size_t size)
+{
+    iovec pages = {const_cast<uint8_t*>(bytes), size};
+    return vmsplice(fd, &pages, 1, 0);
+}
+
+void prefer_huge_pages(void* start, size_t size)
+{
+    madvise(start, size, MADV_HUGEPAGE);
+}
+#else
+bool prepare_pipe(int, size_t)
+{
+    return false;
+}
+
+ssize_t lend(int, const uint8_t*, size_t)
+{
+    return -1;
+}
+
+void prefer_huge_pages(void*, size_t) {}
+#endif
+
+bool allocate_frames(VideoPipe* video)
+{
+    const size_t whole = (video->frame_bytes + HUGE_PAGE - 1) / HUGE_PAGE * HUGE_PAGE;
+    for (uint8_t*& frame : video->frames) {
+        frame = static_cast<uint8_t*>(std::aligned_alloc(HUGE_PAGE, whole));
+        if (frame == nullptr) {
+            return false;
+        }
+        prefer_huge_pages(frame, whole);
+    }
+    return true;
+}
+
+// Only once ffmpeg has ended: until then the pipe may still hold pages of them.
+void release_frames(VideoPipe* video)
+{
+    for (uint8_t*& frame : video->frames) {
+        std::free(frame);
+        frame = nullptr;
+    }
+}
 
 // The "file:" protocol keeps a name such as "-x", "pipe:1" or "http://..." a plain file name.
 std::string as_file(const std::string& path)
@@ -175,30 +245,46 @@ void close_fd(int* fd)
     }
 }
 
-void convert_frame(VideoPipe* video, const uint8_t* surface, int32_t pitch, const PaletteEntry* palette)
+// Each pixel `scale` times; a fixed count, so that the compiler turns it into lane shuffles.
+template <size_t SCALE>
+void widen_row(const uint32_t* __restrict in, uint32_t* __restrict out)
 {
-    const size_t scale = video->scale;
-    const size_t row_bytes = SURFACE_WIDTH * scale * 3;
-    uint8_t* out = video->frame.data();
-    for (int32_t y = 0; y < SURFACE_HEIGHT; ++y) {
-        const uint8_t* in = surface + static_cast<ptrdiff_t>(y) * pitch;
-        uint8_t* row = out;
-        for (int32_t x = 0; x < SURFACE_WIDTH; ++x) {
-            const PaletteEntry& colour = palette[in[x]];
-            for (size_t k = 0; k < scale; ++k) {
-                *row++ = colour.red;
-                *row++ = colour.green;
-                *row++ = colour.blue;
-            }
+    for (size_t x = 0; x < SURFACE_WIDTH; ++x) {
+        for (size_t k = 0; k < SCALE; ++k) {
+            out[x * SCALE + k] = in[x];
         }
-        for (size_t k = 1; k < scale; ++k) {
-            std::memcpy(out + k * row_bytes, out, row_bytes);
-        }
-        out += scale * row_bytes;
     }
 }
 
-// The RGB frames as YUV 4:2:0, which plays everywhere (the demo's gray pictures lose nothing to its halved
+using WidenFn = void (*)(const uint32_t* __restrict, uint32_t* __restrict);
+constexpr WidenFn WIDEN[] = {nullptr, nullptr, widen_row<2>, widen_row<3>, widen_row<4>};
+static_assert(std::size(WIDEN) == MAX_VIDEO_SCALE + 1, "a widening for every scale");
+
+// The display's own conversion straight into the buffer that goes to ffmpeg, into the first row of every
+// `scale`; each such row is then widened into the row below it, which is copied over the others.
+void convert_frame(VideoPipe* video, const uint8_t* surface, int32_t pitch, const PaletteEntry* palette)
+{
+    const size_t scale = video->scale;
+    const size_t row_bytes = SURFACE_WIDTH * scale * BYTES_PER_PIXEL;
+    uint8_t* frame = video->frames[video->next];
+    convert_frame(palette, PixelOrder::RGBA, surface, pitch, frame, static_cast<int32_t>(scale * row_bytes),
+                  video->table);
+    if (scale == 1) {
+        return;
+    }
+    const WidenFn widen = WIDEN[scale];
+    for (int32_t y = 0; y < SURFACE_HEIGHT; ++y) {
+        uint8_t* block = frame + static_cast<size_t>(y) * scale * row_bytes;
+        uint8_t* wide = block + row_bytes;
+        widen(reinterpret_cast<const uint32_t*>(block), reinterpret_cast<uint32_t*>(wide));
+        std::memcpy(block, wide, row_bytes);
+        for (size_t k = 2; k < scale; ++k) {
+            std::memcpy(block + k * row_bytes, wide, row_bytes);
+        }
+    }
+}
+
+// The RGBA frames as YUV 4:2:0, which plays everywhere (the demo's gray pictures lose nothing to its halved
 // chroma), by the BT.709 matrix at limited range, as HD video is, and tagged so: untagged, players guess, and
 // guess differently.
 void add_colour(std::vector<std::string>* args)
@@ -248,14 +334,21 @@ bool video_start(VideoPipe* video, const std::string& path, uint32_t fps, uint32
                  const std::vector<std::string>& file_args, std::string* error)
 {
     video->scale = scale;
-    video->frame.resize(size_t{SURFACE_WIDTH} * SURFACE_HEIGHT * 3 * scale * scale);
+    video->frame_bytes = size_t{SURFACE_WIDTH} * SURFACE_HEIGHT * BYTES_PER_PIXEL * scale * scale;
+    if (!allocate_frames(video)) {
+        release_frames(video);
+        *error = "out of memory for the video's frames";
+        return false;
+    }
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0) {
         *error = std::string("pipe: ") + std::strerror(errno);
+        release_frames(video);
         return false;
     }
+    video->lends = prepare_pipe(fds[1], video->frame_bytes);
     std::vector<std::string> args = ffmpeg_command();
-    args.insert(args.end(), {"-f", "rawvideo", "-pix_fmt", "rgb24", "-video_size", frame_size(scale), "-framerate",
+    args.insert(args.end(), {"-f", "rawvideo", "-pix_fmt", "rgba", "-video_size", frame_size(scale), "-framerate",
                              std::to_string(fps), "-i", "pipe:0"});
     add_colour(&args);
     add_file_args(&args, file_args, path);
@@ -264,6 +357,7 @@ bool video_start(VideoPipe* video, const std::string& path, uint32_t fps, uint32
     video->fd = fds[1];
     if (!started) {
         close_fd(&video->fd);
+        release_frames(video);
     }
     return started;
 }
@@ -272,10 +366,11 @@ bool video_frame(VideoPipe* video, const uint8_t* surface, int32_t pitch, const 
                  std::string* error)
 {
     convert_frame(video, surface, pitch, palette);
-    const uint8_t* bytes = video->frame.data();
-    size_t left = video->frame.size();
+    const uint8_t* bytes = video->frames[video->next];
+    video->next ^= 1;
+    size_t left = video->frame_bytes;
     while (left > 0) {
-        const ssize_t written = write(video->fd, bytes, left);
+        const ssize_t written = video->lends ? lend(video->fd, bytes, left) : write(video->fd, bytes, left);
         if (written < 0 && errno == EINTR && interrupting_signal() == 0) {
             continue;
         }
@@ -296,7 +391,9 @@ bool video_frame(VideoPipe* video, const uint8_t* surface, int32_t pitch, const 
 bool video_finish(VideoPipe* video, std::string* error)
 {
     close_fd(&video->fd);
-    return video->ffmpeg.pid < 0 || wait_ffmpeg(&video->ffmpeg, false, error);
+    const bool finished = video->ffmpeg.pid < 0 || wait_ffmpeg(&video->ffmpeg, false, error);
+    release_frames(video);
+    return finished;
 }
 
 void video_abandon(VideoPipe* video)
@@ -306,6 +403,7 @@ void video_abandon(VideoPipe* video)
     if (video->ffmpeg.pid > 0) {
         wait_ffmpeg(&video->ffmpeg, true, &ignored);
     }
+    release_frames(video);
 }
 
 bool video_add_sound(const std::string& video, const std::string& wav, const std::string& path,

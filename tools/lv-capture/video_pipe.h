@@ -1,8 +1,9 @@
-// Video through ffmpeg: raw RGB frames on its stdin become a video file, which a second run joins to a WAV.
+// Video through ffmpeg: raw RGBA frames on its stdin become a video file, which a second run joins to a WAV.
 #pragma once
 
 #include <sys/types.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -16,11 +17,18 @@ struct FfmpegRun {
     std::FILE* messages = nullptr;
 };
 
+// The displays' 32-bit pixels, red first in memory, with an opaque alpha that ffmpeg drops.
+constexpr size_t BYTES_PER_PIXEL = 4;
+
 struct VideoPipe {
     FfmpegRun ffmpeg;
-    int fd = -1;                 // ffmpeg's stdin
-    uint32_t scale = 1;          // nearest-neighbour factor
-    std::vector<uint8_t> frame;  // one scaled frame, 3 bytes a pixel
+    int fd = -1;               // ffmpeg's stdin
+    uint32_t scale = 1;        // nearest-neighbour factor
+    uint8_t* frames[2] = {};   // scaled, taking turns: ffmpeg may still be reading the one before
+    size_t frame_bytes = 0;    // of one scaled frame
+    uint32_t next = 0;         // the one the next frame is drawn in
+    bool lends = false;        // frames go into the pipe as pages of ours, not copies
+    uint32_t table[PALETTE_SIZE];
 };
 
 // Every ffmpeg failure gives "ffmpeg failed with exit status N: " and its messages, on one line, in *error.
@@ -39,7 +47,7 @@ bool video_probe(const std::string& path, uint32_t fps, uint32_t scale, bool sou
 // and tagged so. file_args are for the finished file (empty for a video that gets its sound later).
 bool video_start(VideoPipe* video, const std::string& path, uint32_t fps, uint32_t scale,
                  const std::vector<std::string>& file_args, std::string* error);
-// Converts the 640 x 480 surface through its palette and writes it; returns once ffmpeg has taken all of it.
+// Converts the 640 x 480 surface through its palette and hands it to ffmpeg; returns once the pipe holds all of it.
 bool video_frame(VideoPipe* video, const uint8_t* surface, int32_t pitch, const PaletteEntry* palette,
                  std::string* error);
 // Ends the stream and waits for ffmpeg; true when it finished the file.

@@ -137,6 +137,27 @@ test('the warning shows while loading and beside the start, with the gentle choi
   }
 });
 
+test('Space pauses the picture and the music together, and Space again goes on to the end in step', async () => {
+  const { page, errors } = await startPlaying('?module=fast');
+  await page.waitForFunction(() => window.lumenVessel.order >= 1, { timeout: 10000, polling: 20 });
+  await page.keyboard.press('Space');
+  await page.waitForFunction(() => window.lumenVessel.paused, { timeout: 2000, polling: 20 });
+  await new Promise((resolve) => setTimeout(resolve, 200)); // the sound's last buffer
+  const paused = await hook(page);
+  await new Promise((resolve) => setTimeout(resolve, 1500));
+  const later = await hook(page);
+  assert.deepEqual([later.order, later.row], [paused.order, paused.row], 'the music stood still');
+  assert.ok(later.frames > paused.frames, 'frames went on being drawn');
+  assert.equal(later.state, 'playing');
+  await page.keyboard.press('Space');
+  await page.waitForFunction((row) => window.lumenVessel.row !== row, { timeout: 2000, polling: 20 }, later.row);
+  assert.equal((await hook(page)).paused, false);
+  await waitForState(page, 'ended', 30000);
+  assert.equal((await hook(page)).order, 11);
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
 // The browser takes Escape in full screen for leaving it, and the page sees no key.
 const leaveFullScreen = (page) => page.evaluate(async () => {
   while (!document.fullscreenElement) await new Promise((resolve) => setTimeout(resolve, 10));

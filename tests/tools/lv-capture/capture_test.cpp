@@ -410,6 +410,56 @@ TEST(LvCaptureVideo, EncodesTheFramesScaledWithSoundUnderAnyFileName)
     EXPECT_NE(streams.find("audio"), std::string::npos) << streams;
 }
 
+// Each video frame, decoded, is its own PNG frame scaled up: not the frame before or after it, nor a mix. The
+// fixture's pictures and palettes are gray, so the luma alone tells, within the encoder's loss.
+TEST(LvCaptureVideo, EachFrameShowsItsOwnPictureScaled)
+{
+    const std::string data = make_data_folder();
+    constexpr uint32_t FRAMES = 30;
+    for (const size_t scale : {1, 2}) {
+        const std::string out = make_folder();
+        const ToolRun run = run_lv_capture({"--data", data, "--frames", std::to_string(FRAMES), "--scale",
+                                            std::to_string(scale), "--png", out + "/frames", "--video",
+                                            out + "/v.mp4"});
+        ASSERT_EQ(run.status, 0) << run.errors;
+        const ToolRun decoded = run_program({"ffmpeg", "-v", "error", "-i", "file:" + out + "/v.mp4", "-f",
+                                             "rawvideo", "-pix_fmt", "gray", "file:" + out + "/v.gray"});
+        ASSERT_EQ(decoded.status, 0) << decoded.errors;
+        const std::vector<uint8_t> gray = read_bytes(out + "/v.gray");
+        const size_t width = SURFACE_WIDTH * scale;
+        const size_t frame_bytes = width * SURFACE_HEIGHT * scale;
+        ASSERT_EQ(gray.size(), FRAMES * frame_bytes);
+        // The mean difference of decoded frame `at` from a PNG frame.
+        const auto distance = [&](const Png& png, uint32_t at) {
+            uint64_t sum = 0;
+            for (size_t y = 0; y < SURFACE_HEIGHT * scale; ++y) {
+                for (size_t x = 0; x < width; ++x) {
+                    const int shown = png.palette[3 * png.pixels[y / scale * SURFACE_WIDTH + x / scale]];
+                    sum += static_cast<uint64_t>(std::abs(shown - gray[at * frame_bytes + y * width + x]));
+                }
+            }
+            return static_cast<double>(sum) / static_cast<double>(frame_bytes);
+        };
+        std::vector<Png> pngs;
+        for (uint32_t i = 0; i < FRAMES; ++i) {
+            pngs.push_back(read_png(frame_path(out + "/frames", i)));
+        }
+        uint32_t told_apart = 0;  // neighbours far enough apart that one shown in the other's place would show
+        for (uint32_t i = 0; i < FRAMES; ++i) {
+            const double own = distance(pngs[i], i);
+            EXPECT_LT(own, 5.0) << "frame " << i << " at scale " << scale;
+            for (const uint32_t other : {i - 1, i + 1}) {
+                if (other < FRAMES && pngs[other].pixels != pngs[i].pixels) {
+                    const double apart = distance(pngs[other], i);
+                    EXPECT_LT(own, apart) << "frame " << i << " looks like frame " << other << " at scale " << scale;
+                    told_apart += apart > 2 * own + 1 ? 1 : 0;
+                }
+            }
+        }
+        EXPECT_GT(told_apart, FRAMES / 4) << "at scale " << scale;
+    }
+}
+
 TEST(LvCaptureVideo, ReplayMakesAVideoWithoutSound)
 {
     const std::string data = make_data_folder();

@@ -4,7 +4,7 @@
 import createLumenVessel from './lumen_vessel.js';
 import loadModule from './openmpt_module.js';
 
-const hook = { state: 'loading', order: 0, row: 0, frames: 0 };
+const hook = { state: 'loading', order: 0, row: 0, frames: 0, paused: false };
 window.lumenVessel = hook;
 
 const canvas = document.getElementById('screen');
@@ -145,7 +145,10 @@ async function prepareSound(module) {
 // is asked for, the sound thrown away.
 const RATE = 44100;
 const BLOCK = 4096;
-const quiet = { lib: null, module: 0, left: 0, right: 0, start: 0, rendered: 0 };
+const quiet = { lib: null, module: 0, left: 0, right: 0, start: 0, rendered: 0, pausedAt: null };
+
+// The page's clock as the silent music counts it: standing still while paused, moved on past every pause.
+const quietNow = () => quiet.pausedAt ?? performance.now();
 
 async function prepareQuiet(bytes) {
   const { default: createLibopenmpt } = await import('./libopenmpt.worklet.js');
@@ -166,11 +169,19 @@ const quietMusic = {
     quiet.right = lib._malloc(4 * BLOCK);
     quiet.start = performance.now();
     quiet.rendered = 0;
+    quiet.pausedAt = null;
     return 0;
+  },
+  pause(paused) {
+    if (paused) quiet.pausedAt = performance.now();
+    else if (quiet.pausedAt !== null) {
+      quiet.start += performance.now() - quiet.pausedAt;
+      quiet.pausedAt = null;
+    }
   },
   position() {
     const lib = quiet.lib;
-    const due = Math.floor(((performance.now() - quiet.start) * RATE) / 1000);
+    const due = Math.floor(((quietNow() - quiet.start) * RATE) / 1000);
     while (quiet.rendered < due) {
       const frames = Math.min(BLOCK, due - quiet.rendered);
       lib._openmpt_module_read_float_stereo(quiet.module, RATE, frames, quiet.left, quiet.right);
@@ -212,6 +223,11 @@ const heardMusic = {
     }
     return position;
   },
+  // A suspended context renders nothing and its clock stands still, so the position heard stays.
+  pause(paused) {
+    if (paused) sound.context.suspend();
+    else sound.context.resume();
+  },
   stop() {
     sound.node.port.postMessage({ cmd: 'stop' });
     sound.node.disconnect();
@@ -233,9 +249,14 @@ const music = {
     hook.row = position >>> 16;
     return position;
   },
+  pause(paused) {
+    playing.pause(paused);
+    hook.paused = paused;
+  },
   stop() {
     playing?.stop();
     playing = null;
+    hook.paused = false;
   },
 };
 
@@ -300,6 +321,7 @@ function pageSide(run) {
     musicStart: music.start,
     musicPosition: music.position,
     musicStop: music.stop,
+    musicPause: music.pause,
     message(caption, text) {
       run.message = `${caption}: ${text}`;
     },
