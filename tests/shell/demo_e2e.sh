@@ -4,9 +4,9 @@
 # a closed stdout and an X server that dies; and the first failures a newcomer meets, each of which must end at
 # once with status 0 and say why.
 # Usage: demo_e2e.sh MODE PROGRAM FOLDER [SCREENSHOT.png | LV_CAPTURE]
-#   MODE: end, escape, signal, screenshot (SCREENSHOT.png), window, pause, log (LV_CAPTURE), no-sound,
-#         no-sound-sync, no-device, integer-scale, no-archive, no-module, closed-pipe, server-dies (under Xvfb); no-display,
-#         unreachable-display (without one), signal-start-up (on an X server that never answers)
+#   MODE: end, escape, signal, screenshot (SCREENSHOT.png), window, pause, pause-silent, log (LV_CAPTURE),
+#         no-sound, no-sound-sync, no-device, integer-scale, no-archive, no-module, closed-pipe, server-dies (under
+#         Xvfb); no-display, unreachable-display (without one), signal-start-up (on an X server that never answers)
 # The demo starts in FOLDER, which holds its data (or not, for the installed command); no-archive and no-module
 # take the data from it and start the demo in folders of their own.
 # Every wait is for a condition, with a deadline far beyond what an idle machine needs: a sanitized build on a
@@ -15,8 +15,8 @@ set -eu
 . "$(dirname "$0")/../script_lib.sh"
 
 usage="usage: demo_e2e.sh MODE PROGRAM FOLDER [SCREENSHOT.png | LV_CAPTURE], MODE one of end escape signal
-       screenshot window pause log no-sound no-sound-sync no-device integer-scale no-archive no-module closed-pipe
-       server-dies no-display unreachable-display signal-start-up"
+       screenshot window pause pause-silent log no-sound no-sound-sync no-device integer-scale no-archive
+       no-module closed-pipe server-dies no-display unreachable-display signal-start-up"
 
 # Starts the demo in the background, in the data folder (or in folder $1), with the arguments $demo_args and
 # its output kept for the checks.
@@ -202,11 +202,15 @@ inside_display() {
         xdotool key Escape
         finish_demo 30
         ;;
-    pause)
+    pause | pause-silent)
         # Space pauses the picture and the music together and resumes them: the frames drawn meanwhile repeat the
-        # paused moment, the clock never runs back, and the demo still ends at order 11. F11 and a double click
-        # take the window to full screen and back.
+        # paused moment, the clock never runs back, and the demo still ends at order 11; with a device or silent,
+        # without one. F11 and a double click take the window to full screen and back.
         demo_args=--window
+        if [ "$mode" = pause-silent ]; then
+            demo_args="--window --no-sound"
+            export SDL_AUDIODRIVER=$NO_AUDIO
+        fi
         export LV_POSITION_LOG="$work/positions.log"
         start_demo
         wait_until 60 "window" window_shown
@@ -367,8 +371,8 @@ data=$3
 extra=${4:-}
 
 case $mode in
-end | escape | signal | window | pause | no-sound | no-sound-sync | no-device | integer-scale | no-archive | no-module | \
-    closed-pipe | server-dies | no-display | unreachable-display | signal-start-up) ;;
+end | escape | signal | window | pause | pause-silent | no-sound | no-sound-sync | no-device | integer-scale | \
+    no-archive | no-module | closed-pipe | server-dies | no-display | unreachable-display | signal-start-up) ;;
 screenshot | log) [ -n "$extra" ] || fail "$usage" ;;
 *) fail "$usage" ;;
 esac
