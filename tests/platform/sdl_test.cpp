@@ -18,6 +18,7 @@
 #include "platform/sdl/sdl_internal.h"
 #include "platform/web/browser_keys.h"
 #include "shell/keys.h"
+#include "tests/emulation.h"
 #include "tests/platform/events.h"
 
 namespace {
@@ -164,6 +165,7 @@ TEST_F(SdlBackend, QuitEventAndStopSignalsAreStopRequestsOnceTheLoopRuns)
 
 TEST(SdlStopSignals, EndTheProcessWithStatusZeroBeforeTheLoopRuns)
 {
+    SKIP_UNDER_EMULATION("a death test in a fresh process can't start this program again");
     // A fresh process for each: in a forked one the loop of an earlier test may already have run.
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
@@ -182,6 +184,7 @@ TEST(SdlStopSignals, EndTheProcessWithStatusZeroBeforeTheLoopRuns)
 // becomes a stop request, with or without a file to remove at an early exit.
 TEST(SdlStopSignals, ASignalIgnoredWhenTheDemoStartedStaysIgnored)
 {
+    SKIP_UNDER_EMULATION("a death test in a fresh process can't start this program again");
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
         EXPECT_EXIT(
