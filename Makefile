@@ -4,6 +4,11 @@ BUILD_SAN  ?= build-sanitize
 BUILD_FUZZ ?= build-fuzz
 BUILD_WEB  ?= build-web
 BUILD_PACKAGER ?= build-packager
+# make cross, test-cross and package: ARCH arm64, armhf or s390x, built into build-ARCH; s390x's libraries
+# unpacked under CROSS_ROOT.
+ARCH       ?=
+BUILD_CROSS = build-$(ARCH)
+CROSS_ROOT ?= $(CURDIR)/cross-root
 FUZZ_SECONDS ?= 60
 FUZZ_WORKERS ?= 1
 FUZZ_TARGETS ?= archive tga positions frame module
@@ -19,8 +24,8 @@ CONFIG =
 # Ninja for a new build folder; a folder already configured keeps its own generator, whichever made it.
 generator = $(if $(wildcard $(1)/CMakeCache.txt),,-G Ninja)
 
-.PHONY: all deps build web run test test-packager test-sanitize fuzz bench install uninstall package video clean \
-	pin-frames
+.PHONY: all deps build web run test test-packager cross test-cross test-sanitize fuzz bench install uninstall package \
+	video clean pin-frames
 
 all: build
 
@@ -61,6 +66,25 @@ test-packager: deps
 	DESTDIR=$(abspath $(BUILD_PACKAGER))/root cmake --install $(BUILD_PACKAGER) --prefix /usr
 	while read -r f; do [ -f $(BUILD_PACKAGER)/root/usr/$$f ] || { echo "not installed: $$f" >&2; exit 1; }; done \
 		< tests/dist/installed_files.txt
+
+# The programs, data and tests for another CPU, by Debian's cross compilers; what the build runs of its own
+# (lv-gen, lv-icon) goes through qemu-user.
+cross_deps = cross-$(ARCH)$(if $(filter s390x,$(ARCH)), $(CROSS_ROOT)/s390x)
+cross: DEPS = $(cross_deps)
+cross: deps
+	@case "$(ARCH)" in arm64|armhf|s390x) ;; *) echo "make cross: ARCH must be arm64, armhf or s390x" >&2; exit 2;; esac
+	cmake -S . -B $(BUILD_CROSS) $(call generator,$(BUILD_CROSS)) -DCMAKE_BUILD_TYPE=Release -DLV_TESTS=ON \
+		-DCMAKE_TOOLCHAIN_FILE=cmake/cross.cmake -DLV_CROSS_ARCH=$(ARCH) -DLV_CROSS_ROOT=$(CROSS_ROOT)/$(ARCH)
+	cmake --build $(BUILD_CROSS) -j $(JOBS)
+
+# The cross build's tests under qemu-user (the runs of the real program under Xvfb only natively), its package
+# (not for s390x, whose libraries dpkg does not know here), then its data, and its capture of the whole demo,
+# against the native build's.
+test-cross: DEPS = $(cross_deps)
+test-cross: build cross
+	ctest --test-dir $(BUILD_CROSS) --output-on-failure -j $(JOBS) -LE e2e
+	$(if $(filter s390x,$(ARCH)),,ctest --test-dir $(BUILD_CROSS) --output-on-failure -R '^Dist\.Package')
+	./scripts/cross-check.sh $(BUILD) $(BUILD_CROSS)
 
 # Writes the digests of the pinned frames again, after a change of the pictures, colour table or scenes made on
 # purpose; commit tests/tools/lv-capture/pinned_frames.txt with the change.
@@ -103,10 +127,11 @@ install: build
 uninstall:
 	dist/uninstall.sh $(BUILD)/installed.txt
 
-# The Debian package, $(BUILD)/lumen-vessel_VERSION_ARCH.deb.
-package: DEPS = test
-package: build
-	cmake --build $(BUILD) --target package
+# The Debian package, $(BUILD)/lumen-vessel_VERSION_ARCH.deb; with ARCH, the cross build's in $(BUILD_CROSS).
+package: DEPS = $(if $(ARCH),$(cross_deps),test)
+package: $(if $(ARCH),cross,build)
+	@[ "$(ARCH)" != s390x ] || { echo "make package: no s390x package: dpkg does not know its libraries here" >&2; exit 2; }
+	cmake --build $(if $(ARCH),$(BUILD_CROSS),$(BUILD)) --target package
 
 # The release video: the whole demo with its music, 640 x 480 scaled VIDEO_SCALE times, H.264 and AAC, tagged
 # (title, artist, release date, the flash warning as its comment: $(BUILD)/dist/video_tags.txt); the same in the

@@ -24,12 +24,16 @@ enum WindowMode : uint8_t {
 bool window_open(const char* title, WindowMode mode, HostReason* reason);
 // Stops the frame timer, drops every event not yet taken and ends the window; again is harmless.
 void window_close();
+// A resizable window goes full screen, or back to its frame; the picture follows at the next present.
+void window_toggle_full_screen();
 
 // A key press in the demo's terms, whatever the host calls it; what a key does is the shell's to decide.
 enum DemoKey : uint8_t {
     KEY_ESCAPE,
     KEY_ALT,    // either Alt key itself
     KEY_F10,
+    KEY_SPACE,
+    KEY_F11,
     KEY_OTHER,  // any other key
 };
 
@@ -45,6 +49,7 @@ enum PlatformEventKind : uint8_t {
     EVENT_KEY,           // a key pressed, as `key`
     EVENT_STOP_REQUEST,  // the outside world asks the demo to end: a window-manager close, SIGINT, SIGTERM, SIGHUP
     EVENT_CLOSE,         // the demo's own close request, from event_post_close
+    EVENT_DOUBLE_CLICK,  // the main mouse button, twice quickly, over the window
 };
 
 struct PlatformEvent {
@@ -141,6 +146,8 @@ enum MusicOutput : uint8_t {
 MusicStart music_start(const char* path, MusicOutput output, HostReason* reason);
 // The position of the sound being heard; order 0, row 0 before the start and after music_stop.
 MusicPosition music_position();
+// The music stops where it is, its position with it, and goes on from there; nothing is lost or skipped.
+void music_pause(bool paused);
 // All sound ends at once; again is harmless.
 void music_stop();
 

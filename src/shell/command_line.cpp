@@ -18,7 +18,8 @@ const char* const DEMO_USAGE =
     "full screen until the music reaches its end. Escape, Alt or F10 ends it at once.\n"
     "\n"
     "  --window         play in a window that can be moved and resized, twice the picture's size where\n"
-    "                   the screen has room; there Escape or closing the window ends it\n"
+    "                   the screen has room; there Escape or closing the window ends it, Space pauses\n"
+    "                   and resumes, F11 or a double click toggles full screen\n"
     "  --no-sound       play without a sound device: the pictures follow the music as if it were heard\n"
     "  --gentle         gentle flashes: every flash dimmed and within the photosensitivity guidelines'\n"
     "                   rate, for viewers sensitive to flashing light (the full flashes reach 4 a second)\n"
@@ -52,6 +53,7 @@ bool read_command_line(int argc, char** argv, int* status)
         }
         if (arg == "--window") {
             main_window_mode = WINDOW_RESIZABLE;
+            main_window_pausable = true;
         } else if (arg == "--no-sound") {
             music_output = MUSIC_SILENT;
         } else if (arg == "--gentle") {

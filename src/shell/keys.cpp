@@ -1,6 +1,17 @@
 // What a key does, whichever backend reports it.
 #include "shell/keys.h"
 
+KeyAction key_action(KeyPress press, WindowMode mode, bool pausable)
+{
+    if (press.key == KEY_SPACE && pausable) {
+        return KEY_TOGGLES_PAUSE;
+    }
+    if (press.key == KEY_F11 && mode == WINDOW_RESIZABLE) {
+        return KEY_TOGGLES_FULL_SCREEN;
+    }
+    return KEY_DOES_NOTHING;
+}
+
 bool key_ends_demo(KeyPress press, WindowMode mode)
 {
     if (mode == WINDOW_RESIZABLE) {

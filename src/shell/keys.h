@@ -6,3 +6,13 @@
 // The one rule for which keys end the demo (the page asks it too): Escape, Alt, F10, or any key pressed with
 // Alt; beside other windows Alt and F10 are the desktop's (Alt-Tab, menus), so there Escape alone.
 bool key_ends_demo(KeyPress press, WindowMode mode);
+
+// What a key that does not end the demo does. Full screen on the desktop keeps the demo's keys exactly: every
+// other key does nothing. Beside other windows, and on the page, Space pauses and resumes (pausable); in a
+// window of its own, F11 toggles full screen.
+enum KeyAction : uint8_t {
+    KEY_DOES_NOTHING,
+    KEY_TOGGLES_PAUSE,
+    KEY_TOGGLES_FULL_SCREEN,
+};
+KeyAction key_action(KeyPress press, WindowMode mode, bool pausable);

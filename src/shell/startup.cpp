@@ -6,6 +6,7 @@
 #include "engine/timeline.h"
 #include "scenes/scene_schedule.h"
 #include "shell/display.h"
+#include "shell/pause.h"
 #include "shell/position_log.h"
 #include "shell/report.h"
 #include "shell/window.h"
@@ -37,7 +38,7 @@ MusicOutput music_output = MUSIC_TO_DEVICE;
 
 bool demo_start()
 {
-    read_milliseconds = clock_milliseconds;
+    read_milliseconds = demo_clock;
     timeline_schedule = scene_schedule;
     // First, so that a log that can't be written stops the demo before anything shows.
     if (!position_log_open()) {

@@ -18,14 +18,19 @@ bool running;
 int main(int argc, char** argv)
 {
     int status = 0;
+    main_window_pausable = true;
     running = read_command_line(argc, argv, &status) && demo_start();
     return status;
 }
 
-// A key the page saw, handed to the demo; 1 when it ends the demo, which the browser then must not act on.
+// A key the page saw, handed to the demo; 1 when the demo acts on it (it ends or pauses the demo), which the
+// browser then must not.
 extern "C" EMSCRIPTEN_KEEPALIVE int web_key(const char* name, int alt_held)
 {
-    return key_ends_demo(web_key_pressed(name, alt_held != 0), main_window_mode) ? 1 : 0;
+    const KeyPress press = web_key_pressed(name, alt_held != 0);
+    const bool acts = key_ends_demo(press, main_window_mode) ||
+                      key_action(press, main_window_mode, main_window_pausable) != KEY_DOES_NOTHING;
+    return acts ? 1 : 0;
 }
 
 // 1 while the demo runs, 0 once it has ended (or never started).

@@ -1,12 +1,15 @@
-// The window: created once, shown at once; its procedure draws frames and ends the demo on a key.
+// The window: created once, shown at once; its procedure draws frames, ends the demo on a key, and in a window
+// of its own or on the page pauses it and toggles full screen.
 #include "shell/window.h"
 
 #include "shell/display.h"
 #include "shell/keys.h"
+#include "shell/pause.h"
 #include "shell/report.h"
 
 bool main_window;
 WindowMode main_window_mode = WINDOW_FULL_SCREEN;
+bool main_window_pausable;
 
 namespace {
 
@@ -46,6 +49,22 @@ void window_proc(PlatformEvent event)
     case EVENT_KEY:
         if (key_ends_demo(event.key, main_window_mode)) {
             end_demo();
+            break;
+        }
+        switch (key_action(event.key, main_window_mode, main_window_pausable)) {
+        case KEY_TOGGLES_PAUSE:
+            toggle_pause();
+            break;
+        case KEY_TOGGLES_FULL_SCREEN:
+            window_toggle_full_screen();
+            break;
+        case KEY_DOES_NOTHING:
+            break;
+        }
+        break;
+    case EVENT_DOUBLE_CLICK:
+        if (main_window_mode == WINDOW_RESIZABLE) {
+            window_toggle_full_screen();
         }
         break;
     case EVENT_STOP_REQUEST:

@@ -10,6 +10,8 @@ constexpr const char* WINDOW_TITLE = "lumen_vessel / vostra";
 extern bool main_window;
 // Full screen unless the command line asked for a window of its own.
 extern WindowMode main_window_mode;
+// Whether Space pauses: in a window of its own and on the page, not in the desktop's full screen.
+extern bool main_window_pausable;
 
 // False, with what went wrong on stderr, when there is no window.
 bool create_main_window();

@@ -46,13 +46,17 @@ struct AssetSetTest : testing::Test {
     }
 };
 
+// What a user without the archive reads on stdout, written out: a row of the asset table dropped, doubled or
+// moved shows here.
 std::string every_name_in_load_order()
 {
-    std::string names = "COLTAB.DAT\nCOLTAB.DAT\n";
-    for (const AssetEntry& asset : asset_table) {
-        names += archive_key(asset.file) + "\n";
-    }
-    return names;
+    return "COLTAB.DAT\nCOLTAB.DAT\n"
+           "JUNKN1.TGA\nJUNKN2.TGA\nJUNKN3.TGA\nWAVNOIZE.TGA\nMYFACE1.TGA\nMYFACE2.TGA\nLV0.TGA\nLV1.TGA\nLV2.TGA\n"
+           "TVJUNK1.TGA\nTVJUNK2.TGA\nTVJUNK3.TGA\nTVJUNK4.TGA\nTVJUNK5.TGA\nMAPPER.TGA\n"
+           "PIC1.TGA\nPIC2.TGA\nPIC3.TGA\nPIC4.TGA\nPIC5.TGA\nPIC6.TGA\nPIC7.TGA\n"
+           "ASCII.TGA\nLINES1.TGA\nLINES2.TGA\nLINES3.TGA\nLINES4.TGA\nMIXER.TGA\nCIRCLE.TGA\nCIRCLES.TGA\n"
+           "INT1.TGA\nINT1_.TGA\n32LINES.TGA\nTO1.TGA\nTO2.TGA\nTO3.TGA\nTO4.TGA\n"
+           "TITLES.TGA\nVOSTRA.TGA\nALIEN.TGA\nFADE.TGA\n";
 }
 
 TEST_F(AssetSetTest, ACompleteArchiveFillsEverySlotQuietly)

@@ -1,15 +1,18 @@
 #!/bin/sh
-# The Debian package: built by CPack from the build tree, it declares the runtime libraries (never a -dev
-# package), holds every installed file under /usr with the MIT (Expat) terms in its copyright file, and lintian
-# finds no error in it; the menu entry is valid and runs the demo with options it knows.
-# Usage: package_test.sh BUILD_DIR FILE_LIST DESKTOP_ENTRY
+# The Debian package: built by CPack from the build tree, it is labelled with the architecture it was built
+# for, declares the runtime libraries (never a -dev package), holds every installed file under /usr with the
+# MIT (Expat) terms in its copyright file, and lintian finds no error in it; the menu entry is valid and runs
+# the demo with options it knows.
+# Usage: package_test.sh BUILD_DIR FILE_LIST DESKTOP_ENTRY ARCHITECTURE PROGRAM
 set -eu
 . "$(dirname "$0")/../script_lib.sh"
 
-check_usage 3 "$@"
+check_usage 5 "$@"
 build=$1
 files=$2
 desktop=$3
+architecture=$4
+program=$5
 make_work
 
 cpack --config "$build/CPackConfig.cmake" -B "$work" >"$work/cpack.log" 2>&1 ||
@@ -17,6 +20,10 @@ cpack --config "$build/CPackConfig.cmake" -B "$work" >"$work/cpack.log" 2>&1 ||
 set -- "$work"/lumen-vessel_*.deb
 [ $# -eq 1 ] && [ -f "$1" ] || fail "no single lumen-vessel_*.deb in the output: $*"
 deb=$1
+
+label=$(dpkg-deb -f "$deb" Architecture)
+[ "$label" = "$architecture" ] || fail "labelled $label, built for $architecture"
+case $deb in *_"$architecture".deb) ;; *) fail "named $(basename "$deb"), built for $architecture" ;; esac
 
 depends=$(dpkg-deb -f "$deb" Depends)
 for library in libsdl2-2.0-0 libopenmpt0; do
@@ -42,5 +49,5 @@ lintian --fail-on error "$deb" >"$work/lintian.log" 2>&1 || { cat "$work/lintian
 desktop-file-validate "$desktop" || fail "the desktop entry is not valid"
 # Each of the entry's commands gives the demo only options it knows.
 for option in $(sed -n 's/^Exec=lumen_vessel//p' "$desktop"); do
-    "$build/bin/lumen_vessel" --help | grep -q -- "^  $option " || fail "the desktop entry runs lumen_vessel $option"
+    "$program" --help | grep -q -- "^  $option " || fail "the desktop entry runs lumen_vessel $option"
 done

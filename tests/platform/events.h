@@ -9,10 +9,10 @@
 // GoogleTest would otherwise print an event as its bytes.
 inline void PrintTo(PlatformEvent event, std::ostream* out)
 {
-    const char* const names[] = {"EVENT_FRAME", "EVENT_KEY", "EVENT_STOP_REQUEST", "EVENT_CLOSE"};
+    const char* const names[] = {"EVENT_FRAME", "EVENT_KEY", "EVENT_STOP_REQUEST", "EVENT_CLOSE", "EVENT_DOUBLE_CLICK"};
     *out << names[event.kind];
     if (event.kind == EVENT_KEY) {
-        const char* const keys[] = {"Escape", "Alt", "F10", "other"};
+        const char* const keys[] = {"Escape", "Alt", "F10", "Space", "F11", "other"};
         *out << " " << keys[event.key.key] << (event.key.alt_held ? " with Alt" : "");
     }
 }

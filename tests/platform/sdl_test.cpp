@@ -18,6 +18,7 @@
 #include "platform/sdl/sdl_internal.h"
 #include "platform/web/browser_keys.h"
 #include "shell/keys.h"
+#include "tests/emulation.h"
 #include "tests/platform/events.h"
 
 namespace {
@@ -56,19 +57,25 @@ struct KeyCase {
     bool browser_alt;          // KeyboardEvent.altKey
     bool ends_full_screen;
     bool ends_in_a_window;  // beside other windows Alt and F10 belong to the desktop
+    KeyAction in_a_window;  // what it does there when it does not end the demo; full screen, nothing
 };
 
+constexpr KeyAction NOTHING = KEY_DOES_NOTHING;
+
 const KeyCase KEY_CASES[] = {
-    {SDLK_ESCAPE, KMOD_NONE, "Escape", false, true, true},
-    {SDLK_a, KMOD_NONE, "a", false, false, false},
-    {SDLK_LALT, KMOD_LALT, "Alt", true, true, false},  // Alt alone comes with its own modifier set
-    {SDLK_RALT, KMOD_NONE, "Alt", false, true, false},
-    {SDLK_F10, KMOD_NONE, "F10", false, true, false},
-    {SDLK_TAB, KMOD_LALT, "Tab", true, true, false},
-    {SDLK_F4, KMOD_LALT, "F4", true, true, false},
-    {SDLK_ESCAPE, KMOD_RALT, "Escape", true, true, true},
-    {SDLK_F4, KMOD_CTRL, "F4", false, false, false},
-    {SDLK_RETURN, KMOD_SHIFT, "Enter", false, false, false},
+    {SDLK_ESCAPE, KMOD_NONE, "Escape", false, true, true, NOTHING},
+    {SDLK_a, KMOD_NONE, "a", false, false, false, NOTHING},
+    {SDLK_LALT, KMOD_LALT, "Alt", true, true, false, NOTHING},  // Alt alone comes with its own modifier set
+    {SDLK_RALT, KMOD_NONE, "Alt", false, true, false, NOTHING},
+    {SDLK_F10, KMOD_NONE, "F10", false, true, false, NOTHING},
+    {SDLK_TAB, KMOD_LALT, "Tab", true, true, false, NOTHING},
+    {SDLK_F4, KMOD_LALT, "F4", true, true, false, NOTHING},
+    {SDLK_ESCAPE, KMOD_RALT, "Escape", true, true, true, NOTHING},
+    {SDLK_F4, KMOD_CTRL, "F4", false, false, false, NOTHING},
+    {SDLK_RETURN, KMOD_SHIFT, "Enter", false, false, false, NOTHING},
+    {SDLK_SPACE, KMOD_NONE, " ", false, false, false, KEY_TOGGLES_PAUSE},
+    {SDLK_SPACE, KMOD_LALT, " ", true, true, false, KEY_TOGGLES_PAUSE},
+    {SDLK_F11, KMOD_NONE, "F11", false, false, false, KEY_TOGGLES_FULL_SCREEN},
 };
 
 std::string name_of(const KeyCase& c)
@@ -83,19 +90,21 @@ void expect_end_keys(WindowMode mode)
         const std::vector<PlatformEvent> events = waiting_events();
         ASSERT_EQ(events.size(), 1u) << name_of(c);
         ASSERT_EQ(events[0].kind, EVENT_KEY) << name_of(c);
-        EXPECT_EQ(key_ends_demo(events[0].key, mode), mode == WINDOW_RESIZABLE ? c.ends_in_a_window : c.ends_full_screen)
-            << name_of(c);
+        const bool window = mode == WINDOW_RESIZABLE;
+        EXPECT_EQ(key_ends_demo(events[0].key, mode), window ? c.ends_in_a_window : c.ends_full_screen) << name_of(c);
+        // Full screen on the desktop keeps the demo's keys exactly: nothing pauses there.
+        EXPECT_EQ(key_action(events[0].key, mode, window), window ? c.in_a_window : NOTHING) << name_of(c);
     }
 }
 
-TEST_F(SdlBackend, EndKeysEndTheDemoAndOtherKeysDoNothing)
+TEST_F(SdlBackend, FullScreenEndKeysEndTheDemoAndOtherKeysDoNothing)
 {
     expect_end_keys(WINDOW_FULL_SCREEN);
     push_key(SDLK_ESCAPE, KMOD_NONE);
     EXPECT_EQ(waiting_events(), (std::vector<PlatformEvent>{{EVENT_KEY, {KEY_ESCAPE, false}}}));
 }
 
-TEST_F(SdlBackend, InAResizableWindowOnlyEscapeEndsTheDemo)
+TEST_F(SdlBackend, InAResizableWindowOnlyEscapeEndsTheDemoSpacePausesAndF11GoesFullScreen)
 {
     window_close();
     HostReason reason{};
@@ -104,14 +113,18 @@ TEST_F(SdlBackend, InAResizableWindowOnlyEscapeEndsTheDemo)
     expect_end_keys(WINDOW_RESIZABLE);
 }
 
-// The page hands the browser's key names to the same rule through the browser backend's reading of them.
-TEST(BrowserKeys, TheKeyTableEndsTheDemoAsOnTheDesktop)
+// The page hands the browser's key names to the same rule through the browser backend's reading of them. It
+// plays by the full screen's end keys, and Space pauses there; F11 is the browser's own.
+TEST(BrowserKeys, TheKeyTableEndsTheDemoAsOnTheDesktopAndSpacePausesThePage)
 {
     for (const WindowMode mode : {WINDOW_FULL_SCREEN, WINDOW_RESIZABLE}) {
         for (const KeyCase& c : KEY_CASES) {
-            EXPECT_EQ(key_ends_demo(browser_key(c.browser_name, c.browser_alt), mode),
-                      mode == WINDOW_RESIZABLE ? c.ends_in_a_window : c.ends_full_screen)
-                << c.browser_name << (c.browser_alt ? " with Alt" : "") << " mode " << int{mode};
+            const KeyPress press = browser_key(c.browser_name, c.browser_alt);
+            const bool window = mode == WINDOW_RESIZABLE;
+            const std::string name = std::string(c.browser_name) + (c.browser_alt ? " with Alt" : "");
+            EXPECT_EQ(key_ends_demo(press, mode), window ? c.ends_in_a_window : c.ends_full_screen) << name;
+            const bool pauses = c.in_a_window == KEY_TOGGLES_PAUSE;
+            EXPECT_EQ(key_action(press, WINDOW_FULL_SCREEN, true), pauses ? KEY_TOGGLES_PAUSE : NOTHING) << name;
         }
     }
 }
@@ -152,6 +165,7 @@ TEST_F(SdlBackend, QuitEventAndStopSignalsAreStopRequestsOnceTheLoopRuns)
 
 TEST(SdlStopSignals, EndTheProcessWithStatusZeroBeforeTheLoopRuns)
 {
+    SKIP_UNDER_EMULATION("a death test in a fresh process can't start this program again");
     // A fresh process for each: in a forked one the loop of an earlier test may already have run.
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
@@ -170,6 +184,7 @@ TEST(SdlStopSignals, EndTheProcessWithStatusZeroBeforeTheLoopRuns)
 // becomes a stop request, with or without a file to remove at an early exit.
 TEST(SdlStopSignals, ASignalIgnoredWhenTheDemoStartedStaysIgnored)
 {
+    SKIP_UNDER_EMULATION("a death test in a fresh process can't start this program again");
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
         EXPECT_EXIT(

@@ -110,11 +110,16 @@ void fill_image(Image& image, uint8_t value)
     std::memset(image.pixels, value, static_cast<size_t>(image.width) * image.height);
 }
 
-void load_synthetic_assets(int32_t pitch)
+void load_synthetic_assets(int32_t pitch, uint16_t largest_side)
 {
     uint32_t seed = 1;
     for (const AssetEntry& asset : asset_table) {
-        make_image(*asset.slot, stand_in(asset).width, stand_in(asset).height, seed++);
+        StandIn size = stand_in(asset);
+        if (largest_side != 0 && asset.min_pixels == 0) {
+            size.width = std::min(size.width, largest_side);
+            size.height = std::min(size.height, largest_side);
+        }
+        make_image(*asset.slot, size.width, size.height, seed++);
     }
     // A smooth curve, so wave-driven positions move smoothly.
     for (int32_t k = 0; k < 65536; ++k) {

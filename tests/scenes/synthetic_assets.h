@@ -7,8 +7,9 @@
 
 // Fills every image slot (mapper with a triangle curve, mixer with bytes 0 to 255) and coltab, allocates
 // both layers and a surface (`pitch` bytes per row), sets target_pitch and points render_target at the
-// surface's band.
-void load_synthetic_assets(int32_t pitch);
+// surface's band. With largest_side, every picture whose reader clips (start-up accepts it at any size) is at
+// most that wide and tall.
+void load_synthetic_assets(int32_t pitch, uint16_t largest_side = 0);
 
 // Frees all of it and zeroes the slots and pointers again.
 void unload_synthetic_assets();

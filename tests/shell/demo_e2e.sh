@@ -4,9 +4,9 @@
 # a closed stdout and an X server that dies; and the first failures a newcomer meets, each of which must end at
 # once with status 0 and say why.
 # Usage: demo_e2e.sh MODE PROGRAM FOLDER [SCREENSHOT.png | LV_CAPTURE]
-#   MODE: end, escape, signal, screenshot (SCREENSHOT.png), window, log (LV_CAPTURE), no-sound, no-sound-sync,
-#         no-device, integer-scale, no-archive, no-module, closed-pipe, server-dies (under Xvfb); no-display,
-#         unreachable-display (without one), signal-start-up (on an X server that never answers)
+#   MODE: end, escape, signal, screenshot (SCREENSHOT.png), window, pause, pause-silent, log (LV_CAPTURE),
+#         no-sound, no-sound-sync, no-device, integer-scale, no-archive, no-module, closed-pipe, server-dies (under
+#         Xvfb); no-display, unreachable-display (without one), signal-start-up (on an X server that never answers)
 # The demo starts in FOLDER, which holds its data (or not, for the installed command); no-archive and no-module
 # take the data from it and start the demo in folders of their own.
 # Every wait is for a condition, with a deadline far beyond what an idle machine needs: a sanitized build on a
@@ -15,8 +15,8 @@ set -eu
 . "$(dirname "$0")/../script_lib.sh"
 
 usage="usage: demo_e2e.sh MODE PROGRAM FOLDER [SCREENSHOT.png | LV_CAPTURE], MODE one of end escape signal
-       screenshot window log no-sound no-sound-sync no-device integer-scale no-archive no-module closed-pipe
-       server-dies no-display unreachable-display signal-start-up"
+       screenshot window pause pause-silent log no-sound no-sound-sync no-device integer-scale no-archive
+       no-module closed-pipe server-dies no-display unreachable-display signal-start-up"
 
 # Starts the demo in the background, in the data folder (or in folder $1), with the arguments $demo_args and
 # its output kept for the checks.
@@ -76,6 +76,12 @@ wait_until() {
 window_shown() {
     window=$(xdotool search --onlyvisible --name "lumen_vessel / vostra" 2>/dev/null | head -n 1)
     [ -n "$window" ]
+}
+
+# Whether the demo's window is $1 x $2 now.
+window_is() {
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    [ "$WIDTH" -eq "$1" ] && [ "$HEIGHT" -eq "$2" ]
 }
 
 # Whether the demo handles SIGTERM yet: bit 14 of the caught signals' mask in /proc (its last four hex digits).
@@ -195,6 +201,42 @@ inside_display() {
         still_running
         xdotool key Escape
         finish_demo 30
+        ;;
+    pause | pause-silent)
+        # Space pauses the picture and the music together and resumes them: the frames drawn meanwhile repeat the
+        # paused moment, the clock never runs back, and the demo still ends at order 11; with a device or silent,
+        # without one. F11 and a double click take the window to full screen and back.
+        demo_args=--window
+        if [ "$mode" = pause-silent ]; then
+            demo_args="--window --no-sound"
+            export SDL_AUDIODRIVER=$NO_AUDIO
+        fi
+        export LV_POSITION_LOG="$work/positions.log"
+        start_demo
+        wait_until 60 "window" window_shown
+        sleep 1
+        xdotool key space
+        # Paused for as long as this takes, a second at least: the fast module would end meanwhile otherwise.
+        xdotool key F11
+        wait_until 10 "full screen" window_is 1280 800
+        xdotool key F11
+        wait_until 10 "the window back" window_is 640 480
+        xdotool mousemove --window "$window" 100 100 click --repeat 2 --delay 50 1
+        wait_until 10 "full screen by a double click" window_is 1280 800
+        sleep 1
+        xdotool key space
+        finish_demo 90
+        [ "$(tail -n 1 "$LV_POSITION_LOG" | cut -d ' ' -f 2)" -eq 11 ] || fail "the log's last frame is not at order 11"
+        # The longest run of frames with the same clock reading, and whether the clock ever ran back.
+        awk 'NR > 1 && $1 < last { back = 1 } $1 == last { run++ } $1 != last { run = 1 } run > most { most = run }
+             { last = $1 } END { print most, back + 0 }' "$LV_POSITION_LOG" >"$work/runs"
+        read -r most back <"$work/runs"
+        [ "$back" -eq 0 ] || fail "the clock ran back"
+        # Over a second paused at 100 frames a second, far fewer on a busy machine; never many without a pause.
+        [ "$most" -ge 20 ] || fail "no paused stretch: at most $most frames with the same clock reading"
+        # Frames at one clock reading draw one position: the music stood still with the clock.
+        awk '$1 == ms && $0 != line { bad = 1 } { ms = $1; line = $0 } END { exit bad }' "$LV_POSITION_LOG" ||
+            fail "frames paused at one moment drew different positions"
         ;;
     log)
         export LV_POSITION_LOG="$work/positions.log"
@@ -329,8 +371,8 @@ data=$3
 extra=${4:-}
 
 case $mode in
-end | escape | signal | window | no-sound | no-sound-sync | no-device | integer-scale | no-archive | no-module | \
-    closed-pipe | server-dies | no-display | unreachable-display | signal-start-up) ;;
+end | escape | signal | window | pause | pause-silent | no-sound | no-sound-sync | no-device | integer-scale | \
+    no-archive | no-module | closed-pipe | server-dies | no-display | unreachable-display | signal-start-up) ;;
 screenshot | log) [ -n "$extra" ] || fail "$usage" ;;
 *) fail "$usage" ;;
 esac

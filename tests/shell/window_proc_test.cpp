@@ -4,6 +4,7 @@
 #include "engine/clock.h"
 #include "platform/headless/headless.h"
 #include "shell/display.h"
+#include "shell/pause.h"
 #include "shell/startup.h"
 #include "shell/window.h"
 #include "tests/platform/events.h"
@@ -18,23 +19,46 @@ struct Row {
     bool window_stays;
 };
 
-// CLOSE ends the window, so it comes last.
-const Row ROWS[] = {
+// CLOSE ends the window, so it comes last. Full screen keeps the demo's keys: Space, F11 and a double click do
+// nothing there.
+const Row FULL_SCREEN_ROWS[] = {
     {EVENT_FRAME,                    {"back_buffer", "present"},        {},            true},
     {{EVENT_KEY, {KEY_OTHER, false}}, {},                               {},            true},
+    {{EVENT_KEY, {KEY_SPACE, false}}, {},                               {},            true},
+    {{EVENT_KEY, {KEY_F11, false}},   {},                               {},            true},
+    {EVENT_DOUBLE_CLICK,             {},                                {},            true},
     {ESCAPE_PRESSED,                 {"music_stop"},                    {EVENT_CLOSE}, true},
     {EVENT_STOP_REQUEST,             {"music_stop"},                    {EVENT_CLOSE}, true},
     {EVENT_CLOSE,                    {"display_close", "window_close"}, {},            false},
 };
 
-TEST_F(DemoTest, WindowProcedureFollowsItsEventTable)
+// In a window of its own Space pauses and resumes, F11 and a double click toggle full screen.
+const Row WINDOW_ROWS[] = {
+    {{EVENT_KEY, {KEY_SPACE, false}}, {"music_pause"},                  {},            true},
+    {EVENT_FRAME,                    {"back_buffer", "present"},        {},            true},
+    {{EVENT_KEY, {KEY_SPACE, false}}, {"music_resume"},                 {},            true},
+    {{EVENT_KEY, {KEY_F11, false}},   {"window_toggle_full_screen"},    {},            true},
+    {EVENT_DOUBLE_CLICK,             {"window_toggle_full_screen"},     {},            true},
+    {{EVENT_KEY, {KEY_F10, false}},   {},                               {},            true},
+    {ESCAPE_PRESSED,                 {"music_stop"},                    {EVENT_CLOSE}, true},
+    {EVENT_CLOSE,                    {"display_close", "window_close"}, {},            false},
+};
+
+struct WindowProcedure : DemoTest, ::testing::WithParamInterface<WindowMode> {};
+
+TEST_P(WindowProcedure, FollowsItsEventTable)
 {
     enter_data_folder(true, false);
-    read_milliseconds = clock_milliseconds;  // as demo_start binds it
+    main_window_mode = GetParam();
+    main_window_pausable = GetParam() == WINDOW_RESIZABLE;
+    read_milliseconds = demo_clock;  // as demo_start binds it
     ASSERT_TRUE(create_main_window());
     ASSERT_TRUE(open_display());
     ASSERT_EQ(load_assets(surface_pitch), 1);
-    for (const Row& row : ROWS) {
+    const auto& rows = GetParam() == WINDOW_RESIZABLE ? std::vector<Row>(std::begin(WINDOW_ROWS), std::end(WINDOW_ROWS))
+                                                      : std::vector<Row>(std::begin(FULL_SCREEN_ROWS),
+                                                                         std::end(FULL_SCREEN_ROWS));
+    for (const Row& row : rows) {
         SCOPED_TRACE(::testing::PrintToString(row.event));
         headless_log.clear();
         window_proc(row.event);
@@ -43,5 +67,8 @@ TEST_F(DemoTest, WindowProcedureFollowsItsEventTable)
         EXPECT_EQ(main_window, row.window_stays);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Shell, WindowProcedure, ::testing::Values(WINDOW_FULL_SCREEN, WINDOW_RESIZABLE),
+                         [](const auto& info) { return info.param == WINDOW_RESIZABLE ? "Window" : "FullScreen"; });
 
 }  // namespace

@@ -141,7 +141,7 @@ TEST(ToolCommandLine, ABadCommandLineIsOneLineAndAPointerToTheHelp)
 struct FileError {
     const char* tool;
     std::vector<std::string> args;  // OUT: a folder holding "file" and "back\\slash" (plain files), "lv.dat"
-                                    // (a folder), "fifo" and data/
+                                    // (a folder), "fifo", "fifo.png" and data/
     const char* says;               // a line of stderr, after "TOOL: "
 };
 
@@ -149,6 +149,7 @@ const FileError FILE_ERRORS[] = {
     {"lv-gen", {"OUT/file/data"}, "OUT/file/data: Not a directory"},
     {"lv-gen", {"OUT"}, "OUT/lv.dat: Is a directory"},
     {"lv-gen", {"--preview", "OUT/missing/sheet.png"}, "OUT/missing/sheet.png: No such file or directory"},
+    {"lv-gen", {"--preview", "OUT/fifo.png"}, "OUT/fifo.png: not a regular file but a FIFO"},
     {"lv-pack", {"create", "OUT/new.dat", "OUT/missing.tga"}, "OUT/missing.tga: No such file or directory"},
     {"lv-pack", {"create", "OUT/missing/new.dat", "OUT/file"}, "OUT/missing/new.dat: No such file or directory"},
     {"lv-pack", {"create", "OUT/lv.dat", "OUT/file"}, "OUT/lv.dat: Is a directory"},
@@ -175,6 +176,7 @@ TEST(ToolCommandLine, AFileErrorNamesTheFileAndTheReason)
     write_text(folder + "/back\\slash", "a name with a backslash");
     fs::create_directory(folder + "/lv.dat");
     ASSERT_EQ(mkfifo((folder + "/fifo").c_str(), 0600), 0);
+    ASSERT_EQ(mkfifo((folder + "/fifo.png").c_str(), 0600), 0);
     fs::copy(make_data_folder(), folder + "/data");
     for (const FileError& error : FILE_ERRORS) {
         const ToolRun result = run(error.tool, error.args, folder);

@@ -227,6 +227,10 @@ int pack_extract(const Args& args)
     }
     std::vector<int> selected;
     bool ok = select_entries(request, &selected);
+    // Named entries none of which is there: nothing to write, and no folder made for it.
+    if (selected.empty() && !request.names.empty()) {
+        return EXIT_PROBLEM;
+    }
     std::vector<EntryOutputs> plan;
     bool skipped = false;
     if (!plan_outputs(request, selected, &plan, &skipped)) {

@@ -9,12 +9,21 @@ bool playing;
 openmpt_module* module;
 uint32_t play_clock;
 uint64_t frames_rendered;
+bool paused;
+uint32_t paused_at;
+uint32_t paused_ms;  // every finished pause
+
+// The virtual clock as the music counts it: standing still while paused, the pauses left out.
+uint32_t music_clock()
+{
+    return (paused ? paused_at : headless_clock) - paused_ms;
+}
 
 MusicPosition scripted_position()
 {
     MusicPosition position{0, 0};
     for (const ScriptedPosition& step : headless_script.positions) {
-        if (step.from_ms <= headless_clock) {
+        if (step.from_ms <= music_clock()) {
             position = step.position;
         }
     }
@@ -49,6 +58,8 @@ MusicStart music_start(const char* path, MusicOutput output, HostReason* reason)
     }
     play_clock = headless_clock;
     frames_rendered = 0;
+    paused = false;
+    paused_ms = 0;
     playing = true;
     return MUSIC_PLAYING;
 }
@@ -63,9 +74,23 @@ MusicPosition music_position()
         return scripted_position();
     }
     // Everything due by the clock, so the module's position is that of the sound at this moment.
-    const uint64_t due = uint64_t{headless_clock - play_clock} * MUSIC_RATE / 1000;
+    const uint64_t due = uint64_t{music_clock() - play_clock} * MUSIC_RATE / 1000;
     module_render_until(module, due, &frames_rendered, headless_script.audio, headless_script.audio_context);
     return module_position(module);
+}
+
+void music_pause(bool pause)
+{
+    headless_note(pause ? "music_pause" : "music_resume");
+    if (!playing || pause == paused) {
+        return;
+    }
+    if (pause) {
+        paused_at = headless_clock;
+    } else {
+        paused_ms += headless_clock - paused_at;
+    }
+    paused = pause;
 }
 
 void music_stop()

@@ -65,6 +65,11 @@ void window_close()
     queue_clear();
 }
 
+void window_toggle_full_screen()
+{
+    headless_note("window_toggle_full_screen");
+}
+
 bool frame_timer_start(uint32_t period_ms, HostReason* reason)
 {
     headless_note("frame_timer_start " + std::to_string(period_ms));

@@ -18,10 +18,19 @@ uint32_t latency_frames;
 openmpt_module* module;
 std::atomic<bool> playing;
 
-// Silent play: the clock's reading at the start, and the frames rendered since.
+// Silent play: the clock's reading at the start (moved on by every pause), and the frames rendered since.
 bool silent;
 uint64_t silent_start_ms;
 uint64_t silent_frames;
+bool paused;
+uint64_t paused_at_ms;
+
+// What the clock says is due in silent play, a pause not counted.
+uint64_t silent_due()
+{
+    const uint64_t now = paused ? paused_at_ms : SDL_GetTicks64();
+    return (now - silent_start_ms) * MUSIC_RATE / 1000;
+}
 
 void render(void* /*unused*/, Uint8* stream, int length)
 {
@@ -79,6 +88,7 @@ MusicStart music_start(const char* path, MusicOutput output, HostReason* reason)
     }
     module_rewind(module);
     silent = output == MUSIC_SILENT;
+    paused = false;
     if (silent) {
         silent_start_ms = SDL_GetTicks64();
         silent_frames = 0;
@@ -96,12 +106,30 @@ MusicPosition music_position()
         return {0, 0};
     }
     if (silent) {
-        const uint64_t due = (SDL_GetTicks64() - silent_start_ms) * MUSIC_RATE / 1000;
-        module_render_until(module, due, &silent_frames, nullptr, nullptr);
+        module_render_until(module, silent_due(), &silent_frames, nullptr, nullptr);
         return module_position(module);
     }
     // What the listener hears now left the renderer one device buffer ago.
     return heard_position(latency_frames);
+}
+
+// The device stops asking for sound, so the position heard stays where it is; silent, the clock stops counting.
+void music_pause(bool pause)
+{
+    if (module == nullptr || pause == paused) {
+        return;
+    }
+    paused = pause;
+    if (silent) {
+        const uint64_t now = SDL_GetTicks64();
+        if (pause) {
+            paused_at_ms = now;
+        } else {
+            silent_start_ms += now - paused_at_ms;
+        }
+    } else {
+        SDL_PauseAudioDevice(device, pause ? 1 : 0);
+    }
 }
 
 void music_stop()

@@ -43,6 +43,12 @@ KeyPress demo_key(const SDL_Keysym& key)
     case SDLK_F10:
         press.key = KEY_F10;
         break;
+    case SDLK_SPACE:
+        press.key = KEY_SPACE;
+        break;
+    case SDLK_F11:
+        press.key = KEY_F11;
+        break;
     default:
         break;
     }
@@ -60,6 +66,11 @@ void translate(const SDL_Event& event)
     case SDL_KEYDOWN:
         if (event.key.repeat == 0) {
             queue_input({EVENT_KEY, demo_key(event.key.keysym)});
+        }
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+        if (event.button.button == SDL_BUTTON_LEFT && event.button.clicks == 2) {
+            queue_input(EVENT_DOUBLE_CLICK);
         }
         break;
     // The last window's close arrives as SDL_QUIT.
@@ -193,6 +204,33 @@ void window_close()
     SDL_DestroyWindow(sdl_window);
     sdl_window = nullptr;
     queue_clear();
+}
+
+// As the full-screen mode has it: borderless at the desktop's size (which is full screen with or without a window
+// manager) and full screen to SDL; then the window's own frame, place and size come back.
+void window_toggle_full_screen()
+{
+    static SDL_Rect windowed;
+    if (sdl_window == nullptr) {
+        return;
+    }
+    if ((SDL_GetWindowFlags(sdl_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP) {
+        SDL_SetWindowFullscreen(sdl_window, 0);
+        SDL_SetWindowBordered(sdl_window, SDL_TRUE);
+        SDL_SetWindowSize(sdl_window, windowed.w, windowed.h);
+        SDL_SetWindowPosition(sdl_window, windowed.x, windowed.y);
+        return;
+    }
+    SDL_DisplayMode desktop;
+    if (SDL_GetDesktopDisplayMode(SDL_GetWindowDisplayIndex(sdl_window), &desktop) != 0) {
+        return;
+    }
+    SDL_GetWindowPosition(sdl_window, &windowed.x, &windowed.y);
+    SDL_GetWindowSize(sdl_window, &windowed.w, &windowed.h);
+    SDL_SetWindowBordered(sdl_window, SDL_FALSE);
+    SDL_SetWindowPosition(sdl_window, 0, 0);
+    SDL_SetWindowSize(sdl_window, desktop.w, desktop.h);
+    SDL_SetWindowFullscreen(sdl_window, SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
 bool frame_timer_start(uint32_t period_ms, HostReason* reason)

@@ -8,7 +8,7 @@ KeyPress browser_key(const char* name, bool alt_held)
     const struct {
         const char* name;
         DemoKey key;
-    } named[] = {{"Escape", KEY_ESCAPE}, {"Alt", KEY_ALT}, {"F10", KEY_F10}};
+    } named[] = {{"Escape", KEY_ESCAPE}, {"Alt", KEY_ALT}, {"F10", KEY_F10}, {" ", KEY_SPACE}, {"F11", KEY_F11}};
     for (const auto& n : named) {
         if (std::strcmp(name, n.name) == 0) {
             return {n.key, alt_held};

@@ -19,6 +19,7 @@ EM_JS(int32_t, page_music_start, (const uint8_t* bytes, int32_t size, int32_t si
 // Order in the low 16 bits, row in the high 16 bits.
 EM_JS(uint32_t, page_music_position, (), { return Module.page.musicPosition(); });
 EM_JS(void, page_music_stop, (), { Module.page.musicStop(); });
+EM_JS(void, page_music_pause, (int32_t paused), { Module.page.musicPause(paused !== 0); });
 // clang-format on
 
 bool playing;
@@ -50,6 +51,13 @@ MusicPosition music_position()
     }
     const uint32_t position = page_music_position();
     return {static_cast<int32_t>(position & 0xFFFFu), static_cast<int32_t>(position >> 16)};
+}
+
+void music_pause(bool paused)
+{
+    if (playing) {
+        page_music_pause(paused ? 1 : 0);
+    }
 }
 
 void music_stop()

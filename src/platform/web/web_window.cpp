@@ -42,6 +42,9 @@ void window_close()
     window_is_open = false;
 }
 
+// The page's window is the browser's, and full screen is the browser's own (its F11), which the page follows.
+void window_toggle_full_screen() {}
+
 bool frame_timer_start(uint32_t period_ms, HostReason* reason)
 {
     keep_reason(reason, "");

@@ -3,7 +3,9 @@
 // leaving full screen, watching again, and what the page says when it cannot start.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { decodePng, hook, launch, openPage, serve, waitForState } from './page_harness.mjs';
+import fs from 'node:fs';
+import path from 'node:path';
+import { decodePng, hook, launch, openPage, serve, waitForState, www } from './page_harness.mjs';
 
 let server;
 let chromium;
@@ -137,6 +139,27 @@ test('the warning shows while loading and beside the start, with the gentle choi
   }
 });
 
+test('Space pauses the picture and the music together, and Space again goes on to the end in step', async () => {
+  const { page, errors } = await startPlaying('?module=fast');
+  await page.waitForFunction(() => window.lumenVessel.order >= 1, { timeout: 10000, polling: 20 });
+  await page.keyboard.press('Space');
+  await page.waitForFunction(() => window.lumenVessel.paused, { timeout: 2000, polling: 20 });
+  await new Promise((resolve) => setTimeout(resolve, 200)); // the sound's last buffer
+  const paused = await hook(page);
+  await new Promise((resolve) => setTimeout(resolve, 1500));
+  const later = await hook(page);
+  assert.deepEqual([later.order, later.row], [paused.order, paused.row], 'the music stood still');
+  assert.ok(later.frames > paused.frames, 'frames went on being drawn');
+  assert.equal(later.state, 'playing');
+  await page.keyboard.press('Space');
+  await page.waitForFunction((row) => window.lumenVessel.row !== row, { timeout: 2000, polling: 20 }, later.row);
+  assert.equal((await hook(page)).paused, false);
+  await waitForState(page, 'ended', 30000);
+  assert.equal((await hook(page)).order, 11);
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
 // The browser takes Escape in full screen for leaving it, and the page sees no key.
 const leaveFullScreen = (page) => page.evaluate(async () => {
   while (!document.fullscreenElement) await new Promise((resolve) => setTimeout(resolve, 10));
@@ -224,11 +247,20 @@ test('where the browser gives no sound it says why and plays without it, at the 
   const started = Date.now();
   await page.waitForFunction(() => window.lumenVessel.order >= 1, { timeout: 10000, polling: 20 });
   const firstOrder = Date.now() - started;
+  // A second's pause holds the silent music where it is, as it holds the heard one.
+  await page.keyboard.press('Space');
+  await page.waitForFunction(() => window.lumenVessel.paused, { timeout: 2000, polling: 20 });
+  const paused = await hook(page);
+  await new Promise((resolve) => setTimeout(resolve, 1000));
+  const later = await hook(page);
+  assert.deepEqual([later.order, later.row], [paused.order, paused.row], 'the silent music stood still');
+  await page.keyboard.press('Space');
   await waitForState(page, 'ended', 30000);
   const ended = Date.now() - started;
-  // The fast module's orders last 627 ms each: the end comes at order 11, some 6.9 s after the start.
+  // The fast module's orders last 627 ms each: the end comes at order 11, some 6.9 s after the start and the
+  // second of the pause.
   assert.ok(firstOrder > 450 && firstOrder < 1500, `order 1 after ${firstOrder} ms`);
-  assert.ok(ended > 6000 && ended < 9000, `ended after ${ended} ms`);
+  assert.ok(ended > 7000 && ended < 10500, `ended after ${ended} ms`);
   const last = await hook(page);
   assert.equal(last.order, 11);
   assert.ok(last.frames > 200, `${last.frames} frames`);
@@ -240,17 +272,31 @@ test('where the browser gives no sound it says why and plays without it, at the 
 // What a page that cannot start shows: a reason on the end screen and no start, or, where its scripts never run,
 // a line in the loading panel.
 test('when the page cannot start it says why', async () => {
+  const archive = fs.readFileSync(path.join(www, 'lv.dat'));
   const cases = [
     { missing: ['/lv.dat'], error: /cannot fetch lv\.dat: 404/ },
     { query: '?module=fast', missing: ['/fast/lv.xm'], error: /cannot fetch fast\/lv\.xm: 404/ },
+    { replaced: { '/lv.dat': Buffer.alloc(0) }, error: /^lv\.dat is empty: the server sent no bytes of it$/ },
+    { replaced: { '/lv.xm': Buffer.from('<!DOCTYPE html>\n<html><body>Not here</body></html>\n') },
+      error: /^lv\.xm is a web page, not the demo's file: the server answered with HTML in its place$/ },
+    { replaced: { '/lv.dat': archive.subarray(0, archive.length >> 1) },
+      error: /^lv\.dat is not the demo's archive, or a damaged one: the demo could not load \d+ of its entries \(/,
+      click: true },
+    { missing: ['/libopenmpt.worklet.js'], error: /^cannot fetch libopenmpt\.worklet\.js: 404/ },
+    { query: '?stall=1', stalled: ['/lv.dat'], error: /^the download of lv\.dat stalled: nothing came for 1 s/ },
     { missing: ['/lumen_vessel.js'], loading: 'A script of the page is missing' },
     { setup: (page) => page.setJavaScriptEnabled(false), loading: 'turn JavaScript on' },
   ];
-  for (const { query = '', missing = [], setup, error, loading } of cases) {
-    const site = await serve({ missing });
+  for (const { query = '', missing = [], replaced = {}, stalled = [], click, setup, error, loading } of cases) {
+    const site = await serve({ missing, replaced, stalled });
     const { page } = await openPage(chromium.browser, site.url + query, setup);
-    const what = `${missing.join(' ')} ${query}`;
+    const what = `${[...missing, ...Object.keys(replaced), ...stalled].join(' ')} ${query}`;
     try {
+      if (click) {
+        // A damaged archive shows once the program reads it.
+        await waitForState(page, 'ready');
+        await page.click('#play');
+      }
       if (error) {
         await waitForState(page, 'ended');
         assert.match((await hook(page)).error, error, what);

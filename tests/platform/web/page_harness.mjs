@@ -17,10 +17,12 @@ export const www = path.join(webBuild, 'www');
 const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm' };
 
 // A static server as any would be, with a log of what was asked for and how many bytes went out. With
-// gzip, what a client accepting it gets compressed; the names in missing it answers with 404; types names
-// other content types by extension.
-export async function serve({ gzip = false, root = www, missing = [], types = {} } = {}) {
+// gzip, what a client accepting it gets compressed; the names in missing it answers with 404; replaced gives
+// other bytes for a name; the names in stalled get their headers and first kilobyte, then nothing more; types
+// names other content types by extension.
+export async function serve({ gzip = false, root = www, missing = [], replaced = {}, stalled = [], types = {} } = {}) {
   const log = [];
+  const stalling = [];
   const server = http.createServer((request, response) => {
     const name = decodeURIComponent(new URL(request.url, 'http://x').pathname).replace(/^\/$/, '/index.html');
     const file = path.join(root, path.normalize(name));
@@ -29,7 +31,13 @@ export async function serve({ gzip = false, root = www, missing = [], types = {}
       response.writeHead(404).end();
       return;
     }
-    let body = fs.readFileSync(file);
+    let body = replaced[name] ?? fs.readFileSync(file);
+    if (stalled.includes(name)) {
+      response.writeHead(200, { 'Content-Length': body.length });
+      response.write(body.subarray(0, 1024));
+      stalling.push(response);
+      return;
+    }
     const headers = { 'Content-Type': { ...TYPES, ...types }[path.extname(file)] || 'application/octet-stream' };
     if (gzip && /\bgzip\b/.test(request.headers['accept-encoding'] || '')) {
       body = zlib.gzipSync(body, { level: 9 });
@@ -40,7 +48,11 @@ export async function serve({ gzip = false, root = www, missing = [], types = {}
     response.writeHead(200, headers).end(body);
   });
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-  return { url: `http://127.0.0.1:${server.address().port}/`, log, close: () => server.close() };
+  const close = () => {
+    for (const response of stalling) response.destroy();
+    server.close();
+  };
+  return { url: `http://127.0.0.1:${server.address().port}/`, log, close };
 }
 
 function chromium() {

@@ -17,6 +17,7 @@
 #include "platform/module_player.h"
 #include "scenes/scene_schedule.h"
 #include "shell/startup.h"
+#include "tests/emulation.h"
 #include "tests/tools/lv-capture/capture_fixture.h"
 #include "tests/tools/small_disk.h"
 #include "tools/lv-gen/music/xm_writer.h"
@@ -555,6 +556,7 @@ TEST(LvCaptureVideo, AnMp4HasItsIndexFirstItsTagsAndItsColoursAsTagged)
 
 TEST(LvCaptureVideo, SaysSoWhenFfmpegIsMissing)
 {
+    SKIP_UNDER_EMULATION("a program that is missing is started all the same, and exits 127");
     const std::string data = make_data_folder();
     const std::string out = make_folder();
     const ToolRun run = run_lv_capture({"--data", data, "--video", out + "/v.mp4"}, out.c_str());

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "tests/emulation.h"
 #include "tests/tools/lv-capture/capture_fixture.h"
 #include "tests/tools/small_disk.h"
 
@@ -98,6 +99,9 @@ TEST(LvCaptureOutputs, AMissingTemporaryOrWorkingFolderIsAMessage)
          "v.mp4: no working folder to find it in: No such file or directory"},
     };
     for (const auto& c : cases) {
+        if (c.argv[0] == "sh" && under_emulation()) {
+            continue;  // the script that starts lv-capture through the emulator complains of the folder first
+        }
         std::vector<std::string> argv = c.argv;
         argv.insert(argv.end(), video.begin(), video.end());
         argv.push_back(c.argv[0] == "sh" ? "v.mp4" : out + "/v.mp4");

@@ -220,7 +220,8 @@ TEST_F(LvPackTest, ExtractSaysWhatItDidNotWriteAndExitsOne)
         Result run = lv_pack("extract lv.dat " + c.options + " -C out");
         EXPECT_EQ(run.err, c.says) << c.what;
         EXPECT_EQ(run.status, 1) << c.what;
-        EXPECT_EQ(names_in("out"), c.written) << c.what;
+        EXPECT_EQ(fs::exists("out"), !c.written.empty()) << c.what << ": a folder for nothing";
+        EXPECT_EQ(fs::exists("out") ? names_in("out") : std::vector<std::string>{}, c.written) << c.what;
         EXPECT_FALSE(fs::exists("ESCAPE")) << c.what;
         for (const std::string& name : c.written) {
             const auto first = std::find_if(c.entries.begin(), c.entries.end(),

@@ -4,7 +4,7 @@
 import createLumenVessel from './lumen_vessel.js';
 import loadModule from './openmpt_module.js';
 
-const hook = { state: 'loading', order: 0, row: 0, frames: 0 };
+const hook = { state: 'loading', order: 0, row: 0, frames: 0, paused: false };
 window.lumenVessel = hook;
 
 const canvas = document.getElementById('screen');
@@ -65,15 +65,46 @@ function fail(error) {
 
 const megabytes = (bytes) => (bytes / 1048576).toFixed(1);
 
-async function fetchFile(url) {
+// How long a download may go without a byte before the page gives up on it: ?stall=SECONDS, 30 by default.
+const STALL_MS = 1000 * (Number(query.get('stall')) > 0 ? Number(query.get('stall')) : 30);
+
+async function fetchFile(url, options = {}) {
   let response;
   try {
-    response = await fetch(url);
+    response = await fetch(url, options);
   } catch {
+    if (options.signal?.aborted) throw options.signal.reason;
     throw new Error(`cannot fetch ${url}: the server does not answer`);
   }
   if (!response.ok) throw new Error(`cannot fetch ${url}: ${response.status} ${response.statusText}`);
   return response;
+}
+
+// A watchdog over one download: started again by every chunk, it aborts the download that stops coming.
+function stallWatch(url) {
+  const controller = new AbortController();
+  let timer = 0;
+  const watch = {
+    signal: controller.signal,
+    kick() {
+      clearTimeout(timer);
+      timer = setTimeout(() => controller.abort(new Error(
+        `the download of ${url} stalled: nothing came for ${STALL_MS / 1000} s (a slow link may need ?stall=120)`)),
+      STALL_MS);
+    },
+    stop: () => clearTimeout(timer),
+  };
+  watch.kick();
+  return watch;
+}
+
+// What a server sends in place of a missing file is often a web page: said as such, and so is an empty file.
+function checkData(url, bytes) {
+  if (bytes.length === 0) throw new Error(`${url} is empty: the server sent no bytes of it`);
+  const start = new TextDecoder().decode(bytes.subarray(0, 256)).trimStart().toLowerCase();
+  if (start.startsWith('<!doctype html') || start.startsWith('<html')) {
+    throw new Error(`${url} is a web page, not the demo's file: the server answered with HTML in its place`);
+  }
 }
 
 // Both files, counting their bytes into one bar. A file sent compressed has the length of its compressed form,
@@ -81,33 +112,56 @@ async function fetchFile(url) {
 async function fetchAll(urls) {
   const bar = document.getElementById('progress');
   const label = document.getElementById('loaded');
-  const responses = await Promise.all(urls.map(fetchFile));
+  const watches = urls.map(stallWatch);
+  const responses = await Promise.all(urls.map((url, i) => fetchFile(url, { signal: watches[i].signal })));
   const lengths = responses.map((response) => (response.headers.get('Content-Encoding') ? 0
     : Number(response.headers.get('Content-Length'))));
   const total = lengths.every((length) => length > 0) ? lengths.reduce((sum, length) => sum + length, 0) : 0;
   let done = 0;
-  return Promise.all(responses.map(async (response) => {
+  return Promise.all(responses.map(async (response, i) => {
     const reader = response.body.getReader();
     const chunks = [];
     for (;;) {
-      const { done: finished, value } = await reader.read();
+      watches[i].kick();
+      let read;
+      try {
+        read = await reader.read();
+      } catch (error) {
+        throw watches[i].signal.aborted ? watches[i].signal.reason : error;
+      }
+      const { done: finished, value } = read;
       if (finished) break;
       chunks.push(value);
       done += value.length;
       if (total > 0) bar.style.width = `${Math.min(100, (100 * done) / total)}%`;
       label.textContent = total > 0 ? `${megabytes(done)} of ${megabytes(total)} MB` : `${megabytes(done)} MB`;
     }
+    watches[i].stop();
     const bytes = new Uint8Array(chunks.reduce((sum, c) => sum + c.length, 0));
     let at = 0;
     for (const chunk of chunks) {
       bytes.set(chunk, at);
       at += chunk.length;
     }
+    checkData(urls[i], bytes);
     return bytes;
   }));
 }
 
 // ---- Sound: one AudioContext and worklet for every run of the demo ----
+
+// A script that would not load says only that something in it failed: each is fetched to name the one that
+// is missing, else the first is named with the browser's words.
+async function whichScriptFailed(urls, error) {
+  for (const url of urls) {
+    try {
+      await fetchFile(url);
+    } catch (missing) {
+      return missing;
+    }
+  }
+  return new Error(`${urls[0]} would not load: ${error.message}`);
+}
 
 const sound = { context: null, node: null, positions: [] };
 
@@ -117,13 +171,18 @@ class NoSound extends Error {}
 async function prepareSound(module) {
   // Audio worklets exist only in a secure context: https, or a page from this machine.
   if (!window.isSecureContext) {
-    throw new NoSound('the music needs the page over https, or from localhost: browsers give plain http no audio worklet');
+    throw new NoSound('the music needs the page over https, or from localhost: ' +
+      'browsers give plain http no audio worklet');
   }
   if (!window.AudioContext || !window.AudioWorkletNode) {
     throw new NoSound('this browser has no audio worklets for the music');
   }
   const context = new AudioContext(); // suspended until the click
-  await context.audioWorklet.addModule('lv-worklet.js');
+  try {
+    await context.audioWorklet.addModule('lv-worklet.js');
+  } catch (error) {
+    throw await whichScriptFailed(['lv-worklet.js', 'libopenmpt.worklet.js'], error);
+  }
   const node = new AudioWorkletNode(context, 'lumen-vessel', { numberOfInputs: 0, outputChannelCount: [2] });
   const checked = new Promise((resolve) => {
     node.port.onmessage = (event) => {
@@ -145,10 +204,18 @@ async function prepareSound(module) {
 // is asked for, the sound thrown away.
 const RATE = 44100;
 const BLOCK = 4096;
-const quiet = { lib: null, module: 0, left: 0, right: 0, start: 0, rendered: 0 };
+const quiet = { lib: null, module: 0, left: 0, right: 0, start: 0, rendered: 0, pausedAt: null };
+
+// The page's clock as the silent music counts it: standing still while paused, moved on past every pause.
+const quietNow = () => quiet.pausedAt ?? performance.now();
 
 async function prepareQuiet(bytes) {
-  const { default: createLibopenmpt } = await import('./libopenmpt.worklet.js');
+  let createLibopenmpt;
+  try {
+    ({ default: createLibopenmpt } = await import('./libopenmpt.worklet.js'));
+  } catch (error) {
+    throw await whichScriptFailed(['libopenmpt.worklet.js'], error);
+  }
   quiet.lib = await createLibopenmpt();
   const lib = quiet.lib;
   const module = loadModule(lib, bytes);
@@ -166,11 +233,19 @@ const quietMusic = {
     quiet.right = lib._malloc(4 * BLOCK);
     quiet.start = performance.now();
     quiet.rendered = 0;
+    quiet.pausedAt = null;
     return 0;
+  },
+  pause(paused) {
+    if (paused) quiet.pausedAt = performance.now();
+    else if (quiet.pausedAt !== null) {
+      quiet.start += performance.now() - quiet.pausedAt;
+      quiet.pausedAt = null;
+    }
   },
   position() {
     const lib = quiet.lib;
-    const due = Math.floor(((performance.now() - quiet.start) * RATE) / 1000);
+    const due = Math.floor(((quietNow() - quiet.start) * RATE) / 1000);
     while (quiet.rendered < due) {
       const frames = Math.min(BLOCK, due - quiet.rendered);
       lib._openmpt_module_read_float_stereo(quiet.module, RATE, frames, quiet.left, quiet.right);
@@ -212,6 +287,11 @@ const heardMusic = {
     }
     return position;
   },
+  // A suspended context renders nothing and its clock stands still, so the position heard stays.
+  pause(paused) {
+    if (paused) sound.context.suspend();
+    else sound.context.resume();
+  },
   stop() {
     sound.node.port.postMessage({ cmd: 'stop' });
     sound.node.disconnect();
@@ -233,9 +313,14 @@ const music = {
     hook.row = position >>> 16;
     return position;
   },
+  pause(paused) {
+    playing.pause(paused);
+    hook.paused = paused;
+  },
   stop() {
     playing?.stop();
     playing = null;
+    hook.paused = false;
   },
 };
 
@@ -300,6 +385,7 @@ function pageSide(run) {
     musicStart: music.start,
     musicPosition: music.position,
     musicStop: music.stop,
+    musicPause: music.pause,
     message(caption, text) {
       run.message = `${caption}: ${text}`;
     },
@@ -314,7 +400,9 @@ async function startRun() {
   hook.frames = 0;
   hook.order = 0;
   hook.row = 0;
-  const run = { frameDue: false, fullscreen: false, message: '', turn: () => {}, key: () => false, stop: () => {} };
+  const run = {
+    frameDue: false, fullscreen: false, message: '', missing: [], turn: () => {}, key: () => false, stop: () => {},
+  };
   const program = await createLumenVessel({
     page: pageSide(run),
     noInitialRun: true,
@@ -322,7 +410,11 @@ async function startRun() {
       WebAssembly.instantiate(wasm, imports).then((instance) => done(instance));
       return {};
     },
-    print: (text) => console.log(text),
+    // The names of the entries the demo could not load, one a line.
+    print: (text) => {
+      console.log(text);
+      run.missing.push(text);
+    },
     // What the shell says when it can't run, to show on the end screen.
     printErr: (text) => {
       console.error(text);
@@ -354,6 +446,13 @@ function end(run) {
   current = null;
   music.stop();
   if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
+  if (run.missing.length > 0) {
+    const names = run.missing.slice(0, 4).join(', ') + (run.missing.length > 4 ? ', ...' : '');
+    const lacks = `lv.dat is not the demo's archive, or a damaged one: the demo could not load ${run.missing.length} ` +
+      `of its entries (${names})`;
+    fail(run.message ? `${lacks}; ${run.message}` : lacks);
+    return;
+  }
   if (run.message) {
     fail(run.message);
     return;

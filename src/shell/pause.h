@@ -1,0 +1,10 @@
+// Pause: the demo's clock and the music stop together and go on together, so the pictures stay in step with the
+// music however long the pause. Frames go on being drawn meanwhile, the same picture each time.
+#pragma once
+
+#include <cstdint>
+
+bool demo_paused();
+void toggle_pause();
+// The platform's clock less the time spent paused: what the frame tick reads.
+uint32_t demo_clock();
