@@ -91,6 +91,7 @@ const BadCommandLine BAD_COMMAND_LINES[] = {
      "lv-gen"},
     {"lv-pack", {}, "no command given", "lv-pack"},
     {"lv-pack", {"frobnicate"}, "unknown command 'frobnicate'", "lv-pack"},
+    {"lv-pack", {"--long", "list"}, "unknown option '--long'", "lv-pack"},
     {"lv-pack", {"create", "out.dat"}, "create needs an output and at least one file", "lv-pack create"},
     {"lv-pack", {"list"}, "list needs exactly one archive", "lv-pack list"},
     {"lv-pack", {"list", "--long", "lv.dat"}, "unknown option '--long'", "lv-pack list"},
@@ -118,7 +119,7 @@ const BadCommandLine BAD_COMMAND_LINES[] = {
     {"lv-capture", {"--positions", "log", "--wav", "w.wav"}, "--wav needs the music, and a --positions replay has none",
      "lv-capture"},
     {"lv-capture", {"--positions", "log", "--flash-check"},
-     "the flash analysis needs frames at --fps a second, and a --positions replay has the log's times", "lv-capture"},
+     "--flash-report and --flash-check analyse frames at --fps a second, not a --positions replay", "lv-capture"},
     {"lv-capture", {"--loud"}, "unknown option '--loud'", "lv-capture"},
     {"lv-capture", {"-xh"}, "unknown option '-x'", "lv-capture"},
     {"lv-capture", {"--force=yes", "--png", "p"}, "option '--force' takes no value", "lv-capture"},
@@ -141,7 +142,7 @@ TEST(ToolCommandLine, ABadCommandLineIsOneLineAndAPointerToTheHelp)
 struct FileError {
     const char* tool;
     std::vector<std::string> args;  // OUT: a folder holding "file" and "back\\slash" (plain files), "lv.dat"
-                                    // (a folder), "fifo" and data/
+                                    // (a folder), "fifo", "fifo.png" and data/
     const char* says;               // a line of stderr, after "TOOL: "
 };
 
@@ -149,6 +150,7 @@ const FileError FILE_ERRORS[] = {
     {"lv-gen", {"OUT/file/data"}, "OUT/file/data: Not a directory"},
     {"lv-gen", {"OUT"}, "OUT/lv.dat: Is a directory"},
     {"lv-gen", {"--preview", "OUT/missing/sheet.png"}, "OUT/missing/sheet.png: No such file or directory"},
+    {"lv-gen", {"--preview", "OUT/fifo.png"}, "OUT/fifo.png: not a regular file but a FIFO"},
     {"lv-pack", {"create", "OUT/new.dat", "OUT/missing.tga"}, "OUT/missing.tga: No such file or directory"},
     {"lv-pack", {"create", "OUT/missing/new.dat", "OUT/file"}, "OUT/missing/new.dat: No such file or directory"},
     {"lv-pack", {"create", "OUT/lv.dat", "OUT/file"}, "OUT/lv.dat: Is a directory"},
@@ -175,6 +177,7 @@ TEST(ToolCommandLine, AFileErrorNamesTheFileAndTheReason)
     write_text(folder + "/back\\slash", "a name with a backslash");
     fs::create_directory(folder + "/lv.dat");
     ASSERT_EQ(mkfifo((folder + "/fifo").c_str(), 0600), 0);
+    ASSERT_EQ(mkfifo((folder + "/fifo.png").c_str(), 0600), 0);
     fs::copy(make_data_folder(), folder + "/data");
     for (const FileError& error : FILE_ERRORS) {
         const ToolRun result = run(error.tool, error.args, folder);

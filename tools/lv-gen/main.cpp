@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/printable.h"
+#include "common/regular_file.h"
 #include "tools/common/command_line.h"
 #include "tools/common/png_writer.h"
 #include "tools/common/replace_file.h"
@@ -41,6 +42,17 @@ static bool ends_in_png(const std::string& name)
     return extension == ".png" && name.size() > 4;
 }
 
+// Known before the content is made: only a regular file or a new name is replaced.
+static bool output_allowed(const std::string& path, std::string* error)
+{
+    std::string why;
+    if (!output_may_replace(path.c_str(), &why)) {
+        *error = path + ": " + why;
+        return false;
+    }
+    return true;
+}
+
 static bool write_data(const std::string& dir, ModuleTempo tempo, std::string* error)
 {
     std::error_code ec;
@@ -49,12 +61,18 @@ static bool write_data(const std::string& dir, ModuleTempo tempo, std::string* e
         *error = dir + ": " + ec.message();
         return false;
     }
+    if (!output_allowed(dir + "/lv.dat", error) || !output_allowed(dir + "/lv.xm", error)) {
+        return false;
+    }
     return write_files({{dir + "/lv.dat", make_lv_dat(make_assets())}, {dir + "/lv.xm", compose_module(tempo)}},
                        error);
 }
 
 static bool write_preview(const std::string& path, std::string* error)
 {
+    if (!output_allowed(path, error)) {
+        return false;
+    }
     GrayPicture sheet = make_contact_sheet(make_assets());
     return write_png_gray_ramp(path, sheet.width, sheet.height, sheet.pixels.data(), sheet.width, error);
 }
