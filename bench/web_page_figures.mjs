@@ -1,6 +1,7 @@
 // The page's figures in headless Chromium: what it loads (raw and gzip-compressed), the time from the click to
-// the first presented frame, and the script time per frame of the page as built (in turns) and of the same
-// program instrumented by Asyncify (www-asyncify/). LV_WEB_BUILD names the web build.
+// the first presented frame, the main thread's busy time per second, and the script time per frame of the page
+// as built (in turns) and of the same program instrumented by Asyncify (www-asyncify/). LV_WEB_BUILD names the
+// web build.
 import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
@@ -70,6 +71,48 @@ async function scriptPerFrame(root) {
   await page.close();
   site.close();
   return ((s1 - s0) * 1000) / (f1 - f0);
+}
+
+// Main-thread busy time (every task, Chrome's TaskDuration) per second over five seconds of the demo from its
+// start, with the frames presented and drawn (puts) per second beside it: what a change to the page's drawing
+// is measured by.
+async function busyPerSecond(root) {
+  const site = await serve({ root });
+  const { page } = await openPage(chromium.browser, site.url, (opened) => opened.evaluateOnNewDocument(() => {
+    window.puts = 0;
+    const put = CanvasRenderingContext2D.prototype.putImageData;
+    CanvasRenderingContext2D.prototype.putImageData = function (...args) {
+      window.puts += 1;
+      return put.apply(this, args);
+    };
+  }));
+  await waitForState(page, 'ready');
+  const cdp = await page.target().createCDPSession();
+  await cdp.send('Performance.enable');
+  const busy = async () => (await cdp.send('Performance.getMetrics')).metrics.find((m) => m.name === 'TaskDuration').value;
+  const counts = () => page.evaluate(() => [window.lumenVessel.frames, window.puts]);
+  await page.click('#play');
+  await page.waitForFunction(() => window.lumenVessel.frames >= 50, { polling: 10 });
+  const [b0, [f0, p0], t0] = [await busy(), await counts(), Date.now()];
+  await new Promise((resolve) => setTimeout(resolve, 5000));
+  const [b1, [f1, p1], t1] = [await busy(), await counts(), Date.now()];
+  await page.close();
+  site.close();
+  const seconds = (t1 - t0) / 1000;
+  return { busy: ((b1 - b0) * 1000) / seconds, frames: (f1 - f0) / seconds, puts: (p1 - p0) / seconds };
+}
+
+// LV_WEB_BEFORE may name the www folder of another build, measured in turns with this one.
+const pages = [['as built', www], ...(process.env.LV_WEB_BEFORE ? [['LV_WEB_BEFORE', process.env.LV_WEB_BEFORE]] : [])];
+const busy = new Map(pages.map(([name]) => [name, []]));
+for (let i = 0; i < 3; i++) {
+  for (const [name, root] of pages) busy.get(name).push(await busyPerSecond(root));
+}
+console.log('main thread: busy ms per second, frames presented and drawn per second (median of three runs of five seconds)');
+for (const [name, runs] of busy) {
+  const at = runs.indexOf([...runs].sort((a, b) => a.busy - b.busy)[1]);
+  console.log(`  ${name}: ${runs[at].busy.toFixed(1)} ms [${runs.map((r) => r.busy.toFixed(1))}], ` +
+    `${runs[at].frames.toFixed(1)} presented, ${runs[at].puts.toFixed(1)} drawn`);
 }
 
 const asyncify = path.join(process.env.LV_WEB_BUILD, 'www-asyncify');

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "common/printable.h"
 #include "common/version.h"
 #include "engine/fade.h"
 #include "shell/display.h"
@@ -14,8 +15,9 @@
 
 const char* const DEMO_USAGE =
     "Usage: lumen_vessel [--window] [--no-sound] [--gentle] [--integer-scale]\n"
-    "Plays the demo: the module \"lv.xm\" with the pictures of \"lv.dat\", both read from the current folder,\n"
-    "full screen until the music reaches its end. Escape, Alt or F10 ends it at once.\n"
+    "Plays the demo: the module \"lv.xm\" with the pictures of \"lv.dat\", both read from the current folder\n"
+    "(the installed lumen_vessel command plays its installed data from any folder), full screen until the\n"
+    "music reaches its end. Escape, Alt or F10 ends it at once.\n"
     "\n"
     "  --window         play in a window that can be moved and resized, twice the picture's size where\n"
     "                   the screen has room; there Escape or closing the window ends it, Space pauses\n"
@@ -62,7 +64,7 @@ bool read_command_line(int argc, char** argv, int* status)
             picture_scaling = SCALING_INTEGER;
         } else {
             const char* what = arg.size() > 1 && arg[0] == '-' ? "unknown option" : "unexpected argument";
-            std::fprintf(stderr, "%s: %s '%s'\nTry '%s --help'.\n", PROGRAM, what, arg.c_str(), PROGRAM);
+            std::fprintf(stderr, "%s: %s '%s'\nTry '%s --help'.\n", PROGRAM, what, printable(arg).c_str(), PROGRAM);
             *status = EXIT_USAGE;
             return false;
         }

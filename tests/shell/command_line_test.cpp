@@ -55,6 +55,7 @@ TEST(DemoCommandLine, HelpVersionAndRefusalsPrintAndOpenNothing)
         {{"-"}, {2, "", "lumen_vessel: unexpected argument '-'\n" + try_help}},
         {{"--bogus", "--help"}, {2, "", "lumen_vessel: unknown option '--bogus'\n" + try_help}},
         {{"--nosound"}, {2, "", "lumen_vessel: unknown option '--nosound'\n" + try_help}},
+        {{"--\x1b[2J"}, {2, "", "lumen_vessel: unknown option '--\\x1B[2J'\n" + try_help}},
     };
     for (const Case& c : cases) {
         headless_reset();

@@ -171,6 +171,13 @@ void on_replay_frame(void* context, uint32_t index)
     }
 }
 
+// Run from the wrong folder, a newcomer reads where the data is looked for.
+std::string data_file_failure(const std::string& data_dir, const char* name, const std::string& why)
+{
+    const bool missing = why == std::strerror(ENOENT);
+    return data_dir + "/" + name + ": " + why + (missing ? "; --data names the folder holding lv.dat and lv.xm" : "");
+}
+
 // A module that cannot load, or never reaches order 11, would keep the capture running for ever: without
 // --frames it is refused, or the capture stops where the module would repeat itself. *frames_to_end: about as
 // many frames as the demo will draw.
@@ -180,7 +187,7 @@ bool check_module(Capture* capture, uint32_t* frames_to_end, std::string* error)
     std::string why;
     openmpt_module* module = module_open("lv.xm", &why);
     if (module == nullptr) {
-        *error = options.data_dir + "/lv.xm: " + why;
+        *error = data_file_failure(options.data_dir, "lv.xm", why);
         return false;
     }
     capture->module_seconds = openmpt_module_get_duration_seconds(module);
@@ -210,7 +217,7 @@ bool check_archive(const CaptureOptions& options, std::string* error)
     std::string why;
     std::FILE* archive = open_regular_file(ARCHIVE_PATH, &why);
     if (archive == nullptr) {
-        *error = options.data_dir + "/" + ARCHIVE_PATH + ": " + why;
+        *error = data_file_failure(options.data_dir, ARCHIVE_PATH, why);
         return false;
     }
     std::fclose(archive);

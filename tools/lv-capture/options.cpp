@@ -21,7 +21,7 @@ const char* const USAGE =
     "                    most 120, what players show\n"
     "  --frames N        stop after N frames at most\n"
     "  --png DIR         one 8-bit paletted PNG per frame: DIR/frame-000000.png and up\n"
-    "                    (the whole demo at 50 fps: about 4,200 frames, 450 MB)\n"
+    "                    (the whole demo at 50 fps: about 4,200 frames, 415 MB)\n"
     "  --force           first remove the frame-*.png files already in the --png DIR,\n"
     "                    and replace an existing --video FILE (both refused without it)\n"
     "  --jobs N          with --png, compress N frames at once, 1 to 64 (default: the\n"
@@ -182,7 +182,7 @@ bool check_combination(const CaptureOptions& options, bool scale_given, bool job
     }
     // A logged run's frames come at its own times, not --fps a second, so its seconds are not the analysis's.
     if (!options.positions_path.empty() && (options.flash_check || !options.flash_report_path.empty())) {
-        *error = "the flash analysis needs frames at --fps a second, and a --positions replay has the log's times";
+        *error = "--flash-report and --flash-check analyse frames at --fps a second, not a --positions replay";
         return false;
     }
     if (options.force && options.png_dir.empty() && options.video_path.empty()) {

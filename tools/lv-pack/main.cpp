@@ -49,7 +49,8 @@ static int run(int argc, char** argv)
             return c.run(args);
         }
     }
-    return usage_error("lv-pack", std::string("unknown command '") + command + "'");
+    const bool option = command[0] == '-' && command[1] != '\0';
+    return usage_error("lv-pack", std::string(option ? "unknown option '" : "unknown command '") + command + "'");
 }
 
 int main(int argc, char** argv)

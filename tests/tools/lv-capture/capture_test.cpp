@@ -577,7 +577,9 @@ TEST(LvCaptureData, MissingDataIsAFailure)
     write_text(empty + "/log.txt", "0 0 0\n");
     const ToolRun no_archive = run_lv_capture({"--data", empty, "--positions", empty + "/log.txt", "--png", empty});
     EXPECT_EQ(no_archive.status, 1);
-    EXPECT_EQ(no_archive.errors, "lv-capture: " + empty + "/lv.dat: No such file or directory\n");
+    EXPECT_EQ(no_archive.errors, "lv-capture: " + empty +
+                                     "/lv.dat: No such file or directory; --data names the folder holding lv.dat and "
+                                     "lv.xm\n");
     EXPECT_EQ(no_archive.output, "") << "refused before the shell names every entry as missing";
     EXPECT_FALSE(exists(frame_path(empty, 0)));
 
