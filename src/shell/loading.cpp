@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -36,11 +37,14 @@ int32_t load_assets(int32_t pitch)
     target_pitch = pitch;
     alloc_layers();
     std::string why;
-    if (read_archive_directory_from(ARCHIVE_PATH, &why) == ARCHIVE_UNREADABLE) {
-        report_unreadable_archive(why);
-    }
+    const bool unreadable = read_archive_directory_from(ARCHIVE_PATH, &why) == ARCHIVE_UNREADABLE;
     load_coltab();
     load_images();
+    // After the names of every entry, so that on a terminal the reason is the line left in view.
+    if (unreadable) {
+        std::fflush(stdout);
+        report_unreadable_archive(why);
+    }
     clock_base = clock_milliseconds();
     return load_failed == 0 ? 1 : 0;
 }

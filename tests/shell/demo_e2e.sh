@@ -304,6 +304,12 @@ inside_display() {
         mkdir "$work/empty"
         fails_saying "$work/empty" "can't open \"lv.dat\" in $work/empty: No such file or directory"
         grep -qx "COLTAB.DAT" "$work/stdout" || fail "the missing names are not on stdout"
+        # On a terminal both streams mix: the reason must come after the names, where it stays in view.
+        last=$(cd "$work/empty" && "$program" 2>&1 | tail -n 1)
+        case $last in
+        *"can't open \"lv.dat\""*) ;;
+        *) fail "the reason is not the last line when stdout and stderr are one: '$last'" ;;
+        esac
         ;;
     closed-pipe)
         # The missing names go to a stdout whose reader has already gone: the writes fail, the demo goes on.

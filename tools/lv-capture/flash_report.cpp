@@ -68,8 +68,8 @@ std::string flash_summary(const FlashFindings& findings)
     const FlashSecond& second = seconds[worst];
     char text[512];
     std::snprintf(text, sizeof text,
-                  "flashes: worst second %zu (from %s s, order %s): %u over the whole frame, %u in one %dx%d area, "
-                  "%u red; largest swing of the mean luminance %.3f (second %zu): %s",
+                  "flashes: worst second %zu (its first change at %s s, order %s): %u over the whole frame, "
+                  "%u in one %dx%d area, %u red; largest swing of the mean luminance %.3f (second %zu): %s",
                   worst, seconds_text(second.first_frame, findings.fps).c_str(),
                   position_text(findings, second.first_frame, " row ").c_str(), second.frame_flashes,
                   second.area_flashes, FLASH_AREA_WIDTH, FLASH_AREA_HEIGHT, second.red_flashes,
