@@ -132,6 +132,8 @@ const BadCommandLine BAD_COMMAND_LINES[] = {
      "lv-capture"},
     {"lv-capture", {"--positions", "log", "--flash-check"},
      "--flash-report and --flash-check analyse frames at --fps a second, not a --positions replay", "lv-capture"},
+    {"lv-capture", {"--png", ""}, "--png needs a name, not an empty one", "lv-capture"},
+    {"lv-capture", {"--data=", "--wav", "w.wav"}, "--data needs a name, not an empty one", "lv-capture"},
     {"lv-capture", {"--loud"}, "unknown option '--loud'", "lv-capture"},
     {"lv-capture", {"-xh"}, "unknown option '-x'", "lv-capture"},
     {"lv-capture", {"--force=yes", "--png", "p"}, "option '--force' takes no value", "lv-capture"},

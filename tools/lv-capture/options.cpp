@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstddef>
 #include <cstdlib>
+#include <iterator>
 
 #include "tools/lv-capture/png_pool.h"
 
@@ -141,8 +142,26 @@ bool parse_tag(const char* text, std::vector<std::string>* tags, std::string* er
     return true;
 }
 
+// An empty name would silently mean no output, or the current folder.
+bool refuse_empty_name(int id, const char* arg, std::string* error)
+{
+    const int naming[] = {OPT_DATA, OPT_PNG, OPT_WAV, OPT_VIDEO, OPT_POSITIONS, OPT_FLASH_REPORT};
+    if (std::find(std::begin(naming), std::end(naming), id) == std::end(naming) || *arg != '\0') {
+        return false;
+    }
+    for (const option& known : LONG_OPTIONS) {
+        if (known.val == id) {
+            *error = std::string("--") + known.name + " needs a name, not an empty one";
+        }
+    }
+    return true;
+}
+
 bool take_option(int id, const char* arg, CaptureOptions* options, std::string* error)
 {
+    if (refuse_empty_name(id, arg, error)) {
+        return false;
+    }
     switch (id) {
     case OPT_DATA:
         options->data_dir = arg;
