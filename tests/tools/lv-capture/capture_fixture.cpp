@@ -100,12 +100,6 @@ ToolRun run_in_environment(std::vector<std::string> words, char** envp)
 
 }  // namespace
 
-bool engine_already_ran()
-{
-    static bool ran = false;
-    return std::exchange(ran, true);
-}
-
 uint8_t fixture_coltab(int level, int index)
 {
     return static_cast<uint8_t>(std::clamp(index + level - 128, 0, 255));

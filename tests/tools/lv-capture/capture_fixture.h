@@ -58,13 +58,3 @@ std::string in_folder(std::string text, const std::string& folder);
 
 // "DIR/frame-000042.png"
 std::string frame_path(const std::string& dir, uint32_t frame);
-
-// The engine's globals are the process's: a second run of it here would start where the first one stopped.
-// True from the second call in a process on.
-bool engine_already_ran();
-
-#define SKIP_IF_ENGINE_RAN()                                                                                  \
-    if (engine_already_ran()) {                                                                               \
-        GTEST_SKIP() << "draws with the engine in this process, which needs a process of its own (ctest gives " \
-                        "each test one)";                                                                     \
-    }

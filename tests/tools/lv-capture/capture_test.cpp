@@ -19,6 +19,7 @@
 #include "shell/startup.h"
 #include "tests/emulation.h"
 #include "tests/tools/lv-capture/capture_fixture.h"
+#include "tests/tools/lv-capture/fresh_demo.h"
 #include "tests/tools/small_disk.h"
 #include "tools/lv-gen/music/xm_writer.h"
 
@@ -79,6 +80,7 @@ const LogLine MOMENTS[] = {
 std::vector<std::vector<uint8_t>> engine_frames(const std::string& data, const std::vector<LogLine>& lines,
                                                 std::vector<std::vector<uint8_t>>* palettes)
 {
+    fresh_demo();
     static uint32_t now;
     read_milliseconds = [] { return now; };
     timeline_schedule = scene_schedule;
@@ -103,7 +105,6 @@ std::vector<std::vector<uint8_t>> engine_frames(const std::string& data, const s
 
 TEST(LvCaptureReplay, DrawsEachLoggedMomentAsTheEngineDoesWithItsPalette)
 {
-    SKIP_IF_ENGINE_RAN();
     const std::string data = make_data_folder();
     const std::string out = make_folder();
     std::string log = "\n";
@@ -145,7 +146,6 @@ TEST(LvCaptureReplay, DrawsEachLoggedMomentAsTheEngineDoesWithItsPalette)
 // Times that go down are a clock stepped back: the frame is drawn with a step of 0, never a negative one.
 TEST(LvCaptureReplay, ALogWhoseTimesGoDownIsDrawnWithAStepOfZero)
 {
-    SKIP_IF_ENGINE_RAN();
     const std::string data = make_data_folder();
     const std::string out = make_folder();
     const std::vector<LogLine> lines = {{100000, 0, 0}, {100000, 1, 0}, {600, 1, 0}, {600, 1, 1}};

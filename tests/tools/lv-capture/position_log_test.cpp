@@ -14,6 +14,7 @@
 #include "shell/position_log.h"
 #include "shell/startup.h"
 #include "tests/tools/lv-capture/capture_fixture.h"
+#include "tests/tools/lv-capture/fresh_demo.h"
 
 namespace {
 
@@ -46,13 +47,12 @@ size_t count_lines(const std::string& path)
 
 TEST(LvCapturePositionLog, ARecordedRunReplaysFrameForFrame)
 {
-    SKIP_IF_ENGINE_RAN();
     const std::string data = make_data_folder();
     const std::string out = make_folder();
     const std::string log = out + "/run.log";
 
     // The demo as it runs: the module's own positions, at a frame rate of the timer's that is not the capture's.
-    headless_reset();
+    fresh_demo();
     std::filesystem::current_path(data);
     headless_script.keep_log = false;
     headless_script.module_positions = true;
