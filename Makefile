@@ -44,9 +44,9 @@ web: build
 		-DLV_NATIVE_BUILD=$(abspath $(BUILD))
 	NODE_PATH=/usr/share/nodejs cmake --build $(BUILD_WEB) -j $(JOBS)
 
-# GENTLE=1 plays the gentle flashes.
+# GENTLE=1 plays the gentle flashes; OPTIONS="--window --no-sound" hands the demo any of its options.
 run: build
-	cd $(BUILD)/data && ../bin/lumen_vessel $(if $(GENTLE),--gentle)
+	cd $(BUILD)/data && ../bin/lumen_vessel $(if $(GENTLE),--gentle) $(OPTIONS)
 
 test: DEPS = test
 test: CONFIG = -DLV_TESTS=ON

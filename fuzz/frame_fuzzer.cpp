@@ -15,8 +15,6 @@
 #include "engine/frame.h"
 #include "engine/timeline.h"
 #include "scenes/scene_schedule.h"
-#include "tests/engine/engine_state.h"
-#include "tests/scenes/scene_state.h"
 #include "assets/asset_set.h"
 #include "common/image.h"
 #include "tests/scenes/synthetic_assets.h"
@@ -79,9 +77,11 @@ uint32_t little_endian(const uint8_t* bytes, int count)
 // As before the first frame: the engine's and the scenes' state, and the band and both layers cleared.
 void reset_frame_path()
 {
-    reset_engine_state();
+    engine_reset();
+    read_milliseconds = fuzzed_clock;
+    timeline_schedule = scene_schedule;
     target_pitch = PITCH;
-    reset_scene_state();
+    scenes_reset();
     render_target = surface + BAND_TOP * PITCH;
     std::memset(surface, 0, static_cast<size_t>(PITCH) * SURFACE_HEIGHT);
     std::memset(layer_a, 0, static_cast<size_t>(PITCH) * BAND_HEIGHT);
@@ -94,8 +94,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     load_synthetic_assets(PITCH, STAND_IN_SIDE);
     guard_buffers();
-    read_milliseconds = fuzzed_clock;
-    timeline_schedule = scene_schedule;
     return 0;
 }
 

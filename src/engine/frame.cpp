@@ -48,6 +48,24 @@ void advance_tick()
 uint32_t last_clock_reading;
 uint64_t clock_elapsed_ms;
 
+void engine_reset()
+{
+    read_milliseconds = nullptr;
+    last_clock_reading = 0;
+    clock_elapsed_ms = 0;
+    gentle_flashes = false;
+    fade_index = 0;
+    fade_start_tick = 0;
+    fade_level = 0;
+    fade_mode = 0;
+    timeline_reset();
+    music_order = 0;
+    music_row = 0;
+    tick = 0;
+    render_target = nullptr;
+    target_pitch = 0;
+}
+
 void frame_tick(uint8_t* surface, PaletteEntry* entries)
 {
     build_gray_ramp();

@@ -10,6 +10,10 @@
 extern uint32_t last_clock_reading;
 extern uint64_t clock_elapsed_ms;
 
+// The engine as at process start, with the frame state it shares (common/state.h: the position, tick, target
+// and pitch): every global of the engine, the host's bindings (read_milliseconds, timeline_schedule) included.
+void engine_reset();
+
 // surface: first byte of the locked 640 x 480 back buffer, rows target_pitch bytes apart.
 // Leaves the red, green and blue bytes of all 256 entries set for the frame it drew.
 void frame_tick(uint8_t* surface, PaletteEntry* entries);

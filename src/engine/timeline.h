@@ -27,3 +27,5 @@ extern int32_t current_flags;
 extern uint32_t last_scene_tick;
 
 void timeline_step();
+// The timeline as at process start: the terminator alone as its schedule, nothing taken.
+void timeline_reset();

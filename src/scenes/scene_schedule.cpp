@@ -1,6 +1,9 @@
 // The demo's scene schedule: two sweeps, two dissolves, three changes per order from order 4, the finale.
 #include "scenes/scene_schedule.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "scenes/finale.h"
 #include "scenes/layer_scenes.h"
 #include "scenes/mix_scenes.h"
@@ -35,3 +38,13 @@ const TimelineEntry scene_schedule[SCENE_SCHEDULE_ENTRIES + 1] = {
     {10, 0,  finale_scene,  6 | FLAG_MIX_LONG},
     {SCHEDULE_END_ORDER, 0,  nullptr,       0},
 };
+
+void scenes_reset()
+{
+    std::fill(std::begin(layer_clock), std::end(layer_clock), 0);
+    mix_a_clock = 0;
+    mix_a_threshold = 0;
+    mix_b_clock = 0;
+    mix_b_threshold = 0;
+    finale_clock = 0;
+}

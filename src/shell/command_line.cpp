@@ -15,23 +15,28 @@
 
 const char* const DEMO_USAGE =
     "Usage: lumen_vessel [--window] [--no-sound] [--gentle] [--integer-scale]\n"
-    "Plays the demo: the module \"lv.xm\" with the pictures of \"lv.dat\", both read from the current folder\n"
-    "(the installed lumen_vessel command plays its installed data from any folder), full screen until the\n"
-    "music reaches its end. Escape, Alt or F10 ends it at once.\n"
+    "Plays the demo: the module \"lv.xm\" with the pictures of \"lv.dat\", both read\n"
+    "from the current folder (the installed lumen_vessel command plays its\n"
+    "installed data from any folder), full screen until the music reaches its end.\n"
+    "Escape, Alt or F10 ends it at once.\n"
     "\n"
-    "  --window         play in a window that can be moved and resized, twice the picture's size where\n"
-    "                   the screen has room; there Escape or closing the window ends it, Space pauses\n"
-    "                   and resumes, F11 or a double click toggles full screen\n"
-    "  --no-sound       play without a sound device: the pictures follow the music as if it were heard\n"
-    "  --gentle         gentle flashes: every flash dimmed and within the photosensitivity guidelines'\n"
-    "                   rate, for viewers sensitive to flashing light (the full flashes reach 4 a second)\n"
-    "  --integer-scale  scale the picture by whole factors only, with a black border (by default it fills\n"
-    "                   the screen, every pixel the same size, edges smoothed over one screen pixel)\n"
+    "  --window         play in a window that can be moved and resized, twice the\n"
+    "                   picture's size where the screen has room; there Escape or\n"
+    "                   closing the window ends it, Space pauses and resumes, F11\n"
+    "                   or a double click toggles full screen\n"
+    "  --no-sound       play without a sound device: the pictures follow the music\n"
+    "                   as if it were heard\n"
+    "  --gentle         gentle flashes, for viewers sensitive to flashing light:\n"
+    "                   every flash dimmed, at most 3 a second as the\n"
+    "                   photosensitivity guidelines ask (the full flashes reach 4)\n"
+    "  --integer-scale  scale the picture by whole factors only, with a black\n"
+    "                   border (by default it fills the screen, every pixel the\n"
+    "                   same size, edges smoothed over one screen pixel)\n"
     "  -h, --help       show this help and exit\n"
     "  --version        show the version and exit\n"
     "\n"
-    "With LV_POSITION_LOG=FILE in the environment it writes one \"ms order row\" line per frame drawn into\n"
-    "FILE, for lv-capture --positions to replay.\n";
+    "With LV_POSITION_LOG=FILE in the environment it writes one \"ms order row\" line\n"
+    "per frame drawn into FILE, for lv-capture --positions to replay.\n";
 
 namespace {
 

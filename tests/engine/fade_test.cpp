@@ -8,14 +8,14 @@
 #include "common/geometry.h"
 #include "common/state.h"
 #include "engine/fade.h"
-#include "engine_state.h"
+#include "engine/frame.h"
 #include "picture.h"
 
 namespace {
 
 struct FadeStepTest : ::testing::Test {
-    void SetUp() override { reset_engine_state(); }
-    void TearDown() override { reset_engine_state(); }
+    void SetUp() override { engine_reset(); }
+    void TearDown() override { engine_reset(); }
 
     void frame_at(int32_t order, int32_t row, uint32_t at_tick)
     {
@@ -145,7 +145,7 @@ TEST_F(FadeStepTest, GentleFlashesAreLowerAndStillRiseOnEveryFlash)
         uint8_t mode;
     };
     auto play = [&](bool gentle) {
-        reset_engine_state();
+        engine_reset();
         gentle_flashes = gentle;
         std::vector<Frame> frames;
         for (uint32_t t = 0; t < 11 * 64 * 6; t++) {
@@ -197,7 +197,7 @@ struct FadeApplyTest : ::testing::Test {
 
     void SetUp() override
     {
-        reset_engine_state();
+        engine_reset();
         target_pitch = PITCH;
         render_target = surface.data() + BAND_TOP * PITCH;
         coltab = table.data();
@@ -208,7 +208,7 @@ struct FadeApplyTest : ::testing::Test {
     }
     void TearDown() override
     {
-        reset_engine_state();
+        engine_reset();
         coltab = nullptr;
         img_fade = Image{};
     }

@@ -10,7 +10,6 @@
 #include "engine/fade.h"
 #include "engine/frame.h"
 #include "engine/timeline.h"
-#include "engine_state.h"
 #include "picture.h"
 
 namespace {
@@ -54,7 +53,7 @@ struct FrameTest : ::testing::Test {
 
     void SetUp() override
     {
-        reset_engine_state();
+        engine_reset();
         target_pitch = PITCH;
         clock_base = 1000;
         read_milliseconds = settable_clock;
@@ -67,8 +66,7 @@ struct FrameTest : ::testing::Test {
     }
     void TearDown() override
     {
-        reset_engine_state();
-        read_milliseconds = nullptr;
+        engine_reset();
         clock_base = 0;
         coltab = nullptr;
         img_fade = Image{};
@@ -117,7 +115,9 @@ TEST_F(FrameTest, TickCountsWholeTwentyMillisecondsSinceTheBase)
         {0xFFFFFFFFu, 0xFFFFFFFFu + 39u, 1},
     };
     for (const TickCase& k : cases) {
-        reset_engine_state();
+        engine_reset();
+        read_milliseconds = settable_clock;
+        timeline_schedule = schedule;
         target_pitch = PITCH;
         clock_base = k.base;
         frame_at_ms(k.ms);
@@ -149,7 +149,9 @@ TEST_F(FrameTest, AClockThatStepsBackGivesAStepOfZeroAndCountsOnFromThere)
                              {0x13u, 214748365, 2}}},
     };
     for (const auto& c : cases) {
-        reset_engine_state();
+        engine_reset();
+        read_milliseconds = settable_clock;
+        timeline_schedule = schedule;
         target_pitch = PITCH;
         clock_base = c.base;
         uint8_t level = 0;

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "common/state.h"
+#include "engine/frame.h"
 #include "engine/timeline.h"
-#include "engine_state.h"
 
 namespace {
 
@@ -34,13 +34,13 @@ struct TimelineTest : ::testing::Test {
 
     void SetUp() override
     {
-        reset_engine_state();
+        engine_reset();
         calls.clear();
     }
     void TearDown() override
     {
         timeline_schedule = engine_schedule;
-        reset_engine_state();
+        engine_reset();
     }
 
     std::vector<Call> frame_at(int32_t order, int32_t row, uint32_t at_tick)

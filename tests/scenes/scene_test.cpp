@@ -11,7 +11,7 @@
 #include "scenes/layer_scenes.h"
 #include "scenes/mix_scenes.h"
 #include "scenes/scene_flags.h"
-#include "tests/scenes/scene_state.h"
+#include "scenes/scene_schedule.h"
 
 static constexpr SceneFn LAYER_SCENES[LAYER_SCENE_COUNT] = {
     layer_scene_0, layer_scene_1, layer_scene_2, layer_scene_3, layer_scene_4, layer_scene_5, layer_scene_6,
@@ -20,7 +20,7 @@ static constexpr SceneFn LAYER_SCENES[LAYER_SCENE_COUNT] = {
 void SceneTest::SetUp()
 {
     load_synthetic_assets(TEST_PITCH);
-    reset_scene_state();
+    scenes_reset();
 }
 
 void SceneTest::TearDown()

@@ -3,6 +3,7 @@
 // --gentle the gentle flashes.
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,10 @@ TEST(DemoCommandLine, HelpVersionAndRefusalsPrintAndOpenNothing)
         EXPECT_EQ(outcome.out, c.expected.out) << name;
         EXPECT_EQ(outcome.err, c.expected.err) << name;
         EXPECT_EQ(headless_log, std::vector<std::string>{}) << name << ": the backend was called";
+    }
+    std::istringstream lines(help);
+    for (std::string line; std::getline(lines, line);) {
+        EXPECT_LE(line.size(), 80u) << "wider than a terminal: " << line;
     }
 }
 

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <sstream>
 
 #include "common/version.h"
 #include "tests/tools/lv-capture/capture_fixture.h"
@@ -48,6 +49,15 @@ std::string command_of(const std::string& tool, const std::vector<std::string>& 
     return text;
 }
 
+// A help that a terminal of 80 columns shows without wrapping a line.
+void expect_fits_a_terminal(const std::string& help, const std::string& command)
+{
+    std::istringstream lines(help);
+    for (std::string line; std::getline(lines, line);) {
+        EXPECT_LE(line.size(), 80u) << command << ": " << line;
+    }
+}
+
 TEST(ToolCommandLine, HelpAndVersionGoToStdoutAndSucceed)
 {
     const std::string folder = make_folder();
@@ -57,6 +67,7 @@ TEST(ToolCommandLine, HelpAndVersionGoToStdoutAndSucceed)
             EXPECT_EQ(help.status, 0) << tool.name << " " << option;
             EXPECT_TRUE(help.output.starts_with("Usage: " + std::string(tool.name) + " ")) << help.output;
             EXPECT_EQ(help.errors, "") << tool.name;
+            expect_fits_a_terminal(help.output, tool.name);
         }
         const ToolRun version = run(tool.name, {"--version"}, folder);
         EXPECT_EQ(version.status, 0) << tool.name;
@@ -67,6 +78,7 @@ TEST(ToolCommandLine, HelpAndVersionGoToStdoutAndSucceed)
         const ToolRun help = run("lv-pack", {command, "-h"}, folder);
         EXPECT_EQ(help.status, 0) << command;
         EXPECT_TRUE(help.output.starts_with("Usage: lv-pack " + std::string(command) + " ")) << help.output;
+        expect_fits_a_terminal(help.output, std::string("lv-pack ") + command);
     }
 }
 
@@ -120,6 +132,8 @@ const BadCommandLine BAD_COMMAND_LINES[] = {
      "lv-capture"},
     {"lv-capture", {"--positions", "log", "--flash-check"},
      "--flash-report and --flash-check analyse frames at --fps a second, not a --positions replay", "lv-capture"},
+    {"lv-capture", {"--png", ""}, "--png needs a name, not an empty one", "lv-capture"},
+    {"lv-capture", {"--data=", "--wav", "w.wav"}, "--data needs a name, not an empty one", "lv-capture"},
     {"lv-capture", {"--loud"}, "unknown option '--loud'", "lv-capture"},
     {"lv-capture", {"-xh"}, "unknown option '-x'", "lv-capture"},
     {"lv-capture", {"--force=yes", "--png", "p"}, "option '--force' takes no value", "lv-capture"},

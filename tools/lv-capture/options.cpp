@@ -8,51 +8,64 @@
 #include <cerrno>
 #include <cstddef>
 #include <cstdlib>
+#include <iterator>
 
 #include "tools/lv-capture/png_pool.h"
 
 const char* const USAGE =
     "Usage: lv-capture [OPTION]...\n"
-    "Renders the demo frame by frame on a virtual clock, with the music in lock-step, and writes\n"
-    "what it shows. With no output option it renders and writes nothing (a speed check).\n"
+    "Renders the demo frame by frame on a virtual clock, with the music in\n"
+    "lock-step, and writes what it shows. With no output option it renders and\n"
+    "writes nothing (a speed check).\n"
     "\n"
-    "  --data DIR        folder holding lv.dat and lv.xm (default: the current folder)\n"
+    "  --data DIR        folder holding lv.dat and lv.xm (default: the current\n"
+    "                    folder)\n"
     "  --fps N           frames per second, 1 to 1000 (default 50); with --video at\n"
     "                    most 120, what players show\n"
     "  --frames N        stop after N frames at most\n"
-    "  --png DIR         one 8-bit paletted PNG per frame: DIR/frame-000000.png and up\n"
-    "                    (the whole demo at 50 fps: about 4,200 frames, 415 MB)\n"
-    "  --force           first remove the frame-*.png files already in the --png DIR,\n"
-    "                    and replace an existing --video FILE (both refused without it)\n"
-    "  --jobs N          with --png, compress N frames at once, 1 to 64 (default: the\n"
-    "                    number of cores the capture may run on); the files are the same\n"
-    "  --wav FILE        the music as rendered for the capture: 44100 Hz, stereo, 16-bit\n"
-    "  --video FILE      a finished video with sound, encoded by ffmpeg (the container\n"
-    "                    follows FILE's extension, e.g. demo.mp4; one that writes more\n"
-    "                    than one file, such as .m3u8 or .mpd, is refused)\n"
-    "  --scale K         scale the video K times, nearest neighbour, 1 to 4 (default 1)\n"
-    "  --tag KEY=VALUE   a tag of the video file, such as title=..., artist=..., date=...\n"
-    "                    or comment=...; once for each tag\n"
-    "  --positions FILE  replay a position log instead of the module: each non-empty line\n"
-    "                    \"ms order row\" is one frame, drawn with the clock at ms; no audio\n"
-    "  --gentle          the demo's gentle mode: every flash dimmed, as lumen_vessel --gentle\n"
+    "  --png DIR         one 8-bit paletted PNG per frame: DIR/frame-000000.png and\n"
+    "                    up (the whole demo at 50 fps: about 4,200 frames, 415 MB)\n"
+    "  --force           first remove the frame-*.png files already in the --png\n"
+    "                    DIR, and replace an existing --video FILE (both refused\n"
+    "                    without it)\n"
+    "  --jobs N          with --png, compress N frames at once, 1 to 64 (default:\n"
+    "                    the number of cores the capture may run on); the files are\n"
+    "                    the same\n"
+    "  --wav FILE        the music as rendered for the capture: 44100 Hz, stereo,\n"
+    "                    16-bit\n"
+    "  --video FILE      a finished video with sound, encoded by ffmpeg (the\n"
+    "                    container follows FILE's extension, e.g. demo.mp4; one\n"
+    "                    that writes more than one file, such as .m3u8 or .mpd, is\n"
+    "                    refused)\n"
+    "  --scale K         scale the video K times, nearest neighbour, 1 to 4\n"
+    "                    (default 1)\n"
+    "  --tag KEY=VALUE   a tag of the video file, such as title=..., artist=...,\n"
+    "                    date=... or comment=...; once for each tag\n"
+    "  --positions FILE  replay a position log instead of the module: each\n"
+    "                    non-empty line \"ms order row\" is one frame, drawn with the\n"
+    "                    clock at ms; no audio\n"
+    "  --gentle          the demo's gentle mode: every flash dimmed, as\n"
+    "                    lumen_vessel --gentle\n"
     "  --flash-report FILE\n"
-    "                    for every second: the most flashes within one second over the whole\n"
-    "                    frame and over any 341 x 256 area, the red flashes and the largest\n"
-    "                    swing of the mean luminance; and a summary line on stdout\n"
-    "  --flash-check     the summary line, and exit status 1 when some second has more than\n"
-    "                    3 flashes (the rule, and how it is measured: lv-capture(1))\n"
+    "                    for every second: the most flashes within one second over\n"
+    "                    the whole frame and over any 341 x 256 area, the red\n"
+    "                    flashes and the largest swing of the mean luminance; and a\n"
+    "                    summary line on stdout\n"
+    "  --flash-check     the summary line, and exit status 1 when some second has\n"
+    "                    more than 3 flashes (the rule, and how it is measured:\n"
+    "                    lv-capture(1))\n"
     "  -h, --help        show this help and exit\n"
     "      --version     show the version and exit\n"
     "\n"
-    "The capture ends like the demo: the frame that first sees order 11 is the last one. A module\n"
-    "that never gets there is a failure once it has played all of itself (unless --frames is given).\n"
-    "Every output is checked before the first frame is drawn, written beside its name and put in\n"
-    "place when complete. A failed capture, or one ended by Ctrl-C, SIGTERM or SIGHUP, removes what\n"
-    "it had written and leaves earlier files as they were.\n"
-    "Exit status: 0 on success, 1 when the capture fails or --flash-check finds a failing second, 2 for\n"
-    "a bad command line, 128 plus the signal's number when a signal ended it (130 for Ctrl-C, 143 for\n"
-    "SIGTERM).\n";
+    "The capture ends like the demo: the frame that first sees order 11 is the last\n"
+    "one. A module that never gets there is a failure once it has played all of\n"
+    "itself (unless --frames is given). Every output is checked before the first\n"
+    "frame is drawn, written beside its name and put in place when complete. A\n"
+    "failed capture, or one ended by Ctrl-C, SIGTERM or SIGHUP, removes what it had\n"
+    "written and leaves earlier files as they were.\n"
+    "Exit status: 0 on success, 1 when the capture fails or --flash-check finds a\n"
+    "failing second, 2 for a bad command line, 128 plus the signal's number when a\n"
+    "signal ended it (130 for Ctrl-C, 143 for SIGTERM).\n";
 
 namespace {
 
@@ -129,8 +142,26 @@ bool parse_tag(const char* text, std::vector<std::string>* tags, std::string* er
     return true;
 }
 
+// An empty name would silently mean no output, or the current folder.
+bool refuse_empty_name(int id, const char* arg, std::string* error)
+{
+    const int naming[] = {OPT_DATA, OPT_PNG, OPT_WAV, OPT_VIDEO, OPT_POSITIONS, OPT_FLASH_REPORT};
+    if (std::find(std::begin(naming), std::end(naming), id) == std::end(naming) || *arg != '\0') {
+        return false;
+    }
+    for (const option& known : LONG_OPTIONS) {
+        if (known.val == id) {
+            *error = std::string("--") + known.name + " needs a name, not an empty one";
+        }
+    }
+    return true;
+}
+
 bool take_option(int id, const char* arg, CaptureOptions* options, std::string* error)
 {
+    if (refuse_empty_name(id, arg, error)) {
+        return false;
+    }
     switch (id) {
     case OPT_DATA:
         options->data_dir = arg;

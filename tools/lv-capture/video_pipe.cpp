@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cctype>
 #include <cerrno>
 #include <cstddef>
@@ -348,7 +349,10 @@ bool video_start(VideoPipe* video, const std::string& path, uint32_t fps, uint32
     }
     video->lends = prepare_pipe(fds[1], video->frame_bytes);
     std::vector<std::string> args = ffmpeg_command();
-    args.insert(args.end(), {"-f", "rawvideo", "-pix_fmt", "rgba", "-video_size", frame_size(scale), "-framerate",
+    // PixelOrder::RGBA is the word 0xAABBGGRR: red first in a little-endian CPU's memory, alpha first in a
+    // big-endian one's.
+    const char* const bytes = std::endian::native == std::endian::little ? "rgba" : "abgr";
+    args.insert(args.end(), {"-f", "rawvideo", "-pix_fmt", bytes, "-video_size", frame_size(scale), "-framerate",
                              std::to_string(fps), "-i", "pipe:0"});
     add_colour(&args);
     add_file_args(&args, file_args, path);

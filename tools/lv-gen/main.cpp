@@ -17,16 +17,19 @@
 static const char USAGE[] =
     "Usage: lv-gen [--fast-module] OUTDIR\n"
     "  or:  lv-gen --preview FILE.png\n"
-    "Writes OUTDIR/lv.dat (the colour table and the 41 pictures) and OUTDIR/lv.xm (the module),\n"
-    "creating OUTDIR if needed. The output is the same, byte for byte, on every run. Existing files\n"
-    "are replaced only once both new ones are complete.\n"
+    "Writes OUTDIR/lv.dat (the colour table and the 41 pictures) and OUTDIR/lv.xm\n"
+    "(the module), creating OUTDIR if needed. The output is the same, byte for\n"
+    "byte, on every run. Existing files are replaced only once both new ones are\n"
+    "complete.\n"
     "\n"
-    "  --fast-module     write the test variant of the module: the same orders at a much faster tempo\n"
+    "  --fast-module     write the test variant of the module: the same orders at\n"
+    "                    a much faster tempo\n"
     "  --preview FILE    write one PNG showing every picture with its name instead\n"
     "  -h, --help        show this help and exit\n"
     "      --version     show the version and exit\n"
     "\n"
-    "Exit status: 0 on success, 1 when a file can't be written, 2 for a bad command line.\n";
+    "Exit status: 0 on success, 1 when a file can't be written, 2 for a bad command\n"
+    "line.\n";
 
 static int usage_error(const std::string& message)
 {

@@ -11,14 +11,15 @@ static const char* const USAGE =
     "Archives in the layout of the demo's \"lv.dat\".\n"
     "\n"
     "Commands:\n"
-    "  create OUT FILE...                    pack files; entry names are their upper-cased base names\n"
-    "  list ARCHIVE                          name, offset and size of every entry\n"
+    "  create OUT FILE...   pack files; entry names are their upper-cased base names\n"
+    "  list ARCHIVE         name, offset and size of every entry\n"
     "  extract ARCHIVE [NAME...] -C DIR [--png]\n"
-    "                                        write entries (all, or the named ones) into DIR\n"
-    "  check ARCHIVE                         is the demo's full asset set present, decodable and large enough\n"
+    "                       write entries (all, or the named ones) into DIR\n"
+    "  check ARCHIVE        is the demo's full asset set present, decodable and\n"
+    "                       large enough\n"
     "\n"
-    "'lv-pack COMMAND --help' describes a command. Exit status: 0 success, 1 failure or problems found,\n"
-    "2 usage error.\n";
+    "'lv-pack COMMAND --help' describes a command. Exit status: 0 success, 1 failure\n"
+    "or problems found, 2 usage error.\n";
 
 static int run(int argc, char** argv)
 {

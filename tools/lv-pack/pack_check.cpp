@@ -8,11 +8,12 @@
 
 static const char* const USAGE =
     "Usage: lv-pack check ARCHIVE\n"
-    "Checks that ARCHIVE holds every asset the demo loads, each where the demo can read it, each picture\n"
-    "decodable from its own entry's bytes (not from what follows the entry) as a gray (type 3) or colour-mapped\n"
-    "(type 1) TGA of 8 bits a pixel, and the colour table, wave table, fade mask and dissolve mask as large\n"
-    "as the demo reads them. Prints one line per problem, or one line for a file that is not an archive, and\n"
-    "exits with status 1 if there is any.\n";
+    "Checks that ARCHIVE holds every asset the demo loads, each where the demo can\n"
+    "read it, each picture decodable from its own entry's bytes (not from what\n"
+    "follows the entry) as a gray (type 3) or colour-mapped (type 1) TGA of 8 bits\n"
+    "a pixel, and the colour table, wave table, fade mask and dissolve mask as large\n"
+    "as the demo reads them. Prints one line per problem, or one line for a file\n"
+    "that is not an archive, and exits with status 1 if there is any.\n";
 
 static bool report(const std::string& key, const std::string& problem)
 {

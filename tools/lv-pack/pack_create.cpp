@@ -15,11 +15,13 @@
 
 static const char* const USAGE =
     "Usage: lv-pack create OUT FILE...\n"
-    "Writes the archive OUT holding each FILE, in the order given. An entry is named by the file's base name in\n"
-    "upper case, as the demo looks names up; a name over 12 characters, not plain printable ASCII, or given\n"
-    "twice, a name holding a backslash, a FILE that is not a regular file or is OUT itself, one over 4 GiB, or\n"
-    "one that would start past 2 GiB (where the demo's offsets end) is an error, and then nothing is written.\n"
-    "The files are copied a chunk at a time; an existing OUT is replaced only once the new archive is complete.\n";
+    "Writes the archive OUT holding each FILE, in the order given. An entry is named\n"
+    "by the file's base name in upper case, as the demo looks names up; a name over\n"
+    "12 characters, not plain printable ASCII, or given twice, a name holding a\n"
+    "backslash, a FILE that is not a regular file or is OUT itself, one over 4 GiB,\n"
+    "or one that would start past 2 GiB (where the demo's offsets end) is an error,\n"
+    "and then nothing is written. The files are copied a chunk at a time; an\n"
+    "existing OUT is replaced only once the new archive is complete.\n";
 
 // One input, open, with the size it had when opened.
 struct Input {

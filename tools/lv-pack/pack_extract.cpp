@@ -17,9 +17,10 @@
 
 static const char* const USAGE =
     "Usage: lv-pack extract ARCHIVE [NAME...] -C DIR [--png]\n"
-    "Writes every entry, or the named ones (looked up upper-cased, as the demo does), into DIR, which is\n"
-    "created if needed, each file named as its entry. An entry name that is not a plain file name is refused,\n"
-    "so nothing is written outside DIR. With --png each TGA picture is also written as STEM.png, its pixel\n"
+    "Writes every entry, or the named ones (looked up upper-cased, as the demo\n"
+    "does), into DIR, which is created if needed, each file named as its entry. An\n"
+    "entry name that is not a plain file name is refused, so nothing is written\n"
+    "outside DIR. With --png each TGA picture is also written as STEM.png, its pixel\n"
     "values shown through the gray ramp as the demo shows them.\n";
 
 struct ExtractRequest {

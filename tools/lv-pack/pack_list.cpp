@@ -6,9 +6,10 @@
 
 static const char* const USAGE =
     "Usage: lv-pack list ARCHIVE\n"
-    "Prints one line per directory entry: name, offset and size in bytes. A file that is not an archive (a\n"
-    "directory that does not fit the file, or entries whose data runs past the start of the directory) is\n"
-    "reported in one line instead, with exit status 1.\n";
+    "Prints one line per directory entry: name, offset and size in bytes. A file\n"
+    "that is not an archive (a directory that does not fit the file, or entries\n"
+    "whose data runs past the start of the directory) is reported in one line\n"
+    "instead, with exit status 1.\n";
 
 int pack_list(const Args& args)
 {
