@@ -1,7 +1,7 @@
 // The position the SDL backend reports is the one being heard: what left the renderer one device buffer ago.
 #include <gtest/gtest.h>
 
-#include "platform/sdl/heard_position.h"
+#include "platform/heard_position.h"
 
 // Found by GoogleTest beside MusicPosition, in the global namespace.
 inline bool operator==(MusicPosition a, MusicPosition b)

@@ -5,7 +5,7 @@
 
 #include "platform/backend.h"
 #include "platform/module_player.h"
-#include "platform/sdl/heard_position.h"
+#include "platform/heard_position.h"
 #include "platform/sdl/sdl_internal.h"
 
 namespace {

@@ -1,6 +1,7 @@
 // The browser's music: libopenmpt in an AudioWorklet (page.js and lv-worklet.js), fed the module's bytes from the
 // page's file system, reporting the position of the sound being heard; or, silent, libopenmpt on the page's own
-// thread, paced by the page's clock.
+// thread, paced by the page's clock. The position heard is looked up here, as on the desktop, from the chunks the
+// page hands over.
 #include <emscripten.h>
 
 #include <fstream>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/heard_position.h"
 
 namespace {
 
@@ -26,6 +28,21 @@ bool playing;
 
 }  // namespace
 
+// The page, from the worklet's messages: a chunk of `frames` has been rendered, which left the module at this
+// order and row.
+extern "C" EMSCRIPTEN_KEEPALIVE void web_heard_chunk(uint32_t frames, int32_t order, int32_t row)
+{
+    heard_publish(frames, {order, row});
+}
+
+// The page, for its music position: the one being heard when `latency_frames` of the frames handed over are still
+// on their way to the listener. Order in the low 16 bits, row in the high 16 bits.
+extern "C" EMSCRIPTEN_KEEPALIVE uint32_t web_heard_position(uint32_t latency_frames)
+{
+    const MusicPosition heard = heard_position(latency_frames);
+    return static_cast<uint32_t>(heard.row) << 16 | static_cast<uint32_t>(heard.order);
+}
+
 // The worklet checked these bytes for a module while the page loaded them; here only their presence is left
 // to look at.
 MusicStart music_start(const char* path, MusicOutput output, HostReason* reason)
@@ -40,6 +57,7 @@ MusicStart music_start(const char* path, MusicOutput output, HostReason* reason)
         keep_reason(reason, "the browser gives no sound output");
         return MUSIC_NO_DEVICE;
     }
+    heard_reset();
     playing = true;
     return MUSIC_PLAYING;
 }

@@ -1,6 +1,6 @@
 // The music in the audio thread: libopenmpt (chiptune3's build) renders the module a render quantum at a time,
-// and each time the order or row changes, the frame where that happened goes to the page, which finds from it
-// the position being heard.
+// and each time the order or row changes, the frame that ends the quantum where that happened goes to the page,
+// which hands it to the program to find the position being heard.
 import createLibopenmpt from './libopenmpt.worklet.js';
 import loadModule from './openmpt_module.js';
 
@@ -58,7 +58,7 @@ class LumenVesselProcessor extends AudioWorkletProcessor {
     if (order !== this.order || row !== this.row) {
       this.order = order;
       this.row = row;
-      this.port.postMessage({ cmd: 'pos', frame: currentFrame, order, row });
+      this.port.postMessage({ cmd: 'pos', frame: currentFrame + frames, order, row });
     }
     return true;
   }

@@ -163,7 +163,8 @@ async function whichScriptFailed(urls, error) {
   return new Error(`${urls[0]} would not load: ${error.message}`);
 }
 
-const sound = { context: null, node: null, positions: [] };
+// handed: the frames rendered so far in the chunks given to the program.
+const sound = { context: null, node: null, handed: 0 };
 
 // The browser gives the page no way to play the music.
 class NoSound extends Error {}
@@ -188,9 +189,9 @@ async function prepareSound(module) {
     node.port.onmessage = (event) => {
       const message = event.data;
       if (message.cmd === 'checked') resolve(message.orders);
-      else if (message.cmd === 'pos') {
-        sound.positions.push(message);
-        if (sound.positions.length > 64) sound.positions.shift();
+      else if (message.cmd === 'pos' && current) {
+        current.program._web_heard_chunk(message.frame - sound.handed, message.order, message.row);
+        sound.handed = message.frame;
       }
     };
   });
@@ -273,19 +274,14 @@ function heardFrame() {
 const heardMusic = {
   start(bytes) {
     if (!sound.node) return 1;
-    sound.positions = [];
+    sound.handed = 0;
     sound.node.connect(sound.context.destination);
     sound.node.port.postMessage({ cmd: 'play', bytes }, [bytes.buffer]);
     return 0;
   },
+  // The program looks it up in the chunks it was handed, given how many of their frames are still to be heard.
   position() {
-    const heard = heardFrame();
-    let position = 0;
-    for (const p of sound.positions) {
-      if (p.frame > heard) break;
-      position = (p.order & 0xffff) | (p.row << 16);
-    }
-    return position;
+    return current.program._web_heard_position(Math.max(0, Math.ceil(sound.handed - heardFrame())));
   },
   // A suspended context renders nothing and its clock stands still, so the position heard stays.
   pause(paused) {
@@ -424,6 +420,7 @@ async function startRun() {
   program.FS.writeFile('lv.dat', data.dat);
   program.FS.writeFile('lv.xm', data.xm);
   current = run;
+  run.program = program;
   // The program decides what a key does; true when it ends the demo.
   run.key = (name, altHeld) => program.ccall('web_key', 'number', ['string', 'number'], [name, altHeld ? 1 : 0]) !== 0;
   run.stop = () => program._web_stop_request();

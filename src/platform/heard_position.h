@@ -1,4 +1,5 @@
-// The position of the sound being heard: the audio thread publishes what it rendered, chunk by chunk, and the
+// The position of the sound being heard, for every backend that plays to a device: what was rendered is
+// published chunk by chunk (by SDL's audio thread; on the web by the page, from the worklet's messages), and the
 // main thread looks up what left the renderer one device buffer ago, without a lock between them.
 #pragma once
 
@@ -6,7 +7,7 @@
 
 #include "platform/platform.h"
 
-// Audio thread only: a chunk of `frames` has been rendered, which left the module at `position`.
+// The renderer's side only: a chunk of `frames` has been rendered, which left the module at `position`.
 void heard_publish(uint32_t frames, MusicPosition position);
 // The position of the frame being heard when `latency_frames` rendered frames are still on their way to the
 // listener: that of the last chunk ended by then, or 0, 0 while the start is still being heard.

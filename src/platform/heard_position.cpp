@@ -1,4 +1,4 @@
-#include "platform/sdl/heard_position.h"
+#include "platform/heard_position.h"
 
 #include <atomic>
 
