@@ -102,15 +102,18 @@ async function busyPerSecond(root) {
   return { busy: ((b1 - b0) * 1000) / seconds, frames: (f1 - f0) / seconds, puts: (p1 - p0) / seconds };
 }
 
-// LV_WEB_BEFORE may name the www folder of another build, measured in turns with this one.
+// LV_WEB_BEFORE may name the www folder of another build, measured in turns with this one, LV_WEB_RUNS times
+// each (three unless told).
+const runCount = Number(process.env.LV_WEB_RUNS) > 0 ? Math.floor(Number(process.env.LV_WEB_RUNS)) : 3;
 const pages = [['as built', www], ...(process.env.LV_WEB_BEFORE ? [['LV_WEB_BEFORE', process.env.LV_WEB_BEFORE]] : [])];
 const busy = new Map(pages.map(([name]) => [name, []]));
-for (let i = 0; i < 3; i++) {
+for (let i = 0; i < runCount; i++) {
   for (const [name, root] of pages) busy.get(name).push(await busyPerSecond(root));
 }
-console.log('main thread: busy ms per second, frames presented and drawn per second (median of three runs of five seconds)');
+console.log(`main thread: busy ms per second, frames presented and drawn per second (median of ${runCount} runs of ` +
+  'five seconds)');
 for (const [name, runs] of busy) {
-  const at = runs.indexOf([...runs].sort((a, b) => a.busy - b.busy)[1]);
+  const at = runs.indexOf([...runs].sort((a, b) => a.busy - b.busy)[Math.floor(runs.length / 2)]);
   console.log(`  ${name}: ${runs[at].busy.toFixed(1)} ms [${runs.map((r) => r.busy.toFixed(1))}], ` +
     `${runs[at].frames.toFixed(1)} presented, ${runs[at].puts.toFixed(1)} drawn`);
 }

@@ -33,7 +33,7 @@ const char* const DEMO_USAGE =
     "                   border (by default it fills the screen, every pixel the\n"
     "                   same size, edges smoothed over one screen pixel)\n"
     "  -h, --help       show this help and exit\n"
-    "  --version        show the version and exit\n"
+    "      --version    show the version and exit\n"
     "\n"
     "With LV_POSITION_LOG=FILE in the environment it writes one \"ms order row\" line\n"
     "per frame drawn into FILE, for lv-capture --positions to replay.\n";

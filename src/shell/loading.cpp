@@ -9,6 +9,7 @@
 
 #include "assets/archive.h"
 #include "assets/asset_set.h"
+#include "assets/tga.h"
 #include "common/alloc.h"
 #include "common/geometry.h"
 #include "common/printable.h"
@@ -54,6 +55,15 @@ void alloc_layers()
     const auto bytes = static_cast<uint32_t>(BAND_HEIGHT * target_pitch);
     alloc_zeroed(&layer_a, bytes);
     alloc_zeroed(&layer_b, bytes);
+}
+
+void unload_assets()
+{
+    for (const AssetEntry& asset : asset_table) {
+        free_image(asset.slot);
+    }
+    std::free(coltab);
+    coltab = nullptr;
 }
 
 void free_layers()

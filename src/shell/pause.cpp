@@ -11,6 +11,13 @@ uint32_t paused_total;  // every finished pause, in milliseconds (wrapping with 
 
 }  // namespace
 
+void pause_reset()
+{
+    paused = false;
+    paused_at = 0;
+    paused_total = 0;
+}
+
 bool demo_paused()
 {
     return paused;

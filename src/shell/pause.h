@@ -5,6 +5,8 @@
 #include <cstdint>
 
 bool demo_paused();
+// Not paused, and never was: as at process start.
+void pause_reset();
 void toggle_pause();
 // The platform's clock less the time spent paused: what the frame tick reads.
 uint32_t demo_clock();

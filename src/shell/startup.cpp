@@ -36,6 +36,22 @@ bool start_music()
 
 MusicOutput music_output = MUSIC_TO_DEVICE;
 
+void shell_reset()
+{
+    music_stop();
+    destroy_main_window();
+    position_log_discard();
+    free_layers();
+    unload_assets();
+    pause_reset();
+    position_log_path = nullptr;
+    main_window_mode = WINDOW_FULL_SCREEN;
+    main_window_pausable = false;
+    surface_pitch = 0;
+    picture_scaling = SCALING_SHARP;
+    music_output = MUSIC_TO_DEVICE;
+}
+
 bool demo_start()
 {
     read_milliseconds = demo_clock;

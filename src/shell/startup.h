@@ -13,6 +13,10 @@ extern MusicOutput music_output;
 // What the message of a missing sound device adds.
 constexpr const char* NO_SOUND_HINT = "lumen_vessel --no-sound plays the demo without sound";
 
+// The shell as at process start: what a run left open closed (the window, the display, an unfinished position
+// log) and every global of the shell back to its first value.
+void shell_reset();
+
 // The whole demo; the process's exit status, 0 on every path.
 int demo_main();
 
@@ -26,6 +30,8 @@ void demo_finish();
 
 // 1 when every loading step succeeded, 0 when any failed; every step runs either way.
 int32_t load_assets(int32_t pitch);
+// Every picture and the colour table freed: the demo keeps them to its end, a reset does not.
+void unload_assets();
 void alloc_layers();
 void free_layers();
 [[noreturn]] void fatal_exit(const char* message);

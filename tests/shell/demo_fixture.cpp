@@ -7,7 +7,10 @@
 
 #include "assets/archive.h"
 #include "assets/asset_set.h"
+#include "engine/frame.h"
 #include "platform/headless/headless.h"
+#include "scenes/scene_schedule.h"
+#include "shell/startup.h"
 #include "tools/common/archive_writer.h"
 #include "tools/common/tga_writer.h"
 #include "tools/lv-gen/music/music.h"
@@ -54,7 +57,6 @@ void keep_palette(void* context, const uint8_t* /*surface*/, int32_t /*pitch*/, 
     static_cast<Presented*>(context)->palettes.emplace_back(palette, palette + PALETTE_SIZE);
 }
 
-bool process_used;
 
 }  // namespace
 
@@ -110,11 +112,10 @@ void record_presented(Presented* presented)
 
 void DemoTest::SetUp()
 {
-    if (process_used) {
-        GTEST_SKIP() << "runs the shell, which needs a process of its own (ctest gives each test one)";
-    }
-    process_used = true;
+    shell_reset();
     headless_reset();
+    engine_reset();
+    scenes_reset();
 }
 
 void DemoTest::TearDown()

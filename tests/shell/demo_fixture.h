@@ -25,8 +25,8 @@ struct Presented {
 };
 void record_presented(Presented* presented);
 
-// The shell's globals are the process's: each test that runs the shell needs a process of its own, as ctest
-// gives it. Run by hand, every such test after the first one skips.
+// Each test starts from the shell, the backend, the engine and the scenes as at process start (their resets),
+// so the program runs every case, by hand as under ctest.
 struct DemoTest : ::testing::Test {
     std::string folder;
 

@@ -108,6 +108,7 @@ const BadCommandLine BAD_COMMAND_LINES[] = {
     {"lv-pack", {"list"}, "list needs exactly one archive", "lv-pack list"},
     {"lv-pack", {"list", "--long", "lv.dat"}, "unknown option '--long'", "lv-pack list"},
     {"lv-pack", {"check", "a", "b"}, "check needs exactly one archive", "lv-pack check"},
+    {"lv-pack", {"list", ""}, "an empty name where a file's name goes", "lv-pack list"},
     {"lv-pack", {"extract", "lv.dat"}, "extract needs -C DIR", "lv-pack extract"},
     {"lv-pack", {"extract", "lv.dat", "-C"}, "-C needs a directory", "lv-pack extract"},
     {"lv-pack", {"extract", "-x", "a", "-C", "d"}, "unknown option '-x'", "lv-pack extract"},

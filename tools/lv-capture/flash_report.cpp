@@ -67,6 +67,12 @@ std::string flash_summary(const FlashFindings& findings)
     }
     const FlashSecond& second = seconds[worst];
     char text[512];
+    if (worst_count(second) == 0) {
+        std::snprintf(text, sizeof text,
+                      "flashes: none in any second; largest swing of the mean luminance %.3f (second %zu): passes",
+                      seconds[largest].largest_swing, largest);
+        return text;
+    }
     std::snprintf(text, sizeof text,
                   "flashes: worst second %zu (its first change at %s s, order %s): %u over the whole frame, "
                   "%u in one %dx%d area, %u red; largest swing of the mean luminance %.3f (second %zu): %s",

@@ -19,8 +19,8 @@ constexpr int EXIT_PROBLEM = 1;
 
 // True when the arguments ask for help; then the usage has been printed on stdout.
 bool print_help_if_asked(const Args& args, const char* usage);
-// Empty when no argument looks like an option (they take none), else the usage error naming the first.
-std::string unknown_option(const Args& args);
+// Empty when no argument looks like an option (they take none) or is an empty name, else the usage error.
+std::string refused_argument(const Args& args);
 // Reports a usage error of "lv-pack COMMAND" on stderr and gives EXIT_USAGE.
 int command_usage_error(const char* command, const std::string& message);
 // Prints "lv-pack: message" on stderr.

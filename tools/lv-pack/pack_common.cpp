@@ -23,11 +23,14 @@ void complain(const std::string& message)
     std::fprintf(stderr, "lv-pack: %s\n", printable(message).c_str());
 }
 
-std::string unknown_option(const Args& args)
+std::string refused_argument(const Args& args)
 {
     for (const std::string& a : args) {
         if (a.size() > 1 && a[0] == '-') {
             return "unknown option '" + a + "'";
+        }
+        if (a.empty()) {
+            return "an empty name where a file's name goes";
         }
     }
     return "";

@@ -141,7 +141,7 @@ int pack_create(const Args& args)
     if (print_help_if_asked(args, USAGE)) {
         return 0;
     }
-    if (std::string problem = unknown_option(args); !problem.empty()) {
+    if (std::string problem = refused_argument(args); !problem.empty()) {
         return command_usage_error("create", problem);
     }
     if (args.size() < 2) {

@@ -16,7 +16,7 @@ int pack_list(const Args& args)
     if (print_help_if_asked(args, USAGE)) {
         return 0;
     }
-    if (std::string problem = unknown_option(args); !problem.empty()) {
+    if (std::string problem = refused_argument(args); !problem.empty()) {
         return command_usage_error("list", problem);
     }
     if (args.size() != 1) {

@@ -82,5 +82,5 @@ extern const char* const HEADLESS_STEP_NAMES[DISPLAY_STEP_COUNT];
 void headless_note(const std::string& line);
 
 // The backend as at process start: no window, display or music, an empty queue, the clock at 0, the script
-// and the log empty. The shell's own state is not the backend's: it has no such reset.
+// and the log empty. The shell's own state is not the backend's: shell_reset puts it back.
 void headless_reset();

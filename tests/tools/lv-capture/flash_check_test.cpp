@@ -65,6 +65,14 @@ TEST(FlashCheck, TheDemoBreaksTheRuleOnlyInTheClimax)
     }
 }
 
+// A capture without a flash names no worst second and no first change.
+TEST(FlashCheck, ACaptureWithoutFlashesSaysSo)
+{
+    const ToolRun run = run_lv_capture({"--data", LV_DATA_DIR, "--frames", "25", "--flash-check"});
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_TRUE(run.output.starts_with("flashes: none in any second; largest swing")) << run.output;
+}
+
 // The gentle mode keeps within the rule everywhere, and no flash moves the frame's mean luminance by more than
 // half (that the flashes still rise on the beat is the engine's test).
 TEST(FlashCheck, TheGentleModePasses)
