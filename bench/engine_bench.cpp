@@ -17,11 +17,12 @@ namespace {
 constexpr size_t BAND_BYTES = size_t{BAND_WIDTH} * BAND_HEIGHT;
 constexpr int32_t WIDE_PITCH = 704;  // rows apart, as in a surface wider than the band
 
-// The band, a full-area source picture, the colour table and the fade mask, all with random content.
-std::vector<uint8_t> band = random_bytes(size_t{WIDE_PITCH} * BAND_HEIGHT, 1);
-std::vector<uint8_t> source_bytes = random_bytes(BAND_BYTES, 2);
+// The band, a full-area source picture, the colour table and the fade mask, all with random content; the band,
+// the picture and the mask start on cache lines, as the demo's layers do.
+CacheLineBytes band = random_bytes<CacheLineBytes>(size_t{WIDE_PITCH} * BAND_HEIGHT, 1);
+CacheLineBytes source_bytes = random_bytes<CacheLineBytes>(BAND_BYTES, 2);
 std::vector<uint8_t> table = random_bytes(65536, 3);
-std::vector<uint8_t> mask = random_bytes(BAND_BYTES, 4);
+CacheLineBytes mask = random_bytes<CacheLineBytes>(BAND_BYTES, 4);
 std::vector<uint8_t> palette_copy(sizeof gray_palette);
 Image source{IMAGE_GRAY, BAND_WIDTH, BAND_HEIGHT, source_bytes.data(), nullptr, nullptr};
 

@@ -39,10 +39,10 @@ const std::string& scratch_dir()
     return scratch;
 }
 
-void* capped_malloc(size_t size)
+void* capped_allocate(size_t size)
 {
     constexpr size_t CAP = 256u << 10;
-    return size <= CAP ? std::malloc(size) : nullptr;
+    return size <= CAP ? cache_line_allocate(size) : nullptr;
 }
 
 }  // namespace
@@ -97,5 +97,5 @@ void keep_artifacts_in_working_dir(int* argc, char*** argv)
 
 void cap_heap_allocations()
 {
-    heap_allocate = capped_malloc;
+    heap_allocate = capped_allocate;
 }

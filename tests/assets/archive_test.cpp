@@ -22,7 +22,7 @@ struct ArchiveTest : testing::Test {
     void SetUp() override { reset_assets(); }
     void TearDown() override
     {
-        heap_allocate = std::malloc;
+        heap_allocate = cache_line_allocate;
         reset_assets();
     }
 

@@ -226,7 +226,7 @@ TEST_F(AssetSetTest, SizesTheArchiveCannotFillAreRefusedWithABoundedPeak)
         largest_request = 0;
         heap_allocate = limited_allocate;
         Output output = load(nullptr);
-        heap_allocate = std::malloc;
+        heap_allocate = cache_line_allocate;
         EXPECT_EQ(load_failed, 1u);
         EXPECT_NE(output.err.find(c.reason), std::string::npos) << output.err;
         EXPECT_EQ(output.err.find("fewer than"), std::string::npos) << "one reason for each refusal: " << output.err;

@@ -60,7 +60,7 @@ struct TgaTest : testing::Test {
     Image image = {};
     void TearDown() override
     {
-        heap_allocate = std::malloc;
+        heap_allocate = cache_line_allocate;
         free_image(&image);
     }
     int decode(const std::vector<uint8_t>& file, std::string* why = nullptr)
@@ -192,7 +192,7 @@ TEST_F(TgaTest, AFailedAllocationKeepsTheBuffersStoredBeforeIt)
         allocations_left = c.succeed;
         heap_allocate = fail_after_some;
         EXPECT_EQ(decode(tga({c.type, 2, 2}, std::vector<uint8_t>(800))), -1) << int(c.type) << " " << c.succeed;
-        heap_allocate = std::malloc;
+        heap_allocate = cache_line_allocate;
         EXPECT_EQ(image.pixels != nullptr, c.pixels);
         EXPECT_EQ(image.cmap_planes != nullptr, c.planes);
         EXPECT_EQ(image.cmap_rgb6 != nullptr, c.rgb6);
@@ -240,7 +240,7 @@ TEST_F(TgaTest, SizesTheEntryCannotFillAreRefusedBeforeAnyAllocation)
         heap_allocate = record_request;
         std::string why;
         const int status = decode(tga(c.header, std::vector<uint8_t>(c.body, 1)), &why);
-        heap_allocate = std::malloc;
+        heap_allocate = cache_line_allocate;
         if (*c.why == '\0') {
             EXPECT_EQ(status, 0) << why;
             continue;

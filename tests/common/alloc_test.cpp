@@ -1,6 +1,7 @@
 // alloc_zeroed: a filled slot on success, a null slot and the failure flag on failure.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -12,7 +13,7 @@ void* refuse(size_t) { return nullptr; }
 
 struct AllocTest : ::testing::Test {
     void SetUp() override { load_failed = 0; }
-    void TearDown() override { heap_allocate = std::malloc; }
+    void TearDown() override { heap_allocate = cache_line_allocate; }
 };
 
 TEST_F(AllocTest, FillsWithZerosAndKeepsFlagClear)
@@ -32,13 +33,26 @@ TEST_F(AllocTest, FillsWithZerosAndKeepsFlagClear)
     std::free(slot);
 }
 
-TEST_F(AllocTest, ZeroBytesStillGivesAnAddress)
+// The default allocator: every block on a cache line, whatever its size, zero included, and freed with free.
+TEST_F(AllocTest, BlocksStartOnCacheLines)
 {
-    uint8_t* slot = nullptr;
-    alloc_zeroed(&slot, 0);
-    EXPECT_NE(slot, nullptr);
+    for (uint32_t size : {0u, 1u, 63u, 64u, 65u, 1000u, 256000u, 307200u}) {
+        uint8_t* slot = nullptr;
+        alloc_zeroed(&slot, size);
+        ASSERT_NE(slot, nullptr) << size;
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(slot) % 64, 0u) << size;
+        for (uint32_t i = 0; i < size; i++) {
+            ASSERT_EQ(slot[i], 0) << size << " at " << i;
+        }
+        std::free(slot);
+    }
     EXPECT_EQ(load_failed, 0u);
-    std::free(slot);
+}
+
+TEST_F(AllocTest, SizeTooNearTheTopToRoundIsRefused)
+{
+    EXPECT_EQ(cache_line_allocate(SIZE_MAX), nullptr);
+    EXPECT_EQ(cache_line_allocate(SIZE_MAX - 62), nullptr);
 }
 
 TEST_F(AllocTest, FailureSetsFlagAndLeavesSlotNull)
