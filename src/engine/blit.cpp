@@ -128,7 +128,7 @@ void multiply_pair(uint8_t* __restrict d, const uint8_t* __restrict s)
 // Plain words, so that the compiler vectorizes the pairs at the lane width of the copy the processor runs; SSE2's
 // 16-byte lanes leave this loop bound by its instructions. Only vectorized does the word form pay: without SSE2 the
 // byte rule does the whole row.
-WIDE_LANES void multiply_row(uint8_t* __restrict d, const uint8_t* __restrict s, int32_t w)
+WIDEST_LANES void multiply_row(uint8_t* __restrict d, const uint8_t* __restrict s, int32_t w)
 {
     int32_t i = 0;
 #if defined(__SSE2__)

@@ -1,4 +1,4 @@
-// Lane helpers for the row loops: cache-line prefetches, the two lane widths, and 16-byte SSE2 loads and stores.
+// Lane helpers for the row loops: cache-line prefetches, the lane widths, and 16-byte SSE2 loads and stores.
 #pragma once
 
 #include <cstddef>
@@ -9,8 +9,12 @@
 // gain from it: SSE2 intrinsics stay 16 bytes wide in both copies.
 #if defined(__x86_64__)
 #define WIDE_LANES __attribute__((target_clones("avx2", "default")))
+// The same with a third copy for AVX-512's 64-byte lanes, for a loop bound by its instructions rather than by
+// memory (the multiply's word products), where the wider lanes bring it within reach of a copy.
+#define WIDEST_LANES __attribute__((target_clones("arch=x86-64-v4", "avx2", "default")))
 #else
 #define WIDE_LANES
+#define WIDEST_LANES
 #endif
 
 // Asks for the cache line `ahead` bytes after p. A prefetch never faults, so the line may lie past the row or
