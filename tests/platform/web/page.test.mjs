@@ -20,6 +20,17 @@ after(async () => {
   server?.close();
 });
 
+// Of 4,800 points sampled over the picture of a 1000 x 600 screenshot, those not black.
+function litPoints(shot) {
+  let lit = 0;
+  for (let y = 5; y < 600; y += 10) {
+    for (let x = 105; x < 900; x += 10) {
+      if (shot.at(x, y).some((v) => v > 24)) lit += 1;
+    }
+  }
+  return lit;
+}
+
 const visible = (page, id) => page.$eval(`#${id}`, (element) => !element.hidden);
 
 // With a key instead of the click when one is named.
@@ -42,24 +53,93 @@ test('a click starts the demo: frames on the canvas, black bars beside it, the m
   await new Promise((resolve) => setTimeout(resolve, 1000));
   const later = await hook(page);
   assert.ok(later.frames > first.frames + 30, `${first.frames} then ${later.frames} frames`);
+  // Presented on the demo's 10 ms clock, drawn at most once a frame of the display's 60.
+  const drawn = later.drawn - first.drawn;
+  assert.ok(drawn > 20 && drawn <= 66 && drawn < later.frames - first.frames,
+    `${drawn} of ${later.frames - first.frames} frames drawn in a second`);
+  // A canvas handed to a worker gives the page no context of its own.
+  const handedOver = await page.$eval('#screen', (c) => {
+    try {
+      c.getContext('2d');
+      return false;
+    } catch {
+      return true;
+    }
+  });
+  assert.ok(handedOver, 'the canvas is drawn in the screen worker');
   assert.ok(later.order * 64 + later.row > first.order * 64 + first.row, 'the position moves on');
   // The 1000 x 600 page shows the picture 800 x 600 between two bars of 100.
   const shot = decodePng(await page.screenshot());
   for (const [x, y] of [[5, 300], [95, 10], [905, 590], [995, 300]]) {
     assert.deepEqual(shot.at(x, y), [0, 0, 0], `bar at ${x},${y}`);
   }
-  let lit = 0;
-  for (let y = 5; y < 600; y += 10) {
-    for (let x = 105; x < 900; x += 10) {
-      if (shot.at(x, y).some((v) => v > 24)) lit += 1;
-    }
-  }
+  const lit = litPoints(shot);
   assert.ok(lit > 400, `${lit} of 4,800 sampled points of the picture are lit`);
   // Shown at 1.25 times: the canvas holds the picture twice its size, pixels copied, and the browser smooths the
   // last step, so that no picture pixel is a screen pixel wider than its neighbour.
   const canvas = await page.$eval('#screen', (c) => [c.width, c.height, getComputedStyle(c).imageRendering]);
   assert.deepEqual(canvas, [1280, 960, 'auto']);
   assert.equal(await visible(page, 'end'), false);
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+test('where the canvas can\'t go to a worker the page draws every picture itself', async () => {
+  const noOffscreen = (page) => page.evaluateOnNewDocument(() => {
+    delete HTMLCanvasElement.prototype.transferControlToOffscreen;
+  });
+  const { page, errors } = await openPage(chromium.browser, server.url, noOffscreen);
+  await waitForState(page, 'ready');
+  await page.click('#play');
+  await page.waitForFunction(() => window.lumenVessel.frames >= 100, { timeout: 10000, polling: 50 });
+  const { frames, drawn } = await hook(page);
+  assert.equal(drawn, frames);
+  const shot = decodePng(await page.screenshot());
+  const lit = litPoints(shot);
+  assert.ok(lit > 400, `${lit} of 4,800 sampled points of the picture are lit`);
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+test('the screen shows exactly the picture last presented, each pixel a 2 x 2 block at twice the size', async () => {
+  const keepLast = (page) => page.evaluateOnNewDocument(() => {
+    const post = Worker.prototype.postMessage;
+    Worker.prototype.postMessage = function postAndKeep(message, ...rest) {
+      if (message?.cmd === 'frame') window.lastFrame = new Uint8Array(message.buffer).slice();
+      return post.call(this, message, ...rest);
+    };
+  });
+  const { page, errors } = await openPage(chromium.browser, server.url, keepLast);
+  await page.setViewport({ width: 1280, height: 960 });
+  await waitForState(page, 'ready');
+  await page.click('#play');
+  // Order 0 row 24: the landscape and the first logo over it.
+  await page.waitForFunction(() => window.lumenVessel.row >= 24, { timeout: 20000, polling: 20 });
+  await page.keyboard.press('Space');
+  await page.waitForFunction(() => window.lumenVessel.paused, { timeout: 2000, polling: 20 });
+  await new Promise((resolve) => setTimeout(resolve, 300));
+  const shot = decodePng(await page.screenshot());
+  const frame = Buffer.from(await page.evaluate(() => {
+    let text = '';
+    for (let at = 0; at < window.lastFrame.length; at += 0x8000) {
+      text += String.fromCharCode(...window.lastFrame.subarray(at, at + 0x8000));
+    }
+    return btoa(text);
+  }), 'base64');
+  let differ = 0;
+  let lit = 0;
+  for (let y = 0; y < 480; y++) {
+    for (let x = 0; x < 640; x++) {
+      const at = (y * 640 + x) * 4;
+      const want = [frame[at], frame[at + 1], frame[at + 2]];
+      if (want.some((v) => v > 0)) lit += 1;
+      for (const [dx, dy] of [[0, 0], [1, 1]]) {
+        if (shot.at(2 * x + dx, 2 * y + dy).some((v, i) => v !== want[i])) differ += 1;
+      }
+    }
+  }
+  assert.ok(lit > 100000, `only ${lit} pixels of the paused picture are lit`);
+  assert.equal(differ, 0, `${differ} screen pixels differ from the picture`);
   assert.deepEqual(errors, []);
   await page.close();
 });
@@ -97,14 +177,16 @@ test('with the fast module the demo ends by itself and offers to play again', as
   await page.close();
 });
 
-// The brightest the picture's top left pixel, in the black margin above the scenes, was in any frame drawn: only
-// a flash lights it.
+// The brightest the picture's top left pixel, in the black margin above the scenes, was in any frame handed to
+// the screen worker: only a flash lights it.
 const watchCorner = (page) => page.evaluateOnNewDocument(() => {
   window.brightestCorner = 0;
-  const put = CanvasRenderingContext2D.prototype.putImageData;
-  CanvasRenderingContext2D.prototype.putImageData = function putAndWatch(image, ...rest) {
-    window.brightestCorner = Math.max(window.brightestCorner, image.data[0]);
-    return put.call(this, image, ...rest);
+  const post = Worker.prototype.postMessage;
+  Worker.prototype.postMessage = function postAndWatch(message, ...rest) {
+    if (message?.cmd === 'frame') {
+      window.brightestCorner = Math.max(window.brightestCorner, new Uint8Array(message.buffer)[0]);
+    }
+    return post.call(this, message, ...rest);
   };
 });
 
@@ -283,6 +365,7 @@ test('when the page cannot start it says why', async () => {
       error: /^lv\.dat is not the demo's archive, or a damaged one: the demo could not load \d+ of its entries \(/,
       click: true },
     { missing: ['/libopenmpt.worklet.js'], error: /^cannot fetch libopenmpt\.worklet\.js: 404/ },
+    { missing: ['/lv-screen.js'], error: /^cannot fetch lv-screen\.js: 404/ },
     { query: '?stall=1', stalled: ['/lv.dat'], error: /^the download of lv\.dat stalled: nothing came for 1 s/ },
     { missing: ['/lumen_vessel.js'], loading: 'A script of the page is missing' },
     { setup: (page) => page.setJavaScriptEnabled(false), loading: 'turn JavaScript on' },

@@ -1,10 +1,11 @@
 // The page: fetches the data with a progress bar, waits for a click or key (browsers start sound only after
-// one), runs the demo's wasm program in turns on the browser's timer, and shows an end screen. The web backend
-// reaches the page through Module.page. window.lumenVessel tells tests and other pages how far it is.
+// one), runs the demo's wasm program in turns on the browser's timer, hands its pictures to the screen worker
+// to draw, and shows an end screen. The web backend reaches the page through Module.page. window.lumenVessel
+// tells tests and other pages how far it is.
 import createLumenVessel from './lumen_vessel.js';
 import loadModule from './openmpt_module.js';
 
-const hook = { state: 'loading', order: 0, row: 0, frames: 0, paused: false };
+const hook = { state: 'loading', order: 0, row: 0, frames: 0, drawn: 0, paused: false };
 window.lumenVessel = hook;
 
 const canvas = document.getElementById('screen');
@@ -320,7 +321,7 @@ const music = {
   },
 };
 
-// ---- One run of the demo: a fresh instance of the program, so that its state starts anew ----
+// ---- The screen: the canvas, drawn in a worker of its own where the browser allows it ----
 
 // The picture is scaled as on the desktop: the canvas holds it at the whole factor that reaches the size it is
 // shown at in device pixels, each pixel copied; the browser then scales the canvas smoothly to that size (CSS).
@@ -330,10 +331,103 @@ function canvasFactor() {
   return Math.max(1, Math.ceil(shown - 1e-6));
 }
 
+const FRAME_BYTES = 640 * 480 * 4;
+
+// Where the browser can't hand the canvas to a worker: each present draws the picture on the page's thread.
+const pageScreen = {
+  context2d: null,
+  picture: null, // the 640 x 480 picture, drawn onto the canvas at the whole factor
+  image: null,
+  open() {
+    this.context2d = canvas.getContext('2d', { alpha: false });
+    this.picture = document.createElement('canvas');
+    this.picture.width = 640;
+    this.picture.height = 480;
+    return this.context2d !== null && this.picture.getContext('2d') !== null;
+  },
+  // One ImageData over the program's RGBA buffer, made again only if the memory has grown.
+  show(heap, pointer, presented) {
+    if (this.image === null || this.image.data.buffer !== heap.buffer) {
+      this.image = new ImageData(new Uint8ClampedArray(heap.buffer, pointer, FRAME_BYTES), 640, 480);
+    }
+    this.picture.getContext('2d').putImageData(this.image, 0, 0);
+    const factor = canvasFactor();
+    if (canvas.width !== 640 * factor) {
+      canvas.width = 640 * factor; // which also resets the context's settings
+      canvas.height = 480 * factor;
+    }
+    this.context2d.imageSmoothingEnabled = false;
+    this.context2d.drawImage(this.picture, 0, 0, canvas.width, canvas.height);
+    if (presented) hook.drawn += 1;
+  },
+  close() {
+    this.context2d.fillStyle = '#000';
+    this.context2d.fillRect(0, 0, canvas.width, canvas.height);
+  },
+};
+
+// Pictures out to the screen worker at once. A worker that far behind misses presents until a buffer comes back;
+// the next present after that carries the newest picture.
+const SCREEN_BUFFERS = 4;
+
+// The canvas in the screen worker (lv-screen.js), which draws the newest picture on the display's frames: each
+// present only copies the picture into a buffer and hands it over.
+const workerScreen = {
+  worker: null,
+  free: [],
+  made: 0,
+  open: () => true,
+  show(heap, pointer, presented) {
+    let buffer = this.free.pop();
+    if (buffer === undefined) {
+      if (this.made === SCREEN_BUFFERS) return;
+      this.made += 1;
+      buffer = new ArrayBuffer(FRAME_BYTES);
+    }
+    new Uint8Array(buffer).set(heap.subarray(pointer, pointer + FRAME_BYTES));
+    this.worker.postMessage({ cmd: 'frame', buffer, factor: canvasFactor(), presented }, [buffer]);
+  },
+  close() {
+    this.worker.postMessage({ cmd: 'clear' });
+  },
+};
+
+let screen = pageScreen;
+
+// The canvas goes to the screen worker once, for every run, if the browser can draw there.
+async function prepareScreen() {
+  if (!canvas?.transferControlToOffscreen) return;
+  const worker = new Worker('lv-screen.js');
+  let drawable = false;
+  try {
+    drawable = await new Promise((resolve, reject) => {
+      worker.onmessage = (event) => resolve(event.data.drawable);
+      worker.onerror = (event) => {
+        event.preventDefault();
+        reject(new Error(event.message || 'the worker would not start'));
+      };
+    });
+  } catch (error) {
+    worker.terminate();
+    throw await whichScriptFailed(['lv-screen.js'], error);
+  }
+  if (!drawable) {
+    worker.terminate();
+    return;
+  }
+  const offscreen = canvas.transferControlToOffscreen();
+  worker.postMessage({ cmd: 'open', canvas: offscreen }, [offscreen]);
+  worker.onmessage = (event) => {
+    workerScreen.free.push(event.data.buffer);
+    if (event.data.cmd === 'drawn' && event.data.presented) hook.drawn += 1;
+  };
+  workerScreen.worker = worker;
+  screen = workerScreen;
+}
+
+// ---- One run of the demo: a fresh instance of the program, so that its state starts anew ----
+
 function pageSide(run) {
-  let context2d = null;
-  let picture = null; // the 640 x 480 picture, drawn onto the canvas at the whole factor
-  let image = null;
   let timer = 0;
   return {
     windowOpen: () => canvas !== null,
@@ -351,33 +445,13 @@ function pageSide(run) {
       run.frameDue = false;
       return due;
     },
-    displayOpen() {
-      context2d = canvas.getContext('2d', { alpha: false });
-      picture = document.createElement('canvas');
-      picture.width = 640;
-      picture.height = 480;
-      return context2d !== null && picture.getContext('2d') !== null;
-    },
-    // One ImageData over the program's RGBA buffer, made again only if the memory has grown.
+    displayOpen: () => screen.open(),
     show(heap, pointer, presented) {
-      if (image === null || image.data.buffer !== heap.buffer) {
-        image = new ImageData(new Uint8ClampedArray(heap.buffer, pointer, 640 * 480 * 4), 640, 480);
-      }
-      picture.getContext('2d').putImageData(image, 0, 0);
-      const factor = canvasFactor();
-      if (canvas.width !== 640 * factor) {
-        canvas.width = 640 * factor; // which also resets the context's settings
-        canvas.height = 480 * factor;
-      }
-      context2d.imageSmoothingEnabled = false;
-      context2d.drawImage(picture, 0, 0, canvas.width, canvas.height);
+      screen.show(heap, pointer, presented);
       if (presented) hook.frames += 1;
     },
     // The window's end takes the picture away, as on the desktop.
-    displayClose() {
-      context2d.fillStyle = '#000';
-      context2d.fillRect(0, 0, canvas.width, canvas.height);
-    },
+    displayClose: () => screen.close(),
     musicStart: music.start,
     musicPosition: music.position,
     musicStop: music.stop,
@@ -394,6 +468,7 @@ let current = null;
 
 async function startRun() {
   hook.frames = 0;
+  hook.drawn = 0;
   hook.order = 0;
   hook.row = 0;
   const run = {
@@ -508,6 +583,8 @@ async function main() {
   chooseFlashes();
   const compiled = compileProgram();
   compiled.catch(() => {}); // awaited below, unless fetching the data fails first and is the failure shown
+  const screenReady = prepareScreen();
+  screenReady.catch(() => {}); // the same
   const [dat, xm] = await fetchAll(['lv.dat', musicFile]);
   data = { dat, xm };
   // Where the browser gives no sound, the start screen says why and offers to play without it.
@@ -521,6 +598,7 @@ async function main() {
     document.getElementById('start-note').textContent = `No sound here: ${error.message} \u00b7 Escape ends it`;
   }
   wasm = await compiled;
+  await screenReady;
   hook.state = 'ready';
   showPanel('start');
   document.getElementById('play').focus();
