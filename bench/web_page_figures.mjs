@@ -27,23 +27,27 @@ const sum = (log) => log.reduce((total, entry) => total + entry.bytes, 0);
 console.log(`  total ${sum(raw)} (${(sum(raw) / 1048576).toFixed(2)} MiB), gzip ${sum(gzipped)} ` +
   `(${(sum(gzipped) / 1048576).toFixed(2)} MiB)`);
 
-// The click's time stamp and every putImageData after it: the first is the black of the display's set-up, the
-// second the demo's first frame.
+// The click's time stamp and the first presented frame drawn after it, as the screen worker reports it (its
+// message reaches the page just after the draw).
 async function clickToFrame(server) {
-  const { page } = await openPage(chromium.browser, server.url);
+  const { page } = await openPage(chromium.browser, server.url, (opened) => opened.evaluateOnNewDocument(() => {
+    const PageWorker = window.Worker;
+    window.Worker = class extends PageWorker {
+      constructor(...args) {
+        super(...args);
+        this.addEventListener('message', (event) => {
+          if (event.data.cmd === 'drawn' && event.data.presented) window.firstDrawn ??= performance.now();
+        });
+      }
+    };
+  }));
   await waitForState(page, 'ready');
   await page.evaluate(() => {
-    window.shows = [];
-    const put = CanvasRenderingContext2D.prototype.putImageData;
-    CanvasRenderingContext2D.prototype.putImageData = function (...args) {
-      window.shows.push(performance.now());
-      return put.apply(this, args);
-    };
     document.addEventListener('click', (event) => { window.clicked = event.timeStamp; }, true);
   });
   await page.click('#play');
-  await page.waitForFunction(() => window.shows.length >= 2, { polling: 10 });
-  const ms = await page.evaluate(() => window.shows[1] - window.clicked);
+  await page.waitForFunction(() => window.firstDrawn !== undefined, { polling: 10 });
+  const ms = await page.evaluate(() => window.firstDrawn - window.clicked);
   await page.close();
   return ms;
 }
@@ -74,32 +78,25 @@ async function scriptPerFrame(root) {
 }
 
 // Main-thread busy time (every task, Chrome's TaskDuration) per second over five seconds of the demo from its
-// start, with the frames presented and drawn (puts) per second beside it: what a change to the page's drawing
-// is measured by.
+// start, with the frames presented and drawn per second beside it: what a change to the page's drawing is
+// measured by. A page from before the screen worker drew every frame it presented.
 async function busyPerSecond(root) {
   const site = await serve({ root });
-  const { page } = await openPage(chromium.browser, site.url, (opened) => opened.evaluateOnNewDocument(() => {
-    window.puts = 0;
-    const put = CanvasRenderingContext2D.prototype.putImageData;
-    CanvasRenderingContext2D.prototype.putImageData = function (...args) {
-      window.puts += 1;
-      return put.apply(this, args);
-    };
-  }));
+  const { page } = await openPage(chromium.browser, site.url);
   await waitForState(page, 'ready');
   const cdp = await page.target().createCDPSession();
   await cdp.send('Performance.enable');
   const busy = async () => (await cdp.send('Performance.getMetrics')).metrics.find((m) => m.name === 'TaskDuration').value;
-  const counts = () => page.evaluate(() => [window.lumenVessel.frames, window.puts]);
+  const counts = () => page.evaluate(() => [window.lumenVessel.frames, window.lumenVessel.drawn ?? window.lumenVessel.frames]);
   await page.click('#play');
   await page.waitForFunction(() => window.lumenVessel.frames >= 50, { polling: 10 });
-  const [b0, [f0, p0], t0] = [await busy(), await counts(), Date.now()];
+  const [b0, [f0, d0], t0] = [await busy(), await counts(), Date.now()];
   await new Promise((resolve) => setTimeout(resolve, 5000));
-  const [b1, [f1, p1], t1] = [await busy(), await counts(), Date.now()];
+  const [b1, [f1, d1], t1] = [await busy(), await counts(), Date.now()];
   await page.close();
   site.close();
   const seconds = (t1 - t0) / 1000;
-  return { busy: ((b1 - b0) * 1000) / seconds, frames: (f1 - f0) / seconds, puts: (p1 - p0) / seconds };
+  return { busy: ((b1 - b0) * 1000) / seconds, frames: (f1 - f0) / seconds, drawn: (d1 - d0) / seconds };
 }
 
 // LV_WEB_BEFORE may name the www folder of another build, measured in turns with this one, LV_WEB_RUNS times
@@ -115,7 +112,7 @@ console.log(`main thread: busy ms per second, frames presented and drawn per sec
 for (const [name, runs] of busy) {
   const at = runs.indexOf([...runs].sort((a, b) => a.busy - b.busy)[Math.floor(runs.length / 2)]);
   console.log(`  ${name}: ${runs[at].busy.toFixed(1)} ms [${runs.map((r) => r.busy.toFixed(1))}], ` +
-    `${runs[at].frames.toFixed(1)} presented, ${runs[at].puts.toFixed(1)} drawn`);
+    `${runs[at].frames.toFixed(1)} presented, ${runs[at].drawn.toFixed(1)} drawn`);
 }
 
 const asyncify = path.join(process.env.LV_WEB_BUILD, 'www-asyncify');

@@ -334,7 +334,7 @@ function canvasFactor() {
 const FRAME_BYTES = 640 * 480 * 4;
 
 // Where the browser can't hand the canvas to a worker: each present draws the picture on the page's thread.
-const pageScreen = {
+const pageDrawing = {
   context2d: null,
   picture: null, // the 640 x 480 picture, drawn onto the canvas at the whole factor
   image: null,
@@ -366,13 +366,13 @@ const pageScreen = {
   },
 };
 
-// Pictures out to the screen worker at once. A worker that far behind misses presents until a buffer comes back;
-// the next present after that carries the newest picture.
+// At most this many pictures are out with the screen worker: the one it keeps, and those on their way there and
+// back. A worker so far behind misses presents until a buffer comes back; the next present sends the newest.
 const SCREEN_BUFFERS = 4;
 
 // The canvas in the screen worker (lv-screen.js), which draws the newest picture on the display's frames: each
 // present only copies the picture into a buffer and hands it over.
-const workerScreen = {
+const workerDrawing = {
   worker: null,
   free: [],
   made: 0,
@@ -392,7 +392,7 @@ const workerScreen = {
   },
 };
 
-let screen = pageScreen;
+let drawing = pageDrawing;
 
 // The canvas goes to the screen worker once, for every run, if the browser can draw there.
 async function prepareScreen() {
@@ -415,14 +415,15 @@ async function prepareScreen() {
     worker.terminate();
     return;
   }
+  worker.onerror = null; // from here on, what goes wrong in it is reported as the page's own errors are
   const offscreen = canvas.transferControlToOffscreen();
   worker.postMessage({ cmd: 'open', canvas: offscreen }, [offscreen]);
   worker.onmessage = (event) => {
-    workerScreen.free.push(event.data.buffer);
+    workerDrawing.free.push(event.data.buffer);
     if (event.data.cmd === 'drawn' && event.data.presented) hook.drawn += 1;
   };
-  workerScreen.worker = worker;
-  screen = workerScreen;
+  workerDrawing.worker = worker;
+  drawing = workerDrawing;
 }
 
 // ---- One run of the demo: a fresh instance of the program, so that its state starts anew ----
@@ -445,13 +446,13 @@ function pageSide(run) {
       run.frameDue = false;
       return due;
     },
-    displayOpen: () => screen.open(),
+    displayOpen: () => drawing.open(),
     show(heap, pointer, presented) {
-      screen.show(heap, pointer, presented);
+      drawing.show(heap, pointer, presented);
       if (presented) hook.frames += 1;
     },
     // The window's end takes the picture away, as on the desktop.
-    displayClose: () => screen.close(),
+    displayClose: () => drawing.close(),
     musicStart: music.start,
     musicPosition: music.position,
     musicStop: music.stop,
