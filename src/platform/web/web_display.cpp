@@ -1,6 +1,6 @@
 // The browser display: the 8-bit flip chain converted through the palette into one RGBA buffer, which the page
-// puts on its canvas. The canvas is scaled by the page (letterboxed, nearest neighbour). Nothing here allocates
-// after set-up.
+// draws on its canvas, in a worker of its own where the browser allows it. The canvas is scaled by the page
+// (letterboxed, nearest neighbour). Nothing here allocates after set-up.
 #include <emscripten.h>
 
 #include <cstdlib>
