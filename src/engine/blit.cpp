@@ -57,54 +57,41 @@ bool clip_rect(BlitRect& r, int64_t width, int64_t height)
     return true;
 }
 
-// Each mode as a rule for one byte, used for row tails and where SSE2 is missing, and for 16 bytes at once.
-// Multiply, which has no byte lanes, has a row loop of its own below.
+// Each mode as a rule for one byte, written so that the compiler vectorizes it at any lane width. Multiply, which
+// has no byte lanes on x86, has a row loop of its own below.
 struct AddRule {
+    // The sum in byte lanes, with no wider sum to pack back: a sum below d has wrapped past 255.
     static uint8_t byte(uint8_t d, uint8_t s)
     {
-        const unsigned sum = unsigned{d} + s;
-        return static_cast<uint8_t>(sum > 255 ? 255 : sum);
+        const auto sum = static_cast<uint8_t>(d + s);
+        return sum < d ? 255 : sum;
     }
-#if defined(__SSE2__)
-    static __m128i lanes(__m128i d, __m128i s) { return _mm_adds_epu8(d, s); }
-#endif
 };
 
 struct XorRule {
     static uint8_t byte(uint8_t d, uint8_t s) { return static_cast<uint8_t>(d ^ s); }
-#if defined(__SSE2__)
-    static __m128i lanes(__m128i d, __m128i s) { return _mm_xor_si128(d, s); }
-#endif
 };
 
-// The destination is not read: the compiler drops its unused loads.
 struct InvertRule {
     static uint8_t byte(uint8_t, uint8_t s) { return static_cast<uint8_t>(~s); }
-#if defined(__SSE2__)
-    static __m128i lanes(__m128i, __m128i s) { return _mm_xor_si128(s, _mm_set1_epi8(-1)); }
-#endif
 };
 
 // Source and destination never overlap, hence restrict.
 using RowFn = void (*)(uint8_t* __restrict d, const uint8_t* __restrict s, int32_t w);
 
+// Plain bytes, so that each copy of the loop runs at its own lane width: with SSE2's 16-byte lanes alone, reading
+// both streams and writing one keeps these modes well behind a copy where the copy is fast.
 template <typename Rule>
-void blend_row(uint8_t* __restrict d, const uint8_t* __restrict s, int32_t w)
+WIDEST_LANES void blend_row(uint8_t* __restrict d, const uint8_t* __restrict s, int32_t w)
 {
     int32_t i = 0;
-#if defined(__SSE2__)
-    // Four lanes per step: one lane per step leaves the loop bound by its own overhead.
     for (; i + 64 <= w; i += 64) {
         prefetch_ahead(d + i);
         prefetch_ahead(s + i);
-        for (int32_t k = i; k < i + 64; k += 16) {
-            store16(d + k, Rule::lanes(load16(d + k), load16(s + k)));
+        for (int32_t k = 0; k < 64; k++) {
+            d[i + k] = Rule::byte(d[i + k], s[i + k]);
         }
     }
-    for (; i + 16 <= w; i += 16) {
-        store16(d + i, Rule::lanes(load16(d + i), load16(s + i)));
-    }
-#endif
     for (; i < w; i++) {
         d[i] = Rule::byte(d[i], s[i]);
     }

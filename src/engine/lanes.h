@@ -9,8 +9,9 @@
 // gain from it: SSE2 intrinsics stay 16 bytes wide in both copies.
 #if defined(__x86_64__)
 #define WIDE_LANES __attribute__((target_clones("avx2", "default")))
-// The same with a third copy for AVX-512's 64-byte lanes, for a loop bound by its instructions rather than by
-// memory (the multiply's word products), where the wider lanes bring it within reach of a copy.
+// The same with a third copy for AVX-512's 64-byte lanes, for the blend loops: where the processor copies fast,
+// the loops that read two streams and write one (and the multiply's word products) need the widest lanes to
+// stay within reach of a copy.
 #define WIDEST_LANES __attribute__((target_clones("arch=x86-64-v4", "avx2", "default")))
 #else
 #define WIDE_LANES
