@@ -27,6 +27,7 @@ libgtest-dev libgmock-dev libpng-dev
 openmpt123 xmp sox ffmpeg imagemagick
 xvfb xauth xdotool
 lintian desktop-file-utils appstream
+qemu-user-static
 "
 dev_packages="
 clang libclang-rt-14-dev
