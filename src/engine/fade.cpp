@@ -25,46 +25,25 @@ void remap_palette(uint8_t level)
     }
 }
 
-// Wipe rows: the band row and the mask row never overlap. With SSE2 a row is ten steps of four 16-pixel lanes;
-// one lane per step leaves the loop bound by its own overhead. The two modes differ only in whether a mask
-// value equal to the level is wiped.
+// Wipe rows: the band row and the mask row never overlap. The two modes differ only in whether a mask value equal
+// to the level is wiped.
 using WipeRowFn = void (*)(uint8_t* __restrict band_row, const uint8_t* __restrict mask_row, uint8_t level);
 
-#if defined(__SSE2__)
 static_assert(BAND_WIDTH % 64 == 0, "the wipe rows step by 64 pixels");
 
-// SSE2 compares only signed bytes; unsigned m <= l holds exactly where max(m, l) equals l, and m >= l where
-// min(m, l) equals l.
+// Plain bytes, so that each copy of the loop runs at its own lane width, as the blend loops do.
 template <bool WIPE_EQUAL>
-void wipe_row(uint8_t* __restrict band_row, const uint8_t* __restrict mask_row, uint8_t level)
+WIDEST_LANES void wipe_row(uint8_t* __restrict band_row, const uint8_t* __restrict mask_row, uint8_t level)
 {
-    const __m128i l = _mm_set1_epi8(static_cast<char>(level));
     for (int32_t c = 0; c < BAND_WIDTH; c += 64) {
         prefetch_ahead(band_row + c);
         prefetch_ahead(mask_row + c);
-        for (int32_t k = c; k < c + 64; k += 16) {
-            const __m128i m = load16(mask_row + k);
-            const __m128i pixels = load16(band_row + k);
-            if constexpr (WIPE_EQUAL) {
-                const __m128i cleared = _mm_cmpeq_epi8(_mm_min_epu8(m, l), l);  // m >= level
-                store16(band_row + k, _mm_andnot_si128(cleared, pixels));
-            } else {
-                const __m128i kept = _mm_cmpeq_epi8(_mm_max_epu8(m, l), l);  // m <= level
-                store16(band_row + k, _mm_and_si128(pixels, kept));
-            }
+        for (int32_t k = 0; k < 64; k++) {
+            const bool wiped = WIPE_EQUAL ? mask_row[c + k] >= level : mask_row[c + k] > level;
+            band_row[c + k] = wiped ? 0 : band_row[c + k];
         }
     }
 }
-#else
-template <bool WIPE_EQUAL>
-void wipe_row(uint8_t* __restrict band_row, const uint8_t* __restrict mask_row, uint8_t level)
-{
-    for (int32_t c = 0; c < BAND_WIDTH; c++) {
-        const bool wiped = WIPE_EQUAL ? mask_row[c] >= level : mask_row[c] > level;
-        band_row[c] &= wiped ? 0x00 : 0xFF;
-    }
-}
-#endif
 
 constexpr WipeRowFn wipe_row_above = wipe_row<false>;
 constexpr WipeRowFn wipe_row_at_or_above = wipe_row<true>;
