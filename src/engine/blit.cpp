@@ -80,9 +80,10 @@ struct InvertRule {
 using RowFn = void (*)(uint8_t* __restrict d, const uint8_t* __restrict s, int32_t w);
 
 // Plain bytes, so that each copy of the loop runs at its own lane width: with SSE2's 16-byte lanes alone, reading
-// both streams and writing one keeps these modes well behind a copy where the copy is fast.
+// both streams and writing one keeps these modes well behind a copy where the copy is fast. The loop is inlined
+// into each mode's own row loop below, which is cloned: clang clones no templates.
 template <typename Rule>
-WIDEST_LANES void blend_row(uint8_t* __restrict d, const uint8_t* __restrict s, int32_t w)
+[[gnu::always_inline]] inline void blend_bytes(uint8_t* __restrict d, const uint8_t* __restrict s, int32_t w)
 {
     int32_t i = 0;
     for (; i + 64 <= w; i += 64) {
@@ -95,6 +96,21 @@ WIDEST_LANES void blend_row(uint8_t* __restrict d, const uint8_t* __restrict s, 
     for (; i < w; i++) {
         d[i] = Rule::byte(d[i], s[i]);
     }
+}
+
+WIDEST_LANES void add_row(uint8_t* __restrict d, const uint8_t* __restrict s, int32_t w)
+{
+    blend_bytes<AddRule>(d, s, w);
+}
+
+WIDEST_LANES void xor_row(uint8_t* __restrict d, const uint8_t* __restrict s, int32_t w)
+{
+    blend_bytes<XorRule>(d, s, w);
+}
+
+WIDEST_LANES void invert_row(uint8_t* __restrict d, const uint8_t* __restrict s, int32_t w)
+{
+    blend_bytes<InvertRule>(d, s, w);
 }
 
 #if defined(__SSE2__)
@@ -169,7 +185,7 @@ void shade_row(uint8_t* __restrict d, const uint8_t* __restrict s, int32_t w)
 }
 
 constexpr RowFn row_loops[] = {
-    copy_row, blend_row<AddRule>, blend_row<XorRule>, multiply_row, shade_row, blend_row<InvertRule>,
+    copy_row, add_row, xor_row, multiply_row, shade_row, invert_row,
 };
 
 }  // namespace

@@ -31,9 +31,11 @@ using WipeRowFn = void (*)(uint8_t* __restrict band_row, const uint8_t* __restri
 
 static_assert(BAND_WIDTH % 64 == 0, "the wipe rows step by 64 pixels");
 
-// Plain bytes, so that each copy of the loop runs at its own lane width, as the blend loops do.
+// Plain bytes, so that each copy of the loop runs at its own lane width, as the blend loops do; inlined into the
+// two cloned row loops below, since clang clones no templates.
 template <bool WIPE_EQUAL>
-WIDEST_LANES void wipe_row(uint8_t* __restrict band_row, const uint8_t* __restrict mask_row, uint8_t level)
+[[gnu::always_inline]] inline void wipe_bytes(uint8_t* __restrict band_row, const uint8_t* __restrict mask_row,
+                                              uint8_t level)
 {
     for (int32_t c = 0; c < BAND_WIDTH; c += 64) {
         prefetch_ahead(band_row + c);
@@ -45,8 +47,16 @@ WIDEST_LANES void wipe_row(uint8_t* __restrict band_row, const uint8_t* __restri
     }
 }
 
-constexpr WipeRowFn wipe_row_above = wipe_row<false>;
-constexpr WipeRowFn wipe_row_at_or_above = wipe_row<true>;
+WIDEST_LANES void wipe_row_above(uint8_t* __restrict band_row, const uint8_t* __restrict mask_row, uint8_t level)
+{
+    wipe_bytes<false>(band_row, mask_row, level);
+}
+
+WIDEST_LANES void wipe_row_at_or_above(uint8_t* __restrict band_row, const uint8_t* __restrict mask_row,
+                                       uint8_t level)
+{
+    wipe_bytes<true>(band_row, mask_row, level);
+}
 
 // The mask is read as rows of 640 whatever the image's recorded width; the band steps by target_pitch.
 void wipe_band(WipeRowFn wipe_row, uint8_t level)
