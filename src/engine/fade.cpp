@@ -1,8 +1,6 @@
 // The two per-frame fade steps: pick the current record and its level, then remap the palette or wipe the band.
 #include "engine/fade.h"
 
-#include <algorithm>
-
 #include "common/geometry.h"
 #include "common/state.h"
 #include "engine/lanes.h"
