@@ -5,8 +5,8 @@ import loadModule from './openmpt_module.js';
 import { musicFile } from './options.js';
 import { reportPaused, reportPosition } from './status.js';
 
-// handed: the frames rendered so far in the chunks given to the program.
-const sound = { context: null, node: null, handed: 0 };
+// handed: the frames rendered so far in the chunks given to the program; gain, the viewer's volume.
+const sound = { context: null, node: null, gain: null, handed: 0 };
 
 // The program of the run that plays, which is handed the heard chunks and asked for the position in them.
 let program = null;
@@ -55,6 +55,35 @@ export async function prepareSound(module) {
   if ((await checked) === 0) throw new Error(`${musicFile} is not a module libopenmpt can play`);
   sound.context = context;
   sound.node = node;
+  sound.gain = new GainNode(context, { gain: volume.muted ? 0 : volume.level });
+  sound.gain.connect(context.destination);
+}
+
+// The viewer's volume, 0 to 1, and mute, kept for the next visit as the flashes are.
+const VOLUME_KEY = 'lumen_vessel.volume';
+const volume = { level: 1, muted: false };
+try {
+  const kept = JSON.parse(localStorage.getItem(VOLUME_KEY));
+  if (kept && Number.isFinite(kept.level)) {
+    volume.level = Math.min(1, Math.max(0, kept.level));
+    volume.muted = kept.muted === true;
+  }
+} catch {
+  // nothing kept, or nothing readable: full volume
+}
+
+export const currentVolume = () => ({ ...volume });
+
+export function setVolume(level, muted) {
+  volume.level = Math.min(1, Math.max(0, level));
+  volume.muted = muted;
+  // A short ramp: a step in the gain clicks.
+  sound.gain?.gain.setTargetAtTime(muted ? 0 : volume.level, sound.context.currentTime, 0.015);
+  try {
+    localStorage.setItem(VOLUME_KEY, JSON.stringify(volume));
+  } catch {
+    // the volume holds for this visit only
+  }
 }
 
 // Without sound: libopenmpt on the page's own thread, rendering what the clock says is due whenever the position
@@ -131,7 +160,7 @@ const heardMusic = {
   start(bytes) {
     if (!sound.node) return 1;
     sound.handed = 0;
-    sound.node.connect(sound.context.destination);
+    sound.node.connect(sound.gain);
     sound.node.port.postMessage({ cmd: 'play', bytes }, [bytes.buffer]);
     return 0;
   },
