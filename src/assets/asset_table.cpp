@@ -13,6 +13,7 @@ constexpr uint32_t FADE_MASK_PIXELS = BAND_WIDTH * BAND_HEIGHT;
 constexpr uint32_t MIX_MASK_PIXELS = 255 + (BAND_HEIGHT - 1) * 2 * BAND_WIDTH + BAND_WIDTH;
 static_assert(MIX_MASK_PIXELS == 511615);
 
+// clang-format off
 constexpr AssetEntry asset_table[ASSET_IMAGE_COUNT] = {
     // position  file            slot            at least (pixels)  at least (width, height)
     /*  1 */ {"junkn1.tga",   &junkn[0],      0,                   640, 250},
@@ -57,6 +58,7 @@ constexpr AssetEntry asset_table[ASSET_IMAGE_COUNT] = {
     /* 40 */ {"alien.tga",    &img_alien,     0,                     0,   0},
     /* 41 */ {"fade.tga",     &img_fade,      FADE_MASK_PIXELS,    640, 400},
 };
+// clang-format on
 
 // A picture drawn to its designed extent must also be one that start-up accepts.
 static constexpr bool extents_cover_readers()
