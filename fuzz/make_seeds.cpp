@@ -39,7 +39,8 @@ static std::vector<uint8_t> small_asset_set()
     std::vector<ArchiveFile> files = {{archive_key(COLTAB_NAME), gray(16, 16)}};
     for (int i = 0; i < ASSET_IMAGE_COUNT; i++) {
         std::vector<uint8_t> g = gray(5, 3);
-        files.push_back({archive_key(asset_table[i].file), i % 3 == 2 ? encode_tga_mapped(5, 3, g) : encode_tga_gray(5, 3, g)});
+        files.push_back(
+            {archive_key(asset_table[i].file), i % 3 == 2 ? encode_tga_mapped(5, 3, g) : encode_tga_gray(5, 3, g)});
     }
     return build_archive(files);
 }
@@ -115,7 +116,8 @@ int main(int argc, char** argv)
     std::vector<uint8_t> set = small_asset_set();
     write(dir / "archive" / "asset-set", set);
     write(dir / "archive" / "cut-short", std::vector<uint8_t>(set.begin() + 100, set.end()));
-    write(dir / "archive" / "two-entries", build_archive({{"COLTAB.DAT", {1, 2, 3}}, {"PIC1.TGA", encode_tga_gray(2, 2, gray(2, 2))}}));
+    write(dir / "archive" / "two-entries",
+          build_archive({{"COLTAB.DAT", {1, 2, 3}}, {"PIC1.TGA", encode_tga_gray(2, 2, gray(2, 2))}}));
     write(dir / "tga" / "mapped", encode_tga_mapped(4, 3, gray(4, 3)));
     write(dir / "tga" / "gray", encode_tga_gray(4, 3, gray(4, 3)));
     write(dir / "tga" / "true-colour", true_colour(4, 3));

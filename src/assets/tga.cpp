@@ -62,8 +62,7 @@ static bool decode_mapped(FILE* file, int64_t at, uint32_t width, uint32_t heigh
     return true;
 }
 
-static bool decode_direct(FILE* file, int64_t at, uint32_t width, uint32_t height, int bytes_per_pixel,
-                          Image* image)
+static bool decode_direct(FILE* file, int64_t at, uint32_t width, uint32_t height, int bytes_per_pixel, Image* image)
 {
     uint64_t row_bytes = static_cast<uint64_t>(width) * bytes_per_pixel;
     uint64_t count = row_bytes * height;
@@ -101,8 +100,7 @@ static std::string size_problem(uint32_t width, uint32_t height, int bytes_per_p
     }
     const uint64_t bytes = pixels * static_cast<uint64_t>(bytes_per_pixel);
     if (bytes > entry_bytes) {
-        return size + " need " + std::to_string(bytes) + " bytes, more than the entry's " +
-               std::to_string(entry_bytes);
+        return size + " need " + std::to_string(bytes) + " bytes, more than the entry's " + std::to_string(entry_bytes);
     }
     return "";
 }

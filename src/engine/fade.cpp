@@ -47,8 +47,8 @@ void fade_step()
     int32_t level = fade_level_at(record, elapsed);
     // Scaled, not capped: a cap would hold the climax's flashes at one level, each starting before the last fell.
     if (gentle_flashes && record.mode == FADE_PALETTE && level > FADE_NEUTRAL_LEVEL) {
-        level = FADE_NEUTRAL_LEVEL + (level - FADE_NEUTRAL_LEVEL) * (GENTLE_FLASH_LEVEL - FADE_NEUTRAL_LEVEL) /
-                                         (255 - FADE_NEUTRAL_LEVEL);
+        level = FADE_NEUTRAL_LEVEL +
+                (level - FADE_NEUTRAL_LEVEL) * (GENTLE_FLASH_LEVEL - FADE_NEUTRAL_LEVEL) / (255 - FADE_NEUTRAL_LEVEL);
     }
     fade_level = static_cast<uint8_t>(level);
     fade_mode = static_cast<uint8_t>(record.mode);

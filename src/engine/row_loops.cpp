@@ -203,15 +203,13 @@ LANE_COPIES void wipe_row_above(uint8_t* __restrict band_row, const uint8_t* __r
     wipe_bytes<false>(band_row, mask_row, level);
 }
 
-LANE_COPIES void wipe_row_at_or_above(uint8_t* __restrict band_row, const uint8_t* __restrict mask_row,
-                                      uint8_t level)
+LANE_COPIES void wipe_row_at_or_above(uint8_t* __restrict band_row, const uint8_t* __restrict mask_row, uint8_t level)
 {
     wipe_bytes<true>(band_row, mask_row, level);
 }
 
-LANE_COPIES void merge_band(uint8_t* __restrict out, const uint8_t* __restrict from_a,
-                            const uint8_t* __restrict from_b, const uint8_t* __restrict mask, int32_t mask_row_step,
-                            uint8_t limit)
+LANE_COPIES void merge_band(uint8_t* __restrict out, const uint8_t* __restrict from_a, const uint8_t* __restrict from_b,
+                            const uint8_t* __restrict mask, int32_t mask_row_step, uint8_t limit)
 {
     // Both layers and the band share target_pitch, so one offset addresses all three.
     const ptrdiff_t pitch = target_pitch;

@@ -59,9 +59,9 @@ TEST_P(WindowProcedure, FollowsItsEventTable)
     ASSERT_TRUE(create_main_window());
     ASSERT_TRUE(open_display());
     ASSERT_EQ(load_assets(surface_pitch), 1);
-    const auto& rows = GetParam() == WINDOW_RESIZABLE ? std::vector<Row>(std::begin(WINDOW_ROWS), std::end(WINDOW_ROWS))
-                                                      : std::vector<Row>(std::begin(FULL_SCREEN_ROWS),
-                                                                         std::end(FULL_SCREEN_ROWS));
+    const auto& rows = GetParam() == WINDOW_RESIZABLE
+                           ? std::vector<Row>(std::begin(WINDOW_ROWS), std::end(WINDOW_ROWS))
+                           : std::vector<Row>(std::begin(FULL_SCREEN_ROWS), std::end(FULL_SCREEN_ROWS));
     for (const Row& row : rows) {
         SCOPED_TRACE(::testing::PrintToString(row.event));
         headless_log.clear();

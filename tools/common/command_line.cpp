@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "common/version.h"
 #include "common/printable.h"
+#include "common/version.h"
 
 bool is_help_option(const std::string& arg)
 {

@@ -9,19 +9,19 @@ static std::vector<uint8_t> tga_header(int type, int width, int height, bool map
         throw std::invalid_argument("TGA sizes are 16-bit");
     }
     std::vector<uint8_t> h(18, 0);
-    h[1] = mapped ? 1 : 0;      // colour-map type
+    h[1] = mapped ? 1 : 0;  // colour-map type
     h[2] = static_cast<uint8_t>(type);
     if (mapped) {
-        h[5] = 0;               // map length 256, little-endian
+        h[5] = 0;  // map length 256, little-endian
         h[6] = 1;
-        h[7] = 24;              // bits per map entry
+        h[7] = 24;  // bits per map entry
     }
     h[12] = static_cast<uint8_t>(width);
     h[13] = static_cast<uint8_t>(width >> 8);
     h[14] = static_cast<uint8_t>(height);
     h[15] = static_cast<uint8_t>(height >> 8);
-    h[16] = 8;                  // bits per pixel
-    h[17] = 0;                  // origin bottom-left
+    h[16] = 8;  // bits per pixel
+    h[17] = 0;  // origin bottom-left
     return h;
 }
 

@@ -109,8 +109,7 @@ const option LONG_OPTIONS[] = {
 };
 
 // A whole decimal number from low to high; nothing else (no sign, no spaces, no trailing characters).
-bool parse_count(const char* name, const char* text, uint32_t low, uint32_t high, uint32_t* value,
-                 std::string* error)
+bool parse_count(const char* name, const char* text, uint32_t low, uint32_t high, uint32_t* value, std::string* error)
 {
     char* end = nullptr;
     errno = 0;
@@ -131,9 +130,8 @@ bool parse_tag(const char* text, std::vector<std::string>* tags, std::string* er
     const std::string tag = text;
     const size_t equals = tag.find('=');
     const bool named = equals != std::string::npos && equals > 0 &&
-                       std::all_of(tag.begin(), tag.begin() + static_cast<std::ptrdiff_t>(equals), [](unsigned char c) {
-                           return std::isalnum(c) != 0 || c == '_';
-                       });
+                       std::all_of(tag.begin(), tag.begin() + static_cast<std::ptrdiff_t>(equals),
+                                   [](unsigned char c) { return std::isalnum(c) != 0 || c == '_'; });
     if (!named) {
         *error = "--tag takes KEY=VALUE, KEY of letters, digits and '_', not '" + tag + "'";
         return false;

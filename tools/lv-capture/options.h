@@ -16,8 +16,8 @@ struct CaptureOptions {
     std::string video_path;
     uint32_t scale = 1;
     std::vector<std::string> tags;  // "KEY=VALUE" each, for the video file
-    std::string positions_path;  // replay instead of the module
-    bool gentle = false;  // the demo's gentle flashes
+    std::string positions_path;     // replay instead of the module
+    bool gentle = false;            // the demo's gentle flashes
     std::string flash_report_path;
     bool flash_check = false;  // exit 1 when a second breaks the flash rule
 };

@@ -67,8 +67,7 @@ static bool write_data(const std::string& dir, ModuleTempo tempo, std::string* e
     if (!output_allowed(dir + "/lv.dat", error) || !output_allowed(dir + "/lv.xm", error)) {
         return false;
     }
-    return write_files({{dir + "/lv.dat", make_lv_dat(make_assets())}, {dir + "/lv.xm", compose_module(tempo)}},
-                       error);
+    return write_files({{dir + "/lv.dat", make_lv_dat(make_assets())}, {dir + "/lv.xm", compose_module(tempo)}}, error);
 }
 
 static bool write_preview(const std::string& path, std::string* error)

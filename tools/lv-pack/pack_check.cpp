@@ -53,12 +53,12 @@ static bool check_picture(const std::string& path, const AssetEntry& asset)
     std::string problem = archive_lookup_problem(found);
     if (problem.empty()) {
         Image image = {};
-        problem = image_problem(path.c_str(), static_cast<int32_t>(found.offset), found.size, &image,
-                                asset.min_pixels);
+        problem = image_problem(path.c_str(), static_cast<int32_t>(found.offset), found.size, &image, asset.min_pixels);
         if (problem.empty() && image.kind == IMAGE_RGB) {
             // Start-up takes its bytes as 8-bit pixels three times as wide: noise on the screen.
-            problem = "true-colour (type 2), which the demo draws as noise: it needs a gray (type 3) or "
-                      "colour-mapped (type 1) picture of 8 bits a pixel";
+            problem =
+                "true-colour (type 2), which the demo draws as noise: it needs a gray (type 3) or "
+                "colour-mapped (type 1) picture of 8 bits a pixel";
         }
         if (problem.empty()) {
             problem = short_entry_problem(image, found.size);

@@ -63,9 +63,9 @@ bool entries_fit_or_complain(const std::string& path)
         if (offsets[i] + archive_sizes[i] > archive_data_size) {
             int64_t claimed = offsets.back() + archive_sizes[archive_count - 1];
             complain(path + ": not an archive of the demo's layout, or a damaged one: its " +
-                     std::to_string(archive_count) + " entries claim " + std::to_string(claimed) +
-                     " bytes, but only " + std::to_string(archive_data_size) + " lie in front of its directory " +
-                     "(entry " + std::to_string(i + 1) + ", " + printable_name(archive_names[i]) + ", runs past it)");
+                     std::to_string(archive_count) + " entries claim " + std::to_string(claimed) + " bytes, but only " +
+                     std::to_string(archive_data_size) + " lie in front of its directory " + "(entry " +
+                     std::to_string(i + 1) + ", " + printable_name(archive_names[i]) + ", runs past it)");
             return false;
         }
     }

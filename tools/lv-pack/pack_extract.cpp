@@ -145,8 +145,7 @@ static bool write_png(const std::string& archive, int index, const std::string& 
     } else if (image.width == 0 || image.height == 0) {
         complain(name + ": an empty picture: no PNG");
         ok = false;
-    } else if (!write_png_gray_ramp(png_path, image.width, image.height, image.pixels, image.width,
-                                    &problem)) {
+    } else if (!write_png_gray_ramp(png_path, image.width, image.height, image.pixels, image.width, &problem)) {
         complain(problem);
         ok = false;
     }
@@ -164,8 +163,8 @@ struct EntryOutputs {
 // Every entry's outputs, decided before anything is written. A name that is not a plain file name is skipped
 // (reported, status 1); an output that is the archive itself, one that two entries share, or one that is not a
 // regular file refuses the whole extraction.
-static bool plan_outputs(const ExtractRequest& request, const std::vector<int>& selected, std::vector<EntryOutputs>* plan,
-                         bool* skipped)
+static bool plan_outputs(const ExtractRequest& request, const std::vector<int>& selected,
+                         std::vector<EntryOutputs>* plan, bool* skipped)
 {
     const std::filesystem::path dir(request.dir);
     std::map<std::string, std::string> claimed;  // output file, the entry writing it

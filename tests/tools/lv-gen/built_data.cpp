@@ -44,8 +44,9 @@ std::vector<BuiltEntry> split_archive(const std::vector<uint8_t>& archive)
         if (offset + size > archive.size() - 1 - directory_size) {
             return {};
         }
-        entries.push_back({name, {archive.begin() + static_cast<ptrdiff_t>(offset),
-                                  archive.begin() + static_cast<ptrdiff_t>(offset + size)}});
+        entries.push_back({name,
+                           {archive.begin() + static_cast<ptrdiff_t>(offset),
+                            archive.begin() + static_cast<ptrdiff_t>(offset + size)}});
         offset += size;
     }
     return entries;

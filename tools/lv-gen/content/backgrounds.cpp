@@ -88,9 +88,9 @@ static void draw_tunnel(Canvas& c)
 // pic3: a chequered plain under a sun cut by widening bars. The plain is a square of checks seen from
 // low above that ends at the horizon, 65 rows under the sun's centre, while its farthest checks are still 16
 // pixels wide and 2 tall: sharp to its edge, with no band of checks finer than the pixels.
-constexpr double PLAIN_EDGE = 240;      // the row of the horizon
-constexpr double PLAIN_VANISH = 210;    // where the plain's lines would meet
-constexpr double PLAIN_EYE = 450;       // focal length 240 times the eye's height, in checks
+constexpr double PLAIN_EDGE = 240;    // the row of the horizon
+constexpr double PLAIN_VANISH = 210;  // where the plain's lines would meet
+constexpr double PLAIN_EYE = 450;     // focal length 240 times the eye's height, in checks
 static double chequer_floor(double px, double py)
 {
     // Whole pixel rows take one row of checks, so no row of the plain is a blend of two.
@@ -104,7 +104,7 @@ static double chequer_floor(double px, double py)
 static double striped_sun_sky(double px, double py)
 {
     double sky = std::fmax(0.02 + 0.42 * smoothstep(0, PLAIN_EDGE, py),
-                          0.8 * star(static_cast<int>(px), static_cast<int>(py), 0x53, 0.003));
+                           0.8 * star(static_cast<int>(px), static_cast<int>(py), 0x53, 0.003));
     double d = std::sqrt((px - 320) * (px - 320) + (py - 175) * (py - 175));
     if (d > 115) {
         return sky + 0.2 * det_exp(-(d - 115) / 30);
@@ -117,9 +117,8 @@ static double striped_sun_sky(double px, double py)
 
 static void draw_chequer_plain(Canvas& c)
 {
-    fill_with(c, 3, [](double px, double py) {
-        return py > PLAIN_EDGE ? chequer_floor(px, py) : striped_sun_sky(px, py);
-    });
+    fill_with(c, 3,
+              [](double px, double py) { return py > PLAIN_EDGE ? chequer_floor(px, py) : striped_sun_sky(px, py); });
 }
 
 // pic4: two sets of thin rings whose crossings make moire. Dark on the whole, because the scene adds
@@ -244,7 +243,8 @@ static double sea(double px, double py)
     double x = (px - 320) / rows;
     double n1 = value_noise(x * 2, z * 2, 0x78);
     double n2 = value_noise(x * 5, z * 5, 0x79);
-    double w = 0.5 * det_sin(2 * PI * (z / 0.55 + x * 0.25) + 5 * n1) + 0.3 * det_sin(2 * PI * (z / 0.23 - x / 0.4) + 3 * n2) +
+    double w = 0.5 * det_sin(2 * PI * (z / 0.55 + x * 0.25) + 5 * n1) +
+               0.3 * det_sin(2 * PI * (z / 0.23 - x / 0.4) + 3 * n2) +
                0.2 * det_sin(2 * PI * (z / 0.31 + x / 0.7) + 2 * n1);
     double crest = smoothstep(0.3, 0.9, w) * smoothstep(8, 60, rows);
     double column = det_exp(-std::fabs(px - 400) / (10 + 0.45 * rows));

@@ -39,8 +39,8 @@ static Canvas thumbnail(const GrayPicture& p, int* scale)
 
 static std::string label(const Asset& a, int scale)
 {
-    std::string s = a.file + " " + std::to_string(a.picture.width) + "x" + std::to_string(a.picture.height) +
-                    " type " + std::to_string(static_cast<int>(a.type));
+    std::string s = a.file + " " + std::to_string(a.picture.width) + "x" + std::to_string(a.picture.height) + " type " +
+                    std::to_string(static_cast<int>(a.type));
     if (scale < 0) {
         return s + " " + std::to_string(-scale) + ":1";
     }

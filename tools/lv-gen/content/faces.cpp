@@ -54,19 +54,19 @@ static double face_height(double u, double v, Expression ex)
         return 0;
     }
     double h = 0.75 * std::sqrt(1 - e);
-    h -= 0.14 * pair(u, v, EYE_U, 0.0, 0.16, 0.1);      // eye sockets
-    h += 0.06 * pair(u, v, EYE_U, -0.16, 0.19, 0.04);   // brows
-    h += 0.025 * pair(u, v, EYE_U, -0.075, 0.11, 0.02); // upper lid folds
-    h += 0.045 * pair(u, v, 0.42, 0.26, 0.14, 0.12);    // cheeks
+    h -= 0.14 * pair(u, v, EYE_U, 0.0, 0.16, 0.1);       // eye sockets
+    h += 0.06 * pair(u, v, EYE_U, -0.16, 0.19, 0.04);    // brows
+    h += 0.025 * pair(u, v, EYE_U, -0.075, 0.11, 0.02);  // upper lid folds
+    h += 0.045 * pair(u, v, 0.42, 0.26, 0.14, 0.12);     // cheeks
     double along = clamp01((v + 0.05) / 0.38);
     double bridge = (0.04 + 0.13 * along) * smoothstep(-0.12, 0.04, v);
-    h += bridge * bump(u, v, 0, 0.14, 0.06 + 0.02 * along, 0.2);  // nose
-    h += 0.08 * bump(u, v, 0, 0.33, 0.055, 0.04);       // nose tip
-    h += 0.04 * pair(u, v, 0.085, 0.35, 0.035, 0.03);   // nostril wings
-    h -= 0.015 * bump(u, v, 0, 0.47, 0.02, 0.05);       // groove above the lip
-    h += 0.05 * bump(u, v, 0, MOUTH_V - 0.035, 0.15, 0.022);                    // upper lip
+    h += bridge * bump(u, v, 0, 0.14, 0.06 + 0.02 * along, 0.2);                      // nose
+    h += 0.08 * bump(u, v, 0, 0.33, 0.055, 0.04);                                     // nose tip
+    h += 0.04 * pair(u, v, 0.085, 0.35, 0.035, 0.03);                                 // nostril wings
+    h -= 0.015 * bump(u, v, 0, 0.47, 0.02, 0.05);                                     // groove above the lip
+    h += 0.05 * bump(u, v, 0, MOUTH_V - 0.035, 0.15, 0.022);                          // upper lip
     h += 0.06 * bump(u, v, 0, MOUTH_V + (ex.mouth_open ? 0.09 : 0.04), 0.13, 0.028);  // lower lip
-    h += 0.05 * bump(u, v, 0, 0.86, 0.14, 0.07);        // chin
+    h += 0.05 * bump(u, v, 0, 0.86, 0.14, 0.07);                                      // chin
     double d = eye_distance(u, v);
     if (d < EYE_RADIUS) {
         h += (ex.eyes_open ? 0.6 : 0.75) * std::sqrt(EYE_RADIUS * EYE_RADIUS - d * d);
@@ -210,7 +210,8 @@ GrayPicture make_face(int frame)
     draw_panel(c, {362, 4, 270, 92, EYE_U, 0.0, 3.0}, ex);
     draw_panel(c, {362, 108, 270, 130, 0.0, MOUTH_V, 2.4}, ex);
     for (int k = 0; k < 4; k++) {
-        draw_panel(c, {362 + k * 68, 250, 64, 140, 0.0, 0.1, 0.25}, {k % 2 == 0 ? ex.eyes_open : !ex.eyes_open, ex.mouth_open});
+        draw_panel(c, {362 + k * 68, 250, 64, 140, 0.0, 0.1, 0.25},
+                   {k % 2 == 0 ? ex.eyes_open : !ex.eyes_open, ex.mouth_open});
     }
     // No stretch: the black film and its white holes fix the scale for both frames.
     draw_film_edge(c);

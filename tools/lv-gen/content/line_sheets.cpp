@@ -46,8 +46,8 @@ GrayPicture make_lines2()
 {
     Canvas c = make_canvas(740, 410);
     fill_with(c, 2, [](double px, double py) {
-        double f = det_sin(px / 70) * det_cos(py / 55) + 0.6 * det_sin((px + py) / 110) +
-                   0.4 * det_cos((px - 2 * py) / 90);
+        double f =
+            det_sin(px / 70) * det_cos(py / 55) + 0.6 * det_sin((px + py) / 110) + 0.4 * det_cos((px - 2 * py) / 90);
         double fx = det_cos(px / 70) * det_cos(py / 55) / 70 + 0.6 * det_cos((px + py) / 110) / 110 -
                     0.4 * det_sin((px - 2 * py) / 90) / 90;
         double fy = -det_sin(px / 70) * det_sin(py / 55) / 55 + 0.6 * det_cos((px + py) / 110) / 110 +

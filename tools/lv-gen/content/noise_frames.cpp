@@ -95,8 +95,8 @@ static double cube_icon(double x, double y)
         double ox, oy, ax, ay, bx, by, level;
     };
     const Face faces[] = {
-        {cx, cy - s / 2, ex, ey, -ex, ey, 0.92},       // top
-        {cx - ex / 2, cy + ey / 2, ex, ey, 0, -s, 0.55},  // left
+        {cx, cy - s / 2, ex, ey, -ex, ey, 0.92},           // top
+        {cx - ex / 2, cy + ey / 2, ex, ey, 0, -s, 0.55},   // left
         {cx + ex / 2, cy + ey / 2, -ex, ey, 0, -s, 0.25},  // right
     };
     for (const Face& f : faces) {

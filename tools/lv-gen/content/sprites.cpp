@@ -6,8 +6,8 @@
 
 // The vessel's outline, radius against row: Catmull-Rom through these points.
 static const double VESSEL_PROFILE[][2] = {
-    {36, 38}, {42, 40}, {50, 33}, {64, 26}, {90, 52}, {138, 88}, {178, 80},
-    {208, 55}, {222, 40}, {230, 48}, {238, 50}, {246, 50},
+    {36, 38},  {42, 40},  {50, 33},  {64, 26},  {90, 52},  {138, 88},
+    {178, 80}, {208, 55}, {222, 40}, {230, 48}, {238, 50}, {246, 50},
 };
 constexpr int PROFILE_POINTS = sizeof(VESSEL_PROFILE) / sizeof(VESSEL_PROFILE[0]);
 constexpr double VESSEL_TOP = 42;
@@ -26,7 +26,8 @@ static double vessel_radius(double y)
     double p1 = VESSEL_PROFILE[i][1];
     double p2 = VESSEL_PROFILE[i + 1][1];
     double p3 = VESSEL_PROFILE[i + 2][1];
-    return 0.5 * (2 * p1 + (p2 - p0) * t + (2 * p0 - 5 * p1 + 4 * p2 - p3) * t * t + (3 * p1 - p0 - 3 * p2 + p3) * t * t * t);
+    return 0.5 *
+           (2 * p1 + (p2 - p0) * t + (2 * p0 - 5 * p1 + 4 * p2 - p3) * t * t + (3 * p1 - p0 - 3 * p2 + p3) * t * t * t);
 }
 
 // int1: a turned vessel lit from the upper left, banded and patterned, with light rising from its mouth.
@@ -34,7 +35,8 @@ static double vessel_light(double dx, double py)
 {
     double glow = 0.22 * det_exp(-((dx * dx) / (2 * 40.0 * 40.0) + (py - 140) * (py - 140) / (2 * 90.0 * 90.0)));
     double spread = 20 + 0.5 * (VESSEL_TOP - py);  // the beam widens as it rises
-    double beam = py < VESSEL_TOP + 4 ? 0.9 * det_exp(-dx * dx / (2 * spread * spread)) * smoothstep(-10, VESSEL_TOP, py) : 0;
+    double beam =
+        py < VESSEL_TOP + 4 ? 0.9 * det_exp(-dx * dx / (2 * spread * spread)) * smoothstep(-10, VESSEL_TOP, py) : 0;
     return glow + beam;
 }
 
@@ -186,15 +188,8 @@ GrayPicture make_to_frame(int frame)
 // alien: a three-eyed dome creature in bevelled pixels on white. The scenes copy it or shade with
 // it; white shades nothing, so there only the creature darkens the picture.
 static const char* const ALIEN_CELLS[] = {
-    ".....###.....",
-    "...#######...",
-    "..#########..",
-    ".##o##o##o##.",
-    ".###########.",
-    "..#########..",
-    "..#.#.#.#.#..",
-    ".#..#.#.#..#.",
-    "#...#...#...#",
+    ".....###.....", "...#######...", "..#########..", ".##o##o##o##.", ".###########.",
+    "..#########..", "..#.#.#.#.#..", ".#..#.#.#..#.", "#...#...#...#",
 };
 constexpr int ALIEN_COLUMNS = 13;
 constexpr int ALIEN_ROWS = 9;
