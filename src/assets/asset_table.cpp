@@ -60,8 +60,10 @@ constexpr AssetEntry asset_table[ASSET_IMAGE_COUNT] = {
 };
 // clang-format on
 
+namespace {
+
 // A picture drawn to its designed extent must also be one that start-up accepts.
-static constexpr bool extents_cover_readers()
+constexpr bool extents_cover_readers()
 {
     for (const AssetEntry& asset : asset_table) {
         if (uint32_t{asset.min_width} * asset.min_height < asset.min_pixels) {
@@ -70,4 +72,6 @@ static constexpr bool extents_cover_readers()
     }
     return true;
 }
+
+}  // namespace
 static_assert(extents_cover_readers());

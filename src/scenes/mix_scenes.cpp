@@ -17,18 +17,24 @@ int32_t mix_a_threshold;
 int32_t mix_b_clock;
 int32_t mix_b_threshold;
 
-static constexpr SceneFn LAYER_SCENES[LAYER_SCENE_COUNT] = {
+namespace {
+
+constexpr SceneFn LAYER_SCENES[LAYER_SCENE_COUNT] = {
     layer_scene_0, layer_scene_1, layer_scene_2, layer_scene_3, layer_scene_4, layer_scene_5, layer_scene_6,
 };
+
+}  // namespace
 
 void draw_layer_scene(int32_t phase, int32_t delta, int32_t flags)
 {
     LAYER_SCENES[(flags & SCENE_SELECT_MASK) % LAYER_SCENE_COUNT](phase, delta, flags);
 }
 
+namespace {
+
 // Steps shared by both transitions before their merge: a start call resets only this transition's clock
 // and threshold, the clock moves on before anything is drawn, then the two layers are drawn off screen.
-static void begin_transition(int32_t phase, int32_t delta, int32_t flags, int32_t& clock, int32_t& threshold)
+void begin_transition(int32_t phase, int32_t delta, int32_t flags, int32_t& clock, int32_t& threshold)
 {
     if (phase == PHASE_START) {
         clock = 0;
@@ -43,6 +49,8 @@ static void begin_transition(int32_t phase, int32_t delta, int32_t flags, int32_
     draw_layer_scene(phase, delta, flags + 1);
     render_target = band;
 }
+
+}  // namespace
 
 void merge_layers(const uint8_t* mask, int32_t mask_row_step, int32_t threshold)
 {

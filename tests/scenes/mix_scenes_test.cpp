@@ -11,8 +11,10 @@
 
 using MixScenes = SceneTest;
 
+namespace {
+
 // Band pixels that differ from a plain per-pixel selection between the two layers.
-static int merge_mismatches(int32_t mask_start, int32_t mask_row_step, int32_t threshold)
+int merge_mismatches(int32_t mask_start, int32_t mask_row_step, int32_t threshold)
 {
     int mismatches = 0;
     for (int32_t y = 0; y < BAND_HEIGHT; ++y) {
@@ -24,6 +26,8 @@ static int merge_mismatches(int32_t mask_start, int32_t mask_row_step, int32_t t
     }
     return mismatches;
 }
+
+}  // namespace
 
 TEST_F(MixScenes, MergeMatchesAPlainSelectionAndKeepsOffTheGap)
 {

@@ -3,7 +3,9 @@
 
 #include <stdexcept>
 
-static std::vector<uint8_t> tga_header(int type, int width, int height, bool mapped)
+namespace {
+
+std::vector<uint8_t> tga_header(int type, int width, int height, bool mapped)
 {
     if (width < 0 || width > 65535 || height < 0 || height > 65535) {
         throw std::invalid_argument("TGA sizes are 16-bit");
@@ -25,8 +27,8 @@ static std::vector<uint8_t> tga_header(int type, int width, int height, bool map
     return h;
 }
 
-static void append_rows_bottom_up(std::vector<uint8_t>& out, int width, int height, const std::vector<uint8_t>& gray,
-                                  bool invert)
+void append_rows_bottom_up(std::vector<uint8_t>& out, int width, int height, const std::vector<uint8_t>& gray,
+                           bool invert)
 {
     if (gray.size() != static_cast<size_t>(width) * static_cast<size_t>(height)) {
         throw std::invalid_argument("pixel count does not match the size");
@@ -38,6 +40,8 @@ static void append_rows_bottom_up(std::vector<uint8_t>& out, int width, int heig
         }
     }
 }
+
+}  // namespace
 
 std::vector<uint8_t> encode_tga_gray(int width, int height, const std::vector<uint8_t>& gray)
 {

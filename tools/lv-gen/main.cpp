@@ -14,7 +14,9 @@
 #include "tools/lv-gen/content/contact_sheet.h"
 #include "tools/lv-gen/music/music.h"
 
-static const char USAGE[] =
+namespace {
+
+const char USAGE[] =
     "Usage: lv-gen [--fast-module] OUTDIR\n"
     "  or:  lv-gen --preview FILE.png\n"
     "Writes OUTDIR/lv.dat (the colour table and the 41 pictures) and OUTDIR/lv.xm\n"
@@ -31,12 +33,12 @@ static const char USAGE[] =
     "Exit status: 0 on success, 1 when a file can't be written, 2 for a bad command\n"
     "line.\n";
 
-static int usage_error(const std::string& message)
+int usage_error(const std::string& message)
 {
-    return usage_error("lv-gen", message);
+    return ::usage_error("lv-gen", message);
 }
 
-static bool ends_in_png(const std::string& name)
+bool ends_in_png(const std::string& name)
 {
     std::string extension = std::filesystem::path(name).extension().string();
     for (char& c : extension) {
@@ -46,7 +48,7 @@ static bool ends_in_png(const std::string& name)
 }
 
 // Known before the content is made: only a regular file or a new name is replaced.
-static bool output_allowed(const std::string& path, std::string* error)
+bool output_allowed(const std::string& path, std::string* error)
 {
     std::string why;
     if (!output_may_replace(path.c_str(), &why)) {
@@ -56,7 +58,7 @@ static bool output_allowed(const std::string& path, std::string* error)
     return true;
 }
 
-static bool write_data(const std::string& dir, ModuleTempo tempo, std::string* error)
+bool write_data(const std::string& dir, ModuleTempo tempo, std::string* error)
 {
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
@@ -70,7 +72,7 @@ static bool write_data(const std::string& dir, ModuleTempo tempo, std::string* e
     return write_files({{dir + "/lv.dat", make_lv_dat(make_assets())}, {dir + "/lv.xm", compose_module(tempo)}}, error);
 }
 
-static bool write_preview(const std::string& path, std::string* error)
+bool write_preview(const std::string& path, std::string* error)
 {
     if (!output_allowed(path, error)) {
         return false;
@@ -79,7 +81,7 @@ static bool write_preview(const std::string& path, std::string* error)
     return write_png_gray_ramp(path, sheet.width, sheet.height, sheet.pixels.data(), sheet.width, error);
 }
 
-static int run(int argc, char** argv)
+int run(int argc, char** argv)
 {
     std::vector<std::string> args(argv + 1, argv + argc);
     bool fast_module = false;
@@ -132,6 +134,8 @@ static int run(int argc, char** argv)
     }
     return 0;
 }
+
+}  // namespace
 
 int main(int argc, char** argv)
 {

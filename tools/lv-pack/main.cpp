@@ -5,7 +5,9 @@
 #include "tools/common/replace_file.h"
 #include "tools/lv-pack/lv_pack.h"
 
-static const char* const USAGE =
+namespace {
+
+const char* const USAGE =
     "Usage: lv-pack COMMAND [ARGS...]\n"
     "  or:  lv-pack --help | --version\n"
     "Archives in the layout of the demo's \"lv.dat\".\n"
@@ -21,7 +23,7 @@ static const char* const USAGE =
     "'lv-pack COMMAND --help' describes a command. Exit status: 0 success, 1 failure\n"
     "or problems found, 2 usage error.\n";
 
-static int run(int argc, char** argv)
+int run(int argc, char** argv)
 {
     if (argc < 2) {
         return usage_error("lv-pack", "no command given");
@@ -53,6 +55,8 @@ static int run(int argc, char** argv)
     const bool option = command[0] == '-' && command[1] != '\0';
     return usage_error("lv-pack", std::string(option ? "unknown option '" : "unknown command '") + command + "'");
 }
+
+}  // namespace
 
 int main(int argc, char** argv)
 {

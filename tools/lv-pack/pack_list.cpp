@@ -4,12 +4,16 @@
 #include "assets/archive.h"
 #include "tools/lv-pack/lv_pack.h"
 
-static const char* const USAGE =
+namespace {
+
+const char* const USAGE =
     "Usage: lv-pack list ARCHIVE\n"
     "Prints one line per directory entry: name, offset and size in bytes. A file\n"
     "that is not an archive (a directory that does not fit the file, or entries\n"
     "whose data runs past the start of the directory) is reported in one line\n"
     "instead, with exit status 1.\n";
+
+}  // namespace
 
 int pack_list(const Args& args)
 {

@@ -21,7 +21,9 @@ struct Expression {
     bool mouth_open;
 };
 
-static double bump(double u, double v, double cu, double cv, double su, double sv)
+namespace {
+
+double bump(double u, double v, double cu, double cv, double su, double sv)
 {
     double du = (u - cu) / su;
     double dv = (v - cv) / sv;
@@ -29,25 +31,25 @@ static double bump(double u, double v, double cu, double cv, double su, double s
 }
 
 // Features that come in pairs, mirrored about u = 0 without a crease on the centre line.
-static double pair(double u, double v, double cu, double cv, double su, double sv)
+double pair(double u, double v, double cu, double cv, double su, double sv)
 {
     return bump(u, v, cu, cv, su, sv) + bump(u, v, -cu, cv, su, sv);
 }
 
-static double head_extent(double u, double v)  // below 1 inside the head
+double head_extent(double u, double v)  // below 1 inside the head
 {
     double half = 1 - 0.14 * v;  // narrower towards the chin
     return (u / half) * (u / half) + v * v;
 }
 
-static double eye_distance(double u, double v)  // from the nearer eye's centre, in u units
+double eye_distance(double u, double v)  // from the nearer eye's centre, in u units
 {
     double du = std::fabs(u) - EYE_U;
     double dv = v * V_PER_U;
     return std::sqrt(du * du + dv * dv);
 }
 
-static double face_height(double u, double v, Expression ex)
+double face_height(double u, double v, Expression ex)
 {
     double e = head_extent(u, v);
     if (e >= 1) {
@@ -74,13 +76,13 @@ static double face_height(double u, double v, Expression ex)
     return h;
 }
 
-static bool in_open_mouth(double u, double v)
+bool in_open_mouth(double u, double v)
 {
     double w = u / 0.13;
     return w * w < 1 && std::fabs(v - (MOUTH_V + 0.025)) < 0.05 * std::sqrt(1 - w * w);
 }
 
-static double face_albedo(double u, double v, Expression ex)
+double face_albedo(double u, double v, Expression ex)
 {
     double hairline = -0.5 + 0.12 * det_cos(u * 3.2);
     if (v < hairline) {
@@ -114,7 +116,7 @@ static double face_albedo(double u, double v, Expression ex)
 }
 
 // Lambert and a little specular from the upper left; the background is a dim spotlight.
-static double face_shade(double u, double v, double pixel_u, Expression ex)
+double face_shade(double u, double v, double pixel_u, Expression ex)
 {
     double e = head_extent(u, v);
     double background = 0.05 + 0.2 * det_exp(-(u * u + v * v) * 0.8);
@@ -139,7 +141,7 @@ static double face_shade(double u, double v, double pixel_u, Expression ex)
 }
 
 // Neck and shoulders under the head, lit from the same side, in the shadow of the chin.
-static double bust_shade(double x, double y, double cx)
+double bust_shade(double x, double y, double cx)
 {
     double neck = (x - cx) / 52;
     double sx = (x - cx) / 210;
@@ -161,7 +163,7 @@ struct FacePanel {
     double zoom;     // panel pixels per portrait pixel
 };
 
-static void draw_panel(Canvas& c, const FacePanel& p, Expression ex)
+void draw_panel(Canvas& c, const FacePanel& p, Expression ex)
 {
     double pixel_u = 1 / (HEAD_HALF_WIDTH * p.zoom);
     double pixel_v = 1 / (HEAD_HALF_HEIGHT * p.zoom);
@@ -175,7 +177,7 @@ static void draw_panel(Canvas& c, const FacePanel& p, Expression ex)
 }
 
 // A film edge down the left: sprocket holes every 25 rows.
-static void draw_film_edge(Canvas& c)
+void draw_film_edge(Canvas& c)
 {
     for (int y = 0; y < c.height; y++) {
         for (int x = 0; x < 50; x++) {
@@ -187,6 +189,8 @@ static void draw_film_edge(Canvas& c)
         }
     }
 }
+
+}  // namespace
 
 GrayPicture make_face(int frame)
 {
