@@ -81,35 +81,46 @@ bool write_preview(const std::string& path, std::string* error)
     return write_png_gray_ramp(path, sheet.width, sheet.height, sheet.pixels.data(), sheet.width, error);
 }
 
+enum OptionId { OPT_FAST_MODULE = 1, OPT_PREVIEW };
+
+const option LONG_OPTIONS[] = {
+    {"fast-module", no_argument, nullptr, OPT_FAST_MODULE},
+    {"preview", required_argument, nullptr, OPT_PREVIEW},
+    {"help", no_argument, nullptr, OPTION_HELP},
+    {"version", no_argument, nullptr, OPTION_VERSION},
+    {nullptr, 0, nullptr, 0},
+};
+
 int run(int argc, char** argv)
 {
-    std::vector<std::string> args(argv + 1, argv + argc);
     bool fast_module = false;
     std::string preview;
-    std::string outdir;
-    for (size_t i = 0; i < args.size(); i++) {
-        const std::string& a = args[i];
-        if (is_help_option(a)) {
-            std::fputs(USAGE, stdout);
-            return 0;
-        } else if (is_version_option(a)) {
-            return print_version("lv-gen");
-        } else if (a == "--fast-module") {
+    const auto take = [&](int id, const char* value, std::string* error) {
+        if (id == OPT_FAST_MODULE) {
             fast_module = true;
-        } else if (a == "--preview" || a.starts_with("--preview=")) {
-            // "--preview FILE", or "--preview=FILE" as lv-capture's options take their values too
-            preview = a.size() > 9 ? a.substr(10) : i + 1 < args.size() ? args[++i] : "";
-            if (preview.empty()) {
-                return usage_error("--preview needs a file name");
-            }
-        } else if (a.size() > 1 && a[0] == '-') {
-            return usage_error("unknown option '" + a + "'");
-        } else if (!outdir.empty()) {
-            return usage_error("more than one output folder");
-        } else {
-            outdir = a;
+            return true;
         }
+        preview = value;
+        *error = "--preview needs a file name";
+        return !preview.empty();
+    };
+    std::vector<std::string> operands;
+    std::string error;
+    switch (read_command_line(argc, argv, "", LONG_OPTIONS, take, &operands, &error)) {
+    case ParseResult::HELP:
+        std::fputs(USAGE, stdout);
+        return 0;
+    case ParseResult::VERSION:
+        return print_version("lv-gen");
+    case ParseResult::FAILED:
+        return usage_error(error);
+    case ParseResult::RUN:
+        break;
     }
+    if (operands.size() > 1) {
+        return usage_error("more than one output folder");
+    }
+    const std::string outdir = operands.empty() ? "" : operands[0];
     if (preview.empty() == outdir.empty()) {
         return usage_error(preview.empty() ? "no output folder" : "--preview takes no output folder");
     }
@@ -120,7 +131,6 @@ int run(int argc, char** argv)
         return usage_error("--preview writes a PNG: give a file name ending in .png, not '" + preview + "'");
     }
     remove_replacements_on_signals();
-    std::string error;
     try {
         ModuleTempo tempo = fast_module ? ModuleTempo::FAST_TEST : ModuleTempo::DEMO;
         bool ok = preview.empty() ? write_data(outdir, tempo, &error) : write_preview(preview, &error);

@@ -72,13 +72,11 @@ bool check_picture(const std::string& path, const AssetEntry& asset)
 
 }  // namespace
 
-int pack_check(const Args& args)
+int pack_check(const Args& arguments)
 {
-    if (print_help_if_asked(args, USAGE)) {
-        return 0;
-    }
-    if (std::string problem = refused_argument(args); !problem.empty()) {
-        return command_usage_error("check", problem);
+    Args args;
+    if (const int status = read_operands("check", arguments, USAGE, &args); status != GO_ON) {
+        return status;
     }
     if (args.size() != 1) {
         return command_usage_error("check", "check needs exactly one archive");

@@ -140,13 +140,11 @@ bool write_archive(const std::string& out_path, const std::vector<Input>& inputs
 
 }  // namespace
 
-int pack_create(const Args& args)
+int pack_create(const Args& arguments)
 {
-    if (print_help_if_asked(args, USAGE)) {
-        return 0;
-    }
-    if (std::string problem = refused_argument(args); !problem.empty()) {
-        return command_usage_error("create", problem);
+    Args args;
+    if (const int status = read_operands("create", arguments, USAGE, &args); status != GO_ON) {
+        return status;
     }
     if (args.size() < 2) {
         return command_usage_error("create", "create needs an output and at least one file");

@@ -32,30 +32,11 @@ struct ExtractRequest {
     bool png = false;
 };
 
-// Empty when the options make sense, else the usage error.
-std::string parse(const Args& args, ExtractRequest* request)
-{
-    for (size_t i = 0; i < args.size(); i++) {
-        if (args[i] == "-C") {
-            if (++i == args.size()) {
-                return "-C needs a directory";
-            }
-            request->dir = args[i];
-        } else if (args[i] == "--png") {
-            request->png = true;
-        } else if (!args[i].empty() && args[i][0] == '-') {
-            return "unknown option '" + args[i] + "'";
-        } else if (request->archive.empty()) {
-            request->archive = args[i];
-        } else {
-            request->names.push_back(args[i]);
-        }
-    }
-    if (request->archive.empty()) {
-        return "extract needs an archive";
-    }
-    return request->dir.empty() ? "extract needs -C DIR" : "";
-}
+const option EXTRACT_OPTIONS[] = {
+    {"png", no_argument, nullptr, 'p'},
+    {"help", no_argument, nullptr, OPTION_HELP},
+    {nullptr, 0, nullptr, 0},
+};
 
 // The entries to write: the named ones, or all of them, in either case the first of any duplicate names.
 bool select_entries(const ExtractRequest& request, std::vector<int>* selected)
@@ -218,14 +199,28 @@ bool extract_entry(const ExtractRequest& request, FILE* archive, const EntryOutp
 
 int pack_extract(const Args& args)
 {
-    if (print_help_if_asked(args, USAGE)) {
-        return 0;
-    }
     ExtractRequest request;
-    std::string usage_problem = parse(args, &request);
-    if (!usage_problem.empty()) {
-        return command_usage_error("extract", usage_problem);
+    const auto take = [&](int id, const char* value, std::string*) {
+        if (id == 'C') {
+            request.dir = value;
+        } else {
+            request.png = true;
+        }
+        return true;
+    };
+    Args operands;
+    if (const int status = read_command("extract", args, USAGE, "C:", EXTRACT_OPTIONS, take, &operands);
+        status != GO_ON) {
+        return status;
     }
+    if (operands.empty()) {
+        return command_usage_error("extract", "extract needs an archive");
+    }
+    if (request.dir.empty()) {
+        return command_usage_error("extract", "extract needs -C DIR");
+    }
+    request.archive = operands[0];
+    request.names.assign(operands.begin() + 1, operands.end());
     if (!read_directory_or_complain(request.archive)) {
         return EXIT_PROBLEM;
     }

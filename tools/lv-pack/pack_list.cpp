@@ -15,13 +15,11 @@ const char* const USAGE =
 
 }  // namespace
 
-int pack_list(const Args& args)
+int pack_list(const Args& arguments)
 {
-    if (print_help_if_asked(args, USAGE)) {
-        return 0;
-    }
-    if (std::string problem = refused_argument(args); !problem.empty()) {
-        return command_usage_error("list", problem);
+    Args args;
+    if (const int status = read_operands("list", arguments, USAGE, &args); status != GO_ON) {
+        return status;
     }
     if (args.size() != 1) {
         return command_usage_error("list", "list needs exactly one archive");
