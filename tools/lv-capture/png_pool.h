@@ -20,7 +20,7 @@ constexpr uint32_t MAX_JOBS = 64;
 struct PngSlot {
     std::vector<uint8_t> pixels;  // the surface, SURFACE_WIDTH bytes a row
     uint8_t colours[768];
-    std::vector<uint8_t> png;     // the whole file once compressed
+    std::vector<uint8_t> png;  // the whole file once compressed
     bool done = false;
     bool failed = false;
 };

@@ -146,7 +146,8 @@ bool spawn_ffmpeg(const std::vector<std::string>& args, int stdin_fd, FfmpegRun*
         std::fclose(run->messages);
         run->messages = nullptr;
         if (result == ENOENT) {
-            *error = "--video needs ffmpeg, which is not installed or not on the PATH (on Debian: apt-get install ffmpeg)";
+            *error =
+                "--video needs ffmpeg, which is not installed or not on the PATH (on Debian: apt-get install ffmpeg)";
         } else if (result == ENOSYS) {
             // The WebAssembly build under Node starts no other program.
             *error = "--video needs the native lv-capture: this build can't start ffmpeg";
@@ -321,9 +322,11 @@ bool video_probe(const std::string& path, uint32_t fps, uint32_t scale, bool sou
                  const std::vector<std::string>& file_args, std::string* error)
 {
     std::vector<std::string> args = ffmpeg_command();
-    args.insert(args.end(), {"-f", "lavfi", "-i", "color=c=black:s=" + frame_size(scale) + ":r=" + std::to_string(fps)});
+    args.insert(args.end(),
+                {"-f", "lavfi", "-i", "color=c=black:s=" + frame_size(scale) + ":r=" + std::to_string(fps)});
     if (sound) {
-        args.insert(args.end(), {"-f", "lavfi", "-i", "anullsrc=r=" + std::to_string(MUSIC_RATE) + ":cl=stereo", "-map", "1:a"});
+        args.insert(args.end(),
+                    {"-f", "lavfi", "-i", "anullsrc=r=" + std::to_string(MUSIC_RATE) + ":cl=stereo", "-map", "1:a"});
     }
     args.insert(args.end(), {"-map", "0:v", "-t", "0.1"});
     add_colour(&args);
