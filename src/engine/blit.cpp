@@ -190,8 +190,13 @@ constexpr RowFn row_loops[] = {
 
 }  // namespace
 
+bool drawing_skipped;
+
 void blit(int32_t x, int32_t y, int32_t w, int32_t h, const Image* image, int32_t src_x, int32_t src_y, uint8_t mode)
 {
+    if (drawing_skipped) {
+        return;
+    }
     const int32_t width = image->width;
     const int32_t height = image->height;
     BlitRect r{x, y, w == -1 ? width : w, h == -1 ? height : h, src_x, src_y};

@@ -151,6 +151,23 @@ void music_pause(bool paused);
 // All sound ends at once; again is harmless.
 void music_stop();
 
+// ---- Seeking in the music -------------------------------------------------------------------------
+
+// A row of the music and where it starts: the frame (at MUSIC_RATE) from the start of play after which the
+// music reports it.
+struct RowStart {
+    uint32_t frame;
+    MusicPosition position;
+};
+
+// Every row in the order the module plays them once through from order 0, row 0, as a run without a seek hears
+// them: once `frames` have been rendered, the position is that of the last row starting before `frames` (the
+// first row's at 0). Made on the first call; null while there is no module to read it from.
+const RowStart* music_rows(uint32_t* count);
+// The music goes on from `ms` after its start, where a run without a seek would be, and is heard at once from
+// there: the position reported is that of `ms` from this call on, paused or not.
+void music_seek(uint32_t ms);
+
 // ---- Message box and process exit ------------------------------------------------------------
 
 // A box with one OK button over the window, when the host can show one; the text also goes to stderr.

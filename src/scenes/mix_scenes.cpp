@@ -7,6 +7,7 @@
 #include "common/geometry.h"
 #include "common/image.h"
 #include "common/state.h"
+#include "engine/blit.h"
 #include "engine/lanes.h"
 #include "engine/timeline.h"
 #include "engine/wave.h"
@@ -80,6 +81,9 @@ WIDE_LANES static void merge(uint8_t* __restrict out, const uint8_t* __restrict 
 
 void merge_layers(const uint8_t* mask, int32_t mask_row_step, int32_t threshold)
 {
+    if (drawing_skipped) {
+        return;
+    }
     // No mask byte exceeds 255, so any threshold from 255 up already sends every pixel to layer_b; clamping
     // keeps the comparison within bytes, which lets the compiler run the loop on vectors.
     merge(render_target, layer_a, layer_b, mask, mask_row_step, static_cast<uint8_t>(std::min(threshold, 255)));
