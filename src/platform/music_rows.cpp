@@ -61,27 +61,26 @@ bool module_read_rows(const char* path, std::vector<RowStart>* rows, std::string
     return true;
 }
 
-MusicPosition row_at(const RowStart* rows, uint32_t count, uint64_t frames)
+RowStart row_playing(const RowStart* rows, uint32_t count, uint64_t frames)
 {
     // The first row whose start is at or after `frames`: the one before it is playing.
     const RowStart* next =
         std::partition_point(rows, rows + count, [&](const RowStart& row) { return row.frame < frames; });
-    if (next == rows) {
-        return count == 0 ? MusicPosition{0, 0} : rows[0].position;
+    if (next != rows) {
+        return next[-1];
     }
-    return next[-1].position;
+    return count == 0 ? RowStart{0, {0, 0}} : rows[0];
+}
+
+MusicPosition row_at(const RowStart* rows, uint32_t count, uint64_t frames)
+{
+    return row_playing(rows, count, frames).position;
 }
 
 void module_seek_frame(openmpt_module* module, const RowStart* rows, uint32_t count, uint64_t frames)
 {
-    const RowStart* next =
-        std::partition_point(rows, rows + count, [&](const RowStart& row) { return row.frame < frames; });
-    uint64_t rendered = 0;
-    if (next == rows) {
-        module_rewind(module);
-    } else {
-        openmpt_module_set_position_order_row(module, next[-1].position.order, next[-1].position.row);
-        rendered = next[-1].frame;
-    }
+    const RowStart start = row_playing(rows, count, frames);
+    openmpt_module_set_position_order_row(module, start.position.order, start.position.row);
+    uint64_t rendered = start.frame;
     module_render_until(module, frames, &rendered, nullptr, nullptr);
 }

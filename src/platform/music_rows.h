@@ -14,7 +14,10 @@ struct openmpt_module;
 // be read.
 bool module_read_rows(const char* path, std::vector<RowStart>* rows, std::string* why);
 
-// The position reported once `frames` have been rendered from the start: the last row starting before it.
+// The row playing once `frames` have been rendered from the start: the last one starting before it (the first
+// before anything is rendered).
+RowStart row_playing(const RowStart* rows, uint32_t count, uint64_t frames);
+// Its position: the one reported then.
 MusicPosition row_at(const RowStart* rows, uint32_t count, uint64_t frames);
 
 // The module moved to `frames` of its play: to the start of the row playing there, then on through the rest of it, the

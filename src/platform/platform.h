@@ -104,6 +104,9 @@ int32_t display_pitch();
 // The back buffer's top-left pixel, to draw one frame into before the next present; null when it can't be had
 // (the surfaces are lost, or the host refused), and then nothing is drawn.
 uint8_t* display_back_buffer();
+// The visible surface's top-left pixel: the picture last presented (black before the first), rows display_pitch
+// apart; null while no display is open.
+const uint8_t* display_front_buffer();
 
 enum PresentResult : uint8_t {
     PRESENT_OK,       // the back buffer is on the screen through the palette; the old visible surface is the back buffer

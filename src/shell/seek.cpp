@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "common/geometry.h"
 #include "common/state.h"
 #include "engine/clock.h"
 #include "engine/frame.h"
@@ -61,6 +62,31 @@ std::string chapter_name(const TimelineEntry& entry)
     return "scene";
 }
 
+// The engine rewound and stepped through the frames of a run on the frame timer up to *ms, without their pictures,
+// reading the replay's clock; *ms held to the last frame. False while the music can't tell its rows.
+bool replay_to(uint32_t* ms)
+{
+    uint32_t count = 0;
+    const RowStart* rows = music_rows(&count);
+    const uint32_t end = demo_length_ms();
+    if (rows == nullptr || end == 0) {
+        return false;
+    }
+    // The last frame a run draws is the first on the frame timer to see the end order.
+    *ms = std::min(*ms, (end + FRAME_TIMER_MS - 1) / FRAME_TIMER_MS * FRAME_TIMER_MS);
+    engine_rewind();
+    scenes_reset();
+    read_milliseconds = replay_clock;
+    for (uint32_t t = 0; t < *ms; t += FRAME_TIMER_MS) {
+        const MusicPosition position = row_at(rows, count, frames_at(t));
+        music_order = position.order;
+        music_row = position.row;
+        replay_reading = t;
+        frame_advance();
+    }
+    return true;
+}
+
 }  // namespace
 
 uint32_t demo_length_ms()
@@ -82,28 +108,29 @@ uint32_t demo_time_ms()
 
 bool demo_seek(uint32_t ms)
 {
-    uint32_t count = 0;
-    const RowStart* rows = music_rows(&count);
-    const uint32_t end = demo_length_ms();
-    if (rows == nullptr || end == 0) {
-        return false;
-    }
-    // The last frame a run draws is the first on the frame timer to see the end order.
-    ms = std::min(ms, (end + FRAME_TIMER_MS - 1) / FRAME_TIMER_MS * FRAME_TIMER_MS);
-    engine_rewind();
-    scenes_reset();
     uint32_t (*const live_clock)() = read_milliseconds;
-    read_milliseconds = replay_clock;
-    for (uint32_t t = 0; t < ms; t += FRAME_TIMER_MS) {
-        const MusicPosition position = row_at(rows, count, frames_at(t));
-        music_order = position.order;
-        music_row = position.row;
-        replay_reading = t;
-        frame_advance();
+    if (!replay_to(&ms)) {
+        return false;
     }
     read_milliseconds = live_clock;
     demo_clock_set(clock_base + ms);
     music_seek(ms);
+    return true;
+}
+
+bool demo_poster(uint32_t ms, uint8_t* surface, PaletteEntry* entries)
+{
+    timeline_schedule = scene_schedule;
+    if (load_assets(SURFACE_WIDTH) == 0 || !replay_to(&ms)) {
+        return false;
+    }
+    // The frame a run draws at `ms`, with the position it reads there.
+    uint32_t count = 0;
+    const MusicPosition position = row_at(music_rows(&count), count, frames_at(ms));
+    music_order = position.order;
+    music_row = position.row;
+    replay_reading = ms;
+    frame_tick(surface, entries);
     return true;
 }
 

@@ -1,5 +1,6 @@
 // The music's rows as a seek reads them: where each starts, and a module moved to any frame of its play.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -33,6 +34,11 @@ struct Tempo {
     ModuleTempo tempo;
 };
 
+void PrintTo(const Tempo& tempo, std::ostream* out)
+{
+    *out << tempo.name;
+}
+
 const Tempo TEMPI[] = {{"Demo", ModuleTempo::DEMO}, {"FastTest", ModuleTempo::FAST_TEST}};
 
 struct MusicRows : ::testing::TestWithParam<Tempo> {
@@ -41,7 +47,8 @@ struct MusicRows : ::testing::TestWithParam<Tempo> {
 
     void SetUp() override
     {
-        path = written_module(GetParam().tempo, (std::string("lv-rows-") + GetParam().name + ".xm").c_str());
+        // ctest runs every case in a process of its own, at once: a file of each process's own.
+        path = written_module(GetParam().tempo, ("lv-rows-" + std::to_string(getpid()) + ".xm").c_str());
         std::string why;
         ASSERT_TRUE(module_read_rows(path.c_str(), &rows, &why)) << why;
         ASSERT_GT(rows.size(), 700u);
