@@ -59,8 +59,13 @@ bool clip_rect(BlitRect& r, int64_t width, int64_t height)
 
 }  // namespace
 
+bool drawing_skipped;
+
 void blit(int32_t x, int32_t y, int32_t w, int32_t h, const Image* image, int32_t src_x, int32_t src_y, uint8_t mode)
 {
+    if (drawing_skipped) {
+        return;
+    }
     const int32_t width = image->width;
     const int32_t height = image->height;
     BlitRect r{x, y, w == -1 ? width : w, h == -1 ? height : h, src_x, src_y};

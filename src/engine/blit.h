@@ -15,4 +15,7 @@ enum BlendMode : uint8_t {
 };
 
 // w or h of -1 stands for the image's own width or height. A mode above 5 draws nothing.
+// While set, no blit and no merge draws anything: a seek steps the frames through without their pictures.
+extern bool drawing_skipped;
+
 void blit(int32_t x, int32_t y, int32_t w, int32_t h, const Image* image, int32_t src_x, int32_t src_y, uint8_t mode);

@@ -104,6 +104,9 @@ int32_t display_pitch();
 // The back buffer's top-left pixel, to draw one frame into before the next present; null when it can't be had
 // (the surfaces are lost, or the host refused), and then nothing is drawn.
 uint8_t* display_back_buffer();
+// The visible surface's top-left pixel: the picture last presented (black before the first), rows display_pitch
+// apart; null while no display is open.
+const uint8_t* display_front_buffer();
 
 enum PresentResult : uint8_t {
     PRESENT_OK,  // the back buffer is on the screen through the palette; the old visible surface is the back buffer
@@ -150,6 +153,23 @@ MusicPosition music_position();
 void music_pause(bool paused);
 // All sound ends at once; again is harmless.
 void music_stop();
+
+// ---- Seeking in the music -------------------------------------------------------------------------
+
+// A row of the music and where it starts: the frame (at MUSIC_RATE) from the start of play after which the
+// music reports it.
+struct RowStart {
+    uint32_t frame;
+    MusicPosition position;
+};
+
+// Every row in the order the module plays them once through from order 0, row 0, as a run without a seek hears
+// them: once `frames` have been rendered, the position is that of the last row starting before `frames` (the
+// first row's at 0). Made on the first call; null while there is no module to read it from.
+const RowStart* music_rows(uint32_t* count);
+// The music goes on from `ms` after its start, where a run without a seek would be, and is heard at once from
+// there: the position reported is that of `ms` from this call on, paused or not.
+void music_seek(uint32_t ms);
 
 // ---- Message box and process exit ------------------------------------------------------------
 

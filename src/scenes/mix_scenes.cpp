@@ -6,6 +6,7 @@
 #include "common/geometry.h"
 #include "common/image.h"
 #include "common/state.h"
+#include "engine/blit.h"
 #include "engine/row_loops.h"
 #include "engine/timeline.h"
 #include "engine/wave.h"
@@ -54,6 +55,9 @@ void begin_transition(int32_t phase, int32_t delta, int32_t flags, int32_t& cloc
 
 void merge_layers(const uint8_t* mask, int32_t mask_row_step, int32_t threshold)
 {
+    if (drawing_skipped) {
+        return;
+    }
     // No mask byte exceeds 255, so any threshold from 255 up already sends every pixel to layer_b; clamping
     // keeps the comparison within bytes, which lets the compiler run the loop on vectors.
     merge_rows(render_target, layer_a, layer_b, mask, mask_row_step, static_cast<uint8_t>(std::min(threshold, 255)));

@@ -57,4 +57,24 @@ TEST(HeardPosition, IsThePositionOfWhatLeftTheRendererOneDeviceBufferAgo)
     }
 }
 
+// After a seek the renderer goes on from the position sought, while the device still plays what it had.
+TEST(HeardPosition, AfterARestartIsTheStartUntilTheNewSoundIsHeard)
+{
+    heard_reset();
+    for (uint32_t k = 0; k < 20; k++) {
+        heard_publish(128, after_chunk(k + 1));
+    }
+    const MusicPosition sought{7, 33};
+    heard_restart(sought);
+    EXPECT_EQ(heard_position(512), sought) << "nothing rendered since";
+    for (uint32_t k = 0; k < 4; k++) {
+        heard_publish(128, {7, 34});
+        EXPECT_EQ(heard_position(512), sought) << "the new sound still on its way";
+    }
+    heard_publish(128, {7, 35});
+    EXPECT_EQ(heard_position(512), (MusicPosition{7, 34}));
+    heard_reset();
+    EXPECT_EQ(heard_position(512), (MusicPosition{0, 0}));
+}
+
 }  // namespace

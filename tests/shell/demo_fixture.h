@@ -29,6 +29,9 @@ void record_presented(Presented* presented);
 // so the program runs every case, by hand as under ctest.
 struct DemoTest : ::testing::Test {
     std::string folder;
+    // Every picture at its designed extent, as lv-gen draws them: each layer scene's background then covers the
+    // band, so no pixel of a frame is left from an earlier one.
+    bool pictures_at_full_extent = false;
 
     void SetUp() override;
     void TearDown() override;

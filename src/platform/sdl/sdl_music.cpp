@@ -2,10 +2,12 @@
 // Without one, the main thread renders what the clock says is due whenever the position is asked for.
 #include <atomic>
 #include <string>
+#include <vector>
 
 #include "platform/backend.h"
 #include "platform/heard_position.h"
 #include "platform/module_player.h"
+#include "platform/music_rows.h"
 #include "platform/sdl/sdl_internal.h"
 
 namespace {
@@ -17,6 +19,8 @@ SDL_AudioDeviceID device;
 uint32_t latency_frames;
 openmpt_module* module;
 std::atomic<bool> playing;
+std::string module_path;
+std::vector<RowStart> rows;  // read on the first call of music_rows
 
 // Silent play: the clock's reading at the start (moved on by every pause), and the frames rendered since.
 bool silent;
@@ -87,6 +91,7 @@ MusicStart music_start(const char* path, MusicOutput output, HostReason* reason)
         return MUSIC_NO_MODULE;
     }
     module_rewind(module);
+    module_path = path;
     silent = output == MUSIC_SILENT;
     paused = false;
     if (silent) {
@@ -144,4 +149,53 @@ void music_stop()
     heard_reset();
     module_close(module);
     module = nullptr;
+    rows.clear();
+}
+
+const RowStart* music_rows(uint32_t* count)
+{
+    *count = 0;
+    if (module == nullptr) {
+        return nullptr;
+    }
+    if (rows.empty()) {
+        std::string why;
+        if (!module_read_rows(module_path.c_str(), &rows, &why)) {
+            return nullptr;
+        }
+    }
+    *count = static_cast<uint32_t>(rows.size());
+    return rows.data();
+}
+
+// A second copy of the module is made ready on this thread and takes the first one's place between two of the
+// audio thread's callbacks, with the device locked, so the audio thread never sees a module half moved.
+void music_seek(uint32_t ms)
+{
+    uint32_t count = 0;
+    const RowStart* row_list = music_rows(&count);
+    if (row_list == nullptr) {
+        return;
+    }
+    std::string why;
+    openmpt_module* moved = module_open(module_path.c_str(), &why);
+    if (moved == nullptr) {
+        return;
+    }
+    const uint64_t frames = uint64_t{ms} * MUSIC_RATE / 1000;
+    module_seek_frame(moved, row_list, count, frames);
+    openmpt_module* old = module;
+    if (silent) {
+        module = moved;
+        silent_frames = frames;
+        silent_start_ms = (paused ? paused_at_ms : SDL_GetTicks64()) - ms;
+    } else {
+        SDL_LockAudioDevice(device);
+        module = moved;
+        // What is still on its way to the listener is from before the seek: until the new sound is heard, the
+        // position heard is the one sought.
+        heard_restart(row_at(row_list, count, frames));
+        SDL_UnlockAudioDevice(device);
+    }
+    module_close(old);
 }

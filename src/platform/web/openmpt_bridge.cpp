@@ -37,6 +37,10 @@ EM_JS(int32_t, js_ctl_set_integer, (int32_t module, const char* name, int32_t va
     return result;
 });
 
+EM_JS(int32_t, js_set_render_param, (int32_t module, int32_t param, int32_t value), {
+    return Module.openmpt._openmpt_module_set_render_param(module, param, value);
+});
+
 EM_JS(double, js_set_position_order_row, (int32_t module, int32_t order, int32_t row), {
     return Module.openmpt._openmpt_module_set_position_order_row(module, order, row);
 });
@@ -101,6 +105,11 @@ int openmpt_module_set_repeat_count(openmpt_module* module, int32_t repeat_count
 int openmpt_module_ctl_set_integer(openmpt_module* module, const char* ctl, int64_t value)
 {
     return js_ctl_set_integer(handle(module), ctl, static_cast<int32_t>(value));
+}
+
+int openmpt_module_set_render_param(openmpt_module* module, int param, int32_t value)
+{
+    return js_set_render_param(handle(module), param, value);
 }
 
 double openmpt_module_set_position_order_row(openmpt_module* module, int32_t order, int32_t row)

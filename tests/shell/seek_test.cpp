@@ -1,0 +1,120 @@
+// Seeking through the real shell on the headless backend: after a jump from any moment to any other, the frames are
+// those of a run that played to that moment without one.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "common/geometry.h"
+#include "engine/frame.h"
+#include "platform/headless/headless.h"
+#include "platform/music_rows.h"
+#include "scenes/scene_schedule.h"
+#include "shell/display.h"
+#include "shell/seek.h"
+#include "shell/startup.h"
+#include "tests/shell/demo_fixture.h"
+
+namespace {
+
+// Each presented frame as its pixels' and palette's digest.
+struct Played {
+    std::vector<uint64_t> frames;
+    uint32_t seek_at = UINT32_MAX;  // the frame event whose clock the seek happens at
+    uint32_t seek_to = 0;
+    MusicPosition heard_after_seek{-1, -1};
+};
+
+uint64_t digest(const uint8_t* bytes, size_t size, uint64_t hash)
+{
+    for (size_t i = 0; i < size; i++) {
+        hash = (hash ^ bytes[i]) * 0x100000001B3u;
+    }
+    return hash;
+}
+
+void keep_frame(void* context, const uint8_t* surface, int32_t pitch, const PaletteEntry* palette)
+{
+    uint64_t hash = 0xCBF29CE484222325u;
+    for (int32_t row = 0; row < SURFACE_HEIGHT; row++) {
+        hash = digest(surface + row * pitch, SURFACE_WIDTH, hash);
+    }
+    hash = digest(reinterpret_cast<const uint8_t*>(palette), PALETTE_SIZE * sizeof(PaletteEntry), hash);
+    static_cast<Played*>(context)->frames.push_back(hash);
+}
+
+void seek_at_frame(void* context, uint32_t index)
+{
+    auto* run = static_cast<Played*>(context);
+    if (index == run->seek_at) {
+        ASSERT_TRUE(demo_seek(run->seek_to));
+        run->heard_after_seek = music_position();
+    }
+}
+
+struct SeekCase {
+    const char* name;
+    double from_share;  // of the demo's length, where the seek happens
+    double to_share;    // where it goes; 1 for the very end
+};
+
+const SeekCase SEEK_CASES[] = {
+    {"ForwardFromTheStart", 0.0, 0.5},
+    {"BackwardToTheStart", 0.6, 0.0},
+    {"BackwardIntoTheFirstSweep", 0.8, 0.05},
+    {"IntoADissolve", 0.1, 0.3},
+    {"IntoTheFlashesOfOrderThree", 0.05, 0.33},
+    {"IntoTheFinale", 0.2, 0.93},
+    {"ToTheVeryEnd", 0.4, 1.0},
+    {"ToWhereItIs", 0.45, 0.45},
+};
+
+void PrintTo(const SeekCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+struct SeekRule : DemoTest, ::testing::WithParamInterface<SeekCase> {
+    void play(Played* run)
+    {
+        SetUp();
+        pictures_at_full_extent = true;
+        enter_data_folder(true, true);
+        headless_script.keep_log = false;
+        headless_script.module_positions = true;
+        headless_script.present = keep_frame;
+        headless_script.present_context = run;
+        headless_script.frame = seek_at_frame;
+        headless_script.frame_context = run;
+        EXPECT_EQ(demo_main(), 0);
+    }
+};
+
+TEST_P(SeekRule, FramesAfterTheSeekAreThoseOfARunWithoutOne)
+{
+    const SeekCase& c = GetParam();
+    Played plain;
+    play(&plain);
+    const auto frames = static_cast<uint32_t>(plain.frames.size());
+    ASSERT_GT(frames, 100u);
+    // Frame i is drawn at i * 10 ms; the last one drawn is the end's last.
+    const auto from = static_cast<uint32_t>(c.from_share * (frames - 1));
+    const auto to = static_cast<uint32_t>(c.to_share * (frames - 1));
+    Played seeking;
+    seeking.seek_at = from;
+    seeking.seek_to = to * FRAME_TIMER_MS;
+    play(&seeking);
+    ASSERT_EQ(seeking.frames.size(), from + (frames - to)) << "the run goes on to the end from the moment sought";
+    for (uint32_t i = 0; i < from; i++) {
+        ASSERT_EQ(seeking.frames[i], plain.frames[i]) << "frame " << i << ", before the seek";
+    }
+    for (uint32_t i = 0; from + i < seeking.frames.size(); i++) {
+        ASSERT_EQ(seeking.frames[from + i], plain.frames[to + i]) << "frame " << i << " after the seek to frame " << to;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shell, SeekRule, ::testing::ValuesIn(SEEK_CASES),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
