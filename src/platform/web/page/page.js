@@ -6,9 +6,9 @@ import { controlsFor, controlsGone, listen } from './controls.js';
 import { compileProgram, fetchAll } from './download.js';
 import { musicFile, startAsked } from './options.js';
 import { requestFullScreen, seekTo, length } from './player.js';
-import { startRun } from './run.js';
+import { drawPoster, prepareRun, startRun } from './run.js';
 import { prepareScreen } from './screen.js';
-import { hasSound, NoSound, prepareQuiet, prepareSound, resumeSound } from './sound.js';
+import { hasSound, NoSound, prepareOpenmpt, prepareSound, resumeSound } from './sound.js';
 import * as startScreen from './start-screen.js';
 import { currentState, reportSilent, reportState } from './status.js';
 
@@ -26,8 +26,12 @@ function startWhereAsked() {
 
 function ended(failure) {
   controlsGone();
-  if (failure === null) startScreen.showEnd();
-  else startScreen.fail(failure);
+  if (failure === null) {
+    startScreen.showEnd();
+    prepareRun({ wasm, data });
+  } else {
+    startScreen.fail(failure);
+  }
 }
 
 // The user's gesture: sound may start, and full screen may be asked for.
@@ -39,10 +43,16 @@ function begin(byTouch) {
   resumeSound();
   requestFullScreen();
   const args = [...(hasSound() ? [] : ['--no-sound']), ...(startScreen.gentleBox.checked ? ['--gentle'] : [])];
-  startRun({ wasm, data, args }, ended).then(() => {
+  startRun({ wasm, data }, args, ended).then(() => {
     controlsFor(byTouch);
     startWhereAsked();
   }).catch(startScreen.fail);
+}
+
+// The poster: the moment a link asks for, else the demo's own title card; gentle if the choice is.
+async function showPoster() {
+  const pixels = await drawPoster({ wasm, data }, startAsked, startScreen.gentleBox.checked);
+  if (pixels !== null) startScreen.showPoster(pixels);
 }
 
 // The info file gives the start screen its credits; without it the start screen has none.
@@ -70,16 +80,19 @@ async function main() {
     await prepareSound(xm.slice());
   } catch (error) {
     if (!(error instanceof NoSound)) throw error;
-    await prepareQuiet(xm.slice());
     reportSilent();
     startScreen.offerSilence(error.message);
   }
+  await prepareOpenmpt(xm.slice());
   wasm = await compiled;
   await screenReady;
   await credits;
+  await showPoster();
+  startScreen.gentleBox.addEventListener('change', () => showPoster().catch(startScreen.fail));
   reportState('ready');
   startScreen.showStart(() => begin(startScreen.byTouch()));
   listen(begin);
+  prepareRun({ wasm, data });
 }
 
 main().catch(startScreen.fail);

@@ -3,7 +3,7 @@
 // program; the rest are the page's.
 import { currentRun } from './run.js';
 import { currentVolume, hasSound, setVolume } from './sound.js';
-import { linkTo, formatMoment } from './options.js';
+import { linkTo } from './options.js';
 import { isPaused, reportVolume } from './status.js';
 
 export function togglePause() {
@@ -23,7 +23,7 @@ export const length = () => currentRun()?.length?.() ?? null;
 
 export function seekTo(ms) {
   const run = currentRun();
-  if (run === null || !run.seekTo) return;
+  if (run === null || !run.length?.()) return;
   run.seekTo(Math.max(0, Math.min(ms, run.length() - 1)));
 }
 
@@ -116,7 +116,10 @@ export function saveFrame() {
   const run = currentRun();
   const png = run?.framePng?.();
   if (!png) return '';
-  const name = `lumen_vessel-${formatMoment(now()).replace('.', '_')}.png`;
+  const ms = now();
+  const minutes = String(Math.floor(ms / 60000)).padStart(2, '0');
+  const seconds = ((ms % 60000) / 1000).toFixed(3).padStart(6, '0');
+  const name = `lumen_vessel-${minutes}m${seconds}s.png`;
   const link = document.createElement('a');
   link.href = URL.createObjectURL(new Blob([png], { type: 'image/png' }));
   link.download = name;

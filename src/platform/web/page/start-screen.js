@@ -1,6 +1,7 @@
 // The page's panels over the picture: loading with its progress bar, the start screen with the warning and the
 // gentle choice, and the end screen, which also says what went wrong.
 import { flashesAsked } from './options.js';
+import { HEIGHT, WIDTH } from './picture.js';
 import { reportError, reportGentle, reportState } from './status.js';
 
 const panels = {
@@ -169,8 +170,10 @@ export function showCredits(nfo) {
 }
 
 // A frame of the demo on the start screen, as its program drew it: RGBA at the picture's size.
-export function showPoster(rgba, width, height) {
+export function showPoster(rgba) {
   const poster = document.getElementById('poster');
-  poster.getContext('2d').putImageData(new ImageData(new Uint8ClampedArray(rgba), width, height), 0, 0);
+  poster.width = WIDTH;
+  poster.height = HEIGHT;
+  poster.getContext('2d').putImageData(new ImageData(new Uint8ClampedArray(rgba.buffer), WIDTH, HEIGHT), 0, 0);
   poster.hidden = false;
 }
