@@ -5,6 +5,7 @@
 #include "engine/clock.h"
 #include "engine/timeline.h"
 #include "scenes/scene_schedule.h"
+#include "shell/controls.h"
 #include "shell/display.h"
 #include "shell/pause.h"
 #include "shell/position_log.h"
@@ -44,6 +45,7 @@ void shell_reset()
     free_layers();
     unload_assets();
     pause_reset();
+    controls_reset();
     position_log_path = nullptr;
     main_window_mode = WINDOW_FULL_SCREEN;
     main_window_pausable = false;
@@ -66,6 +68,7 @@ bool demo_start()
         position_log_discard();
         return false;
     }
+    controls_start();
     return true;
 }
 

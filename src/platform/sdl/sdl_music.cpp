@@ -19,6 +19,7 @@ SDL_AudioDeviceID device;
 uint32_t latency_frames;
 openmpt_module* module;
 std::atomic<bool> playing;
+std::atomic<int32_t> volume{100};  // percent, read by the audio thread at each chunk
 std::string module_path;
 std::vector<RowStart> rows;  // read on the first call of music_rows
 
@@ -48,6 +49,12 @@ void render(void* /*unused*/, Uint8* stream, int length)
         const int n = frames < CHUNK_FRAMES ? frames : CHUNK_FRAMES;
         module_render(module, MUSIC_RATE, static_cast<size_t>(n), out);
         heard_publish(static_cast<uint32_t>(n), module_position(module));
+        const int32_t percent = volume.load(std::memory_order_relaxed);
+        if (percent != 100) {
+            for (int i = 0; i < 2 * n; i++) {
+                out[i] = static_cast<int16_t>(out[i] * percent / 100);
+            }
+        }
         out += 2 * n;
         frames -= n;
     }
@@ -198,4 +205,10 @@ void music_seek(uint32_t ms)
         SDL_UnlockAudioDevice(device);
     }
     module_close(old);
+}
+
+// Silent, nothing is heard whatever the volume.
+void music_volume(int32_t percent)
+{
+    volume.store(percent, std::memory_order_relaxed);
 }

@@ -49,6 +49,21 @@ KeyPress demo_key(const SDL_Keysym& key)
     case SDLK_F11:
         press.key = KEY_F11;
         break;
+    case SDLK_LEFT:
+        press.key = KEY_LEFT;
+        break;
+    case SDLK_RIGHT:
+        press.key = KEY_RIGHT;
+        break;
+    case SDLK_HOME:
+        press.key = KEY_HOME;
+        break;
+    case SDLK_m:
+        press.key = KEY_M;
+        break;
+    case SDLK_F12:
+        press.key = KEY_F12;
+        break;
     default:
         break;
     }
