@@ -29,7 +29,9 @@ EM_JS(void, page_music_seek, (uint32_t ms, int32_t order, int32_t row, uint32_t 
     Module.page.musicSeek(ms, order, row, skip);
 });
 // The page's own controls may set the loudness too; the program's is the command line's.
-EM_JS(void, page_music_volume, (int32_t percent), { Module.page.musicVolume?.(percent); });
+EM_JS(void, page_music_volume, (int32_t percent), {
+    if (Module.page.musicVolume) Module.page.musicVolume(percent);
+});
 // Whether the page handed the program a libopenmpt of its own thread (Module.openmpt), which reads the rows.
 EM_JS(int32_t, page_has_openmpt, (), { return Module.openmpt ? 1 : 0; });
 // clang-format on
