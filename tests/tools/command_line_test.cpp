@@ -140,6 +140,18 @@ const BadCommandLine BAD_COMMAND_LINES[] = {
     {"lv-capture", {"--force=yes", "--png", "p"}, "option '--force' takes no value", "lv-capture"},
     {"lv-capture", {"--fps"}, "option '--fps' needs a value", "lv-capture"},
     {"lv-capture", {"stray"}, "unexpected argument 'stray'", "lv-capture"},
+    {"lv-capture", {"--start", "-1"}, "--start takes seconds, such as 60 or 12.5, not '-1'", "lv-capture"},
+    {"lv-capture", {"--end=1.0001"}, "--end takes seconds, such as 60 or 12.5, not '1.0001'", "lv-capture"},
+    {"lv-capture", {"--start", "5", "--end", "4"}, "--end must come after --start by a frame at least (at 50 fps)",
+     "lv-capture"},
+    {"lv-capture", {"--start", "5.001", "--end", "5.02"},
+     "--end must come after --start by a frame at least (at 50 fps)", "lv-capture"},
+    {"lv-capture", {"--end", "0"}, "--end must come after --start by a frame at least (at 50 fps)", "lv-capture"},
+    {"lv-capture", {"--start", "1", "--positions", "log"},
+     "--start and --end cut the demo's own frames, not a --positions replay's", "lv-capture"},
+    {"lv-capture", {"--end", "3", "--flash-report", "r.txt"},
+     "--flash-report and --flash-check analyse the whole demo, not a section of it", "lv-capture"},
+    {"lv-capture", {"--start"}, "option '--start' needs a value", "lv-capture"},
 };
 
 TEST(ToolCommandLine, ABadCommandLineIsOneLineAndAPointerToTheHelp)

@@ -42,7 +42,10 @@ struct Capture {
     uint32_t module_frames = 0;   // the module's whole length in frames, margin included; 0 when not bounded
     double module_seconds = 0;
     uint32_t frames = 0;          // presented so far
-    uint64_t audio_frames = 0;
+    // The section written: frames first_frame to end_frame exclusive, and the samples of their time.
+    uint32_t first_frame = 0;
+    uint32_t end_frame = UINT32_MAX;
+    uint64_t audio_frames = 0;  // rendered so far, those before the section included
     CaptureOutputs outputs;
     bool analysing = false;  // --flash-report or --flash-check
     FlashAnalysis flashes;
@@ -128,7 +131,8 @@ void on_present(void* context, const uint8_t* surface, int32_t pitch, const Pale
         return;
     }
     std::string error;
-    if (!outputs_frame(&capture->outputs, surface, pitch, palette, &error)) {
+    const bool in_section = capture->frames >= capture->first_frame && capture->frames < capture->end_frame;
+    if (in_section && !outputs_frame(&capture->outputs, surface, pitch, palette, &error)) {
         fail(capture, error);
         return;
     }
@@ -145,10 +149,18 @@ void on_present(void* context, const uint8_t* surface, int32_t pitch, const Pale
     }
 }
 
+// The samples of the section's frames alone: from the first frame's moment to the end frame's.
 bool write_audio(Capture* capture, const int16_t* stereo, uint32_t frames, std::string* error)
 {
+    const uint32_t fps = capture->options.fps;
+    const uint64_t from = uint64_t{capture->first_frame} * MUSIC_RATE / fps;
+    const uint64_t to = capture->end_frame == UINT32_MAX ? UINT64_MAX : uint64_t{capture->end_frame} * MUSIC_RATE / fps;
+    const uint64_t start = capture->audio_frames;
     capture->audio_frames += frames;
-    return outputs_audio(&capture->outputs, stereo, frames, error);
+    const uint64_t begin = std::clamp(from, start, start + frames);
+    const uint64_t end = std::clamp(to, begin, start + frames);
+    return begin == end || outputs_audio(&capture->outputs, stereo + 2 * (begin - start),
+                                         static_cast<uint32_t>(end - begin), error);
 }
 
 void on_audio(void* context, const int16_t* stereo, uint32_t frames)
@@ -284,6 +296,17 @@ bool prepare(Capture* capture, uint32_t* expected_frames, std::string* error)
         return false;
     }
     capture->frame_limit = options.frames;
+    capture->first_frame = section_first_frame(options);
+    capture->end_frame = section_end_frame(options);
+    const bool section = capture->first_frame != 0 || capture->end_frame != UINT32_MAX;
+    if (options.frames != 0 && section) {
+        capture->end_frame = std::min<uint64_t>(capture->end_frame, uint64_t{capture->first_frame} + options.frames);
+    }
+    // A section that ends before the demo does draws one frame more, unwritten: its music sounds to the end frame's
+    // moment, as in a whole capture, where a frame after it is always drawn.
+    if (capture->end_frame != UINT32_MAX) {
+        capture->frame_limit = capture->end_frame + 1;
+    }
     if (!capture->replay.empty() && (capture->frame_limit == 0 || capture->replay.size() < capture->frame_limit)) {
         capture->frame_limit = static_cast<uint32_t>(capture->replay.size());
     }
@@ -361,19 +384,27 @@ bool pad_audio(Capture* capture, std::string* error)
 std::string summary(const Capture& capture)
 {
     const CaptureOptions& options = capture.options;
+    // A section's frames are those written, numbered from its first.
+    const uint32_t first = std::min(capture.frames, capture.first_frame);
+    const uint32_t frames = std::min(capture.frames, capture.end_frame) - first;
     char timing[64];
     if (capture.replay.empty() || capture.frames == 0) {
-        std::snprintf(timing, sizeof timing, ", %.2f s at %u fps", static_cast<double>(capture.frames) / options.fps,
+        std::snprintf(timing, sizeof timing, ", %.2f s at %u fps", static_cast<double>(frames) / options.fps,
                       options.fps);
+        if (first != 0) {
+            const size_t used = std::strlen(timing);
+            std::snprintf(timing + used, sizeof timing - used, " from %.2f s",
+                          static_cast<double>(options.start_ms) / 1000);
+        }
     } else {
         std::snprintf(timing, sizeof timing, ", the last at %.2f s", capture.replay[capture.frames - 1].ms / 1000.0);
     }
-    std::string head = std::to_string(capture.frames) + (capture.frames == 1 ? " frame" : " frames") +
+    std::string head = std::to_string(frames) + (frames == 1 ? " frame" : " frames") +
                        (capture.replay.empty() ? "" : " of " + options.positions_path) + timing;
     std::vector<std::string> files;
-    if (!options.png_dir.empty() && capture.frames > 0) {
-        std::string last = std::filesystem::path(frame_file("", capture.frames - 1)).filename().string();
-        files.push_back(frame_file(options.png_dir, 0) + (capture.frames > 1 ? " to " + last : ""));
+    if (!options.png_dir.empty() && frames > 0) {
+        std::string last = std::filesystem::path(frame_file("", first + frames - 1)).filename().string();
+        files.push_back(frame_file(options.png_dir, first) + (frames > 1 ? " to " + last : ""));
     }
     for (const std::string* path : {&options.wav_path, &options.video_path, &options.flash_report_path}) {
         if (!path->empty()) {

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <iterator>
 
+#include "common/seconds.h"
 #include "tools/lv-capture/png_pool.h"
 
 const char* const USAGE =
@@ -23,6 +24,12 @@ const char* const USAGE =
     "  --fps N           frames per second, 1 to 1000 (default 50); with --video at\n"
     "                    most 120, what players show\n"
     "  --frames N        stop after N frames at most\n"
+    "  --start SECONDS   a section from that moment on, such as 60 or 12.5: the\n"
+    "                    frames (and the WAV's samples) of a whole capture from the\n"
+    "                    first at or after it, numbered as there; the frames before\n"
+    "                    it are rendered, not written\n"
+    "  --end SECONDS     the section up to that moment, the frame at or after it\n"
+    "                    the first left out; --frames then counts from --start\n"
     "  --png DIR         one 8-bit paletted PNG per frame: DIR/frame-000000.png and\n"
     "                    up (the whole demo at 50 fps: about 4,200 frames, 415 MB)\n"
     "  --force           first remove the frame-*.png files already in the --png\n"
@@ -69,6 +76,12 @@ const char* const USAGE =
 
 namespace {
 
+// The first frame drawn at or after ms: the smallest i with floor(i * 1000 / fps) >= ms.
+uint32_t first_frame_at(uint32_t ms, uint32_t fps)
+{
+    return static_cast<uint32_t>(std::min<uint64_t>((uint64_t{ms} * fps + 999) / 1000, UINT32_MAX));
+}
+
 enum OptionId {
     OPT_DATA = 1,
     OPT_FPS,
@@ -84,6 +97,8 @@ enum OptionId {
     OPT_GENTLE,
     OPT_FLASH_REPORT,
     OPT_FLASH_CHECK,
+    OPT_START,
+    OPT_END,
     OPT_HELP = 'h',
     OPT_VERSION = 256,
 };
@@ -103,6 +118,8 @@ const option LONG_OPTIONS[] = {
     {"gentle", no_argument, nullptr, OPT_GENTLE},
     {"flash-report", required_argument, nullptr, OPT_FLASH_REPORT},
     {"flash-check", no_argument, nullptr, OPT_FLASH_CHECK},
+    {"start", required_argument, nullptr, OPT_START},
+    {"end", required_argument, nullptr, OPT_END},
     {"help", no_argument, nullptr, OPT_HELP},
     {"version", no_argument, nullptr, OPT_VERSION},
     {nullptr, 0, nullptr, 0},
@@ -200,6 +217,14 @@ bool take_option(int id, const char* arg, CaptureOptions* options, std::string* 
     case OPT_FLASH_CHECK:
         options->flash_check = true;
         return true;
+    case OPT_START:
+    case OPT_END:
+        if (!parse_seconds(arg, id == OPT_START ? &options->start_ms : &options->end_ms)) {
+            *error = std::string(id == OPT_START ? "--start" : "--end") + " takes seconds, such as 60 or 12.5, not '" +
+                     arg + "'";
+            return false;
+        }
+        return true;
     default:
         return false;
     }
@@ -235,6 +260,19 @@ bool check_combination(const CaptureOptions& options, bool scale_given, bool job
     }
     if (jobs_given && options.png_dir.empty()) {
         *error = "--jobs applies to --png only";
+        return false;
+    }
+    const bool section = options.start_ms != 0 || options.end_ms != UINT32_MAX;
+    if (section && !options.positions_path.empty()) {
+        *error = "--start and --end cut the demo's own frames, not a --positions replay's";
+        return false;
+    }
+    if (section && (options.flash_check || !options.flash_report_path.empty())) {
+        *error = "--flash-report and --flash-check analyse the whole demo, not a section of it";
+        return false;
+    }
+    if (section_end_frame(options) <= section_first_frame(options)) {
+        *error = "--end must come after --start by a frame at least (at " + std::to_string(options.fps) + " fps)";
         return false;
     }
     return true;
@@ -290,4 +328,14 @@ ParseResult parse_options(int argc, char** argv, CaptureOptions* options, std::s
         return ParseResult::FAILED;
     }
     return check_combination(*options, scale_given, jobs_given, error) ? ParseResult::RUN : ParseResult::FAILED;
+}
+
+uint32_t section_first_frame(const CaptureOptions& options)
+{
+    return first_frame_at(options.start_ms, options.fps);
+}
+
+uint32_t section_end_frame(const CaptureOptions& options)
+{
+    return options.end_ms == UINT32_MAX ? UINT32_MAX : first_frame_at(options.end_ms, options.fps);
 }

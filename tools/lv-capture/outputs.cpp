@@ -84,6 +84,7 @@ bool prepare_frames(FrameFolder* frames, const CaptureOptions& options, std::str
         return false;
     }
     replacement_abandon(&probe);
+    frames->pool.first = section_first_frame(options);
     return png_pool_start(&frames->pool, frames->path, options.jobs, error);
 }
 
@@ -266,7 +267,7 @@ std::string outputs_discard(CaptureOutputs* outputs)
     png_pool_stop(&frames.pool);
     const uint32_t written = frames.pool.written;
     for (uint32_t frame = 0; frame < written; frame++) {
-        unlink(frame_file(frames.path, frame).c_str());
+        unlink(frame_file(frames.path, frames.pool.first + frame).c_str());
     }
     if (written > 0) {
         removed.push_back(std::to_string(written) + (written == 1 ? " frame in " : " frames in ") + frames.path);

@@ -57,7 +57,7 @@ void work(PngPool* pool)
 
 bool write_frame(PngPool* pool, const PngSlot& slot, std::string* error)
 {
-    const std::string path = frame_file(pool->folder, pool->written);
+    const std::string path = frame_file(pool->folder, pool->first + pool->written);
     if (slot.failed) {
         *error = path + ": PNG encoding failed";
         return false;

@@ -34,7 +34,8 @@ struct PngPool {
     std::condition_variable done;    // a frame compressed
     uint32_t submitted = 0;          // frames handed in
     uint32_t taken = 0;              // frames a worker has started on
-    uint32_t written = 0;            // frame-000000.png up to this one exclusive are on disk
+    uint32_t written = 0;            // the first frame's file up to this one exclusive are on disk
+    uint32_t first = 0;              // the number of the first frame's file: a section's keeps a whole capture's
     bool ending = false;
 };
 

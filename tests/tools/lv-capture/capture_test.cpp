@@ -348,6 +348,50 @@ TEST(LvCaptureModule, StopsEarlyOnRequestAndRepeatsItselfByteForByte)
     EXPECT_NE(read_png(frame_path(out + "/a", FRAMES - 1)).pixels, read_png(frame_path(out + "/a", 0)).pixels);
 }
 
+// A section is those frames of a whole capture, under the same names, and the WAV's samples of their time; the
+// frames before it are rendered and not written.
+TEST(LvCaptureModule, ASectionIsThoseFramesAndSamplesOfAWholeCapture)
+{
+    const std::string data = make_data_folder();
+    const std::string out = make_folder();
+    const ToolRun whole = run_lv_capture({"--data", data, "--png", out + "/whole", "--wav", out + "/whole.wav"});
+    ASSERT_EQ(whole.status, 0) << whole.errors;
+    const std::vector<int16_t> all = read_wav(out + "/whole.wav").samples;
+    const auto frames = static_cast<uint32_t>(all.size() / 2 / 882);
+    struct Section {
+        std::vector<std::string> args;
+        uint32_t first;
+        uint32_t end;  // exclusive
+    };
+    const Section sections[] = {
+        {{"--start", "1", "--end", "2"}, 50, 100},
+        {{"--start", "0.99", "--end", "1.001"}, 50, 51},  // frames are 20 ms apart: the first at or after each
+        {{"--end", "0.5"}, 0, 25},
+        {{"--start", "3", "--frames", "7"}, 150, 157},
+        {{"--start", "4"}, 200, frames},  // to the demo's end, its silent tail included
+        {{"--start", "4", "--end", "999"}, 200, frames},
+    };
+    for (const Section& s : sections) {
+        const std::string name = ::testing::PrintToString(s.args);
+        const std::string dir = make_folder();
+        std::vector<std::string> args = {"--data", data, "--png", dir, "--wav", dir + "/music.wav"};
+        args.insert(args.end(), s.args.begin(), s.args.end());
+        const ToolRun run = run_lv_capture(args);
+        ASSERT_EQ(run.status, 0) << name << ": " << run.errors;
+        EXPECT_FALSE(exists(frame_path(dir, s.first - 1))) << name;
+        EXPECT_FALSE(exists(frame_path(dir, s.end))) << name;
+        for (uint32_t i = s.first; i < s.end; i++) {
+            ASSERT_EQ(read_bytes(frame_path(dir, i)), read_bytes(frame_path(out + "/whole", i)))
+                << name << ", frame " << i;
+        }
+        const std::vector<int16_t> part = read_wav(dir + "/music.wav").samples;
+        const auto from = static_cast<ptrdiff_t>(2 * uint64_t{s.first} * 882);
+        const auto to = static_cast<ptrdiff_t>(2 * uint64_t{s.end} * 882);
+        ASSERT_EQ(part.size(), static_cast<size_t>(to - from)) << name;
+        EXPECT_TRUE(std::equal(part.begin(), part.end(), all.begin() + from)) << name;
+    }
+}
+
 // Twenty orders of one short, silent pattern, quick to play, and order 5 jumps back to order 0 (effect B00 on its
 // last row), so order 11 never comes.
 std::vector<uint8_t> looping_module()
