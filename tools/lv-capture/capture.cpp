@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -178,6 +179,12 @@ std::string data_file_failure(const std::string& data_dir, const char* name, con
     return data_dir + "/" + name + ": " + why + (missing ? "; --data names the folder holding lv.dat and lv.xm" : "");
 }
 
+// The frames drawn in `seconds` at `fps`, the first at 0 included.
+double frame_count(double seconds, uint32_t fps)
+{
+    return std::floor(seconds * fps) + 1;
+}
+
 // A module that cannot load, or never reaches order 11, would keep the capture running for ever: without
 // --frames it is refused, or the capture stops where the module would repeat itself. *frames_to_end: about as
 // many frames as the demo will draw.
@@ -191,22 +198,32 @@ bool check_module(Capture* capture, uint32_t* frames_to_end, std::string* error)
         return false;
     }
     capture->module_seconds = openmpt_module_get_duration_seconds(module);
+    // A length libopenmpt can't give (loops that nest over channels make it infinite) bounds nothing.
+    const bool measured = std::isfinite(capture->module_seconds) && capture->module_seconds >= 0 &&
+                          frame_count(capture->module_seconds + END_MARGIN_SECONDS, options.fps) < UINT32_MAX;
     *frames_to_end = 0;
-    if (openmpt_module_get_num_orders(module) > END_ORDER) {
+    if (measured && openmpt_module_get_num_orders(module) > END_ORDER) {
         const double seconds = openmpt_module_set_position_order_row(module, END_ORDER, 0);
-        *frames_to_end = static_cast<uint32_t>(std::min(seconds, capture->module_seconds) * options.fps) + 1;
+        if (std::isfinite(seconds) && seconds >= 0) {
+            *frames_to_end = static_cast<uint32_t>(frame_count(std::min(seconds, capture->module_seconds), options.fps));
+        }
     }
     module_close(module);
     if (capture->frame_limit != 0) {
         return true;
+    }
+    if (!measured) {
+        *error = options.data_dir + "/lv.xm has a length libopenmpt can't measure (" +
+                 (std::isfinite(capture->module_seconds) ? "longer than a capture counts frames" : "its loops never end") +
+                 "), so the demo's end can't be found: give --frames";
+        return false;
     }
     if (*frames_to_end == 0) {
         *error = options.data_dir + "/lv.xm has no order " + std::to_string(END_ORDER) +
                  ", so the demo never ends: give --frames";
         return false;
     }
-    const double frames = (capture->module_seconds + END_MARGIN_SECONDS) * options.fps + 1;
-    capture->module_frames = static_cast<uint32_t>(std::min(frames, double{UINT32_MAX - 1}));
+    capture->module_frames = static_cast<uint32_t>(frame_count(capture->module_seconds + END_MARGIN_SECONDS, options.fps));
     return true;
 }
 

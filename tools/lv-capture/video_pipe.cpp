@@ -184,23 +184,61 @@ std::string messages_of(std::FILE* messages)
     return joined;
 }
 
+// Told to end, ffmpeg gets SIGTERM, and SIGCONT too: a stopped process takes no signal until it is continued.
+// One that has not ended after this long is killed.
+constexpr int END_GRACE_MS = 5000;
+
+void tell_to_end(pid_t pid)
+{
+    kill(pid, SIGTERM);
+    kill(pid, SIGCONT);
+}
+
+// Waits for a child told to end, at most END_GRACE_MS before SIGKILL. The wait's errno, or 0.
+int wait_ended(pid_t pid, int* status)
+{
+    for (int waited = 0;; waited += 10) {
+        const pid_t ended = waitpid(pid, status, WNOHANG);
+        if (ended == pid) {
+            return 0;
+        }
+        if (ended < 0 && errno != EINTR) {
+            return errno;
+        }
+        if (waited >= END_GRACE_MS) {
+            kill(pid, SIGKILL);
+            while (waitpid(pid, status, 0) < 0) {
+                if (errno != EINTR) {
+                    return errno;
+                }
+            }
+            return 0;
+        }
+        usleep(10 * 1000);
+    }
+}
+
 // An interruption ends ffmpeg at once (the capture then removes what it was writing); `stop` ends it here too.
+// Until then ffmpeg takes what time its work takes; once told to end, at most END_GRACE_MS.
 bool wait_ffmpeg(FfmpegRun* run, bool stop, std::string* error)
 {
-    if (stop) {
-        kill(run->pid, SIGTERM);
-    }
     int status = 0;
     int wait_error = 0;
-    while (waitpid(run->pid, &status, 0) < 0) {
-        if (errno != EINTR) {
-            wait_error = errno;
-            break;
+    if (!stop) {
+        while (waitpid(run->pid, &status, 0) < 0) {
+            if (errno != EINTR) {
+                wait_error = errno;
+                break;
+            }
+            if (interrupting_signal() != 0) {
+                stop = true;
+                break;
+            }
         }
-        if (interrupting_signal() != 0 && !stop) {
-            kill(run->pid, SIGTERM);
-            stop = true;
-        }
+    }
+    if (stop) {
+        tell_to_end(run->pid);
+        wait_error = wait_ended(run->pid, &status);
     }
     run->pid = -1;
     const std::string messages = messages_of(run->messages);

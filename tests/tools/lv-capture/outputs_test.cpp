@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <thread>
 
 #include "tests/emulation.h"
@@ -179,6 +182,57 @@ TEST(LvCaptureOutputs, ASignalStopsTheCaptureAndRemovesWhatItHadWritten)
         EXPECT_EQ(read_bytes(out + "/demo.mp4").size(), 13u);
         EXPECT_EQ(read_bytes(out + "/music.wav").size(), 13u);
     }
+}
+
+// The capture's children that read frames from a pipe (not the probe before them), from /proc.
+std::vector<pid_t> frame_readers_of(pid_t pid)
+{
+    std::vector<pid_t> children;
+    std::ifstream listed("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children");
+    for (pid_t child = 0; listed >> child;) {
+        std::ifstream command("/proc/" + std::to_string(child) + "/cmdline");
+        const std::string words((std::istreambuf_iterator<char>(command)), std::istreambuf_iterator<char>());
+        if (words.find(std::string("pipe:0\0", 7)) != std::string::npos) {
+            children.push_back(child);
+        }
+    }
+    return children;
+}
+
+// ffmpeg stopped (SIGSTOP, as a Ctrl-Z of its own would) while the capture waits for it to take a frame: a
+// signal still ends the capture, promptly, with ffmpeg and what was written gone.
+TEST(LvCaptureOutputs, ASignalEndsACaptureWhoseFfmpegIsStopped)
+{
+    SKIP_UNDER_EMULATION("the emulator's process stands between the capture and ffmpeg");
+    const std::string data = make_data_folder();
+    const std::string out = make_folder();
+    const RunningTool running = start_lv_capture({"--data", data, "--frames", "5000", "--video", out + "/demo.mp4"});
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    std::vector<pid_t> children;
+    while ((children = frame_readers_of(running.pid)).empty() && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_EQ(children.size(), 1u) << "ffmpeg taking the frames";
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    kill(children[0], SIGSTOP);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    kill(running.pid, SIGINT);
+    siginfo_t ended = {};
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (waitid(P_PID, static_cast<id_t>(running.pid), &ended, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+           ended.si_pid == 0 && std::chrono::steady_clock::now() < limit) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    const bool in_time = ended.si_pid == running.pid;
+    kill(children[0], SIGCONT);  // so that a capture still waiting ends, and the test with it
+    const ToolRun run = finish_run(running);
+    EXPECT_TRUE(in_time) << "the capture still waited 20 s after the signal";
+    EXPECT_EQ(run.status, 130) << run.errors;
+    EXPECT_TRUE(run.errors.starts_with("lv-capture: interrupted by SIGINT: removed the unfinished new " + out +
+                                       "/demo.mp4"))
+        << run.errors;
+    EXPECT_EQ(names_in(out), std::vector<std::string>{});
+    EXPECT_NE(kill(children[0], 0), 0) << "ffmpeg ended";
 }
 
 // Started under nohup, or as a background job: the signal the shell ignored does not stop the capture.
