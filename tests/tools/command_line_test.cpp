@@ -131,6 +131,14 @@ const BadCommandLine BAD_COMMAND_LINES[] = {
     {"lv-capture", {"--jobs", "2"}, "--jobs applies to --png only", "lv-capture"},
     {"lv-capture", {"--positions", "log", "--wav", "w.wav"}, "--wav needs the music, and a --positions replay has none",
      "lv-capture"},
+    {"lv-capture", {"--fps", "8", "--flash-check"},
+     "--flash-report and --flash-check need --fps 9 or more: at fewer frames a second the 4 flashes in one second "
+     "that fail the rule can't be seen, not 8",
+     "lv-capture"},
+    {"lv-capture", {"--fps", "1", "--flash-report", "r.txt"},
+     "--flash-report and --flash-check need --fps 9 or more: at fewer frames a second the 4 flashes in one second "
+     "that fail the rule can't be seen, not 1",
+     "lv-capture"},
     {"lv-capture", {"--positions", "log", "--flash-check"},
      "--flash-report and --flash-check analyse frames at --fps a second, not a --positions replay", "lv-capture"},
     {"lv-capture", {"--png", ""}, "--png needs a name, not an empty one", "lv-capture"},

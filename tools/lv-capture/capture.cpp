@@ -434,6 +434,11 @@ int finish(Capture* capture)
         error = capture->options.data_dir + "/" + ARCHIVE_PATH + ": the demo cannot load it (lv-pack check " +
                 capture->options.data_dir + "/" + ARCHIVE_PATH + " tells why)";
     }
+    // A demo that stopped at its start (a module that passed the check but could not be played, under a memory
+    // limit say) has said why on the line before; a capture of no frame is no success.
+    if (error.empty() && interrupting_signal() == 0 && capture->frames == 0) {
+        error = "the demo stopped before its first frame (its own line above says why): nothing was captured";
+    }
     if (error.empty() && interrupting_signal() == 0 && capture->replay.empty()) {
         pad_audio(capture, &error);
     }
@@ -454,12 +459,12 @@ int finish(Capture* capture)
     const std::string removed = shown(*capture, outputs_discard(&capture->outputs));
     if (const int signal_number = interrupting_signal(); signal_number != 0) {
         std::fprintf(stderr, "lv-capture: interrupted by %s: %s\n", interrupt_name(signal_number),
-                     removed.empty() ? "nothing had been written" : printable("removed " + removed).c_str());
+                     removed.empty() ? "nothing had been written" : printable(removed).c_str());
         return 128 + signal_number;
     }
     std::fprintf(stderr, "lv-capture: %s\n", printable(shown(*capture, error)).c_str());
     if (!removed.empty()) {
-        std::fprintf(stderr, "lv-capture: removed %s\n", printable(removed).c_str());
+        std::fprintf(stderr, "lv-capture: %s\n", printable(removed).c_str());
     }
     return 1;
 }

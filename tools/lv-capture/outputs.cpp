@@ -114,7 +114,8 @@ bool probe_container(const CaptureOutputs& outputs, const CaptureOptions& option
 {
     const std::string extension = fs::path(options.video_path).extension().string();
     const std::string probe = outputs.temporary_folder + "/probe" + extension;
-    if (!video_probe(probe, options.fps, options.scale, sound, outputs.video_file_args, error)) {
+    if (!video_probe(probe, options.fps, options.scale, sound, outputs.video_file_args, error) ||
+        !video_tags_kept(probe, options.tags, error)) {
         // ffmpeg's words about the probe are about the user's file
         for (size_t at = error->find(probe); at != std::string::npos; at = error->find(probe, at)) {
             const bool as_file = at >= 5 && error->compare(at - 5, 5, "file:") == 0;
@@ -258,6 +259,7 @@ bool outputs_commit(CaptureOutputs* outputs, std::string* error)
 std::string outputs_discard(CaptureOutputs* outputs)
 {
     std::vector<std::string> removed;
+    std::vector<std::string> left;
     if (outputs->pipe_running) {
         video_abandon(&outputs->pipe);
         outputs->pipe_running = false;
@@ -265,11 +267,24 @@ std::string outputs_discard(CaptureOutputs* outputs)
     FrameFolder& frames = outputs->frames;
     png_pool_stop(&frames.pool);
     const uint32_t written = frames.pool.written;
+    uint32_t unlinked = 0;
+    std::string first_left;
     for (uint32_t frame = 0; frame < written; frame++) {
-        unlink(frame_file(frames.path, frame).c_str());
+        const std::string path = frame_file(frames.path, frame);
+        if (unlink(path.c_str()) == 0 || errno == ENOENT) {
+            unlinked += 1;
+        } else if (first_left.empty()) {
+            first_left = path + ": " + std::strerror(errno);
+        }
     }
-    if (written > 0) {
-        removed.push_back(std::to_string(written) + (written == 1 ? " frame in " : " frames in ") + frames.path);
+    const auto frames_in = [&](uint32_t count) {
+        return std::to_string(count) + (count == 1 ? " frame in " : " frames in ") + frames.path;
+    };
+    if (unlinked > 0) {
+        removed.push_back(frames_in(unlinked));
+    }
+    if (unlinked < written) {
+        left.push_back(frames_in(written - unlinked) + " (" + first_left + ")");
     }
     frames.pool.written = 0;
     for (auto folder = frames.made.rbegin(); folder != frames.made.rend(); ++folder) {
@@ -279,20 +294,33 @@ std::string outputs_discard(CaptureOutputs* outputs)
     const bool begun[] = {outputs->wav.frames > 0, outputs->video_begun};
     FileReplacement* files[] = {&outputs->wav.file, &outputs->video};
     for (int i = 0; i < 2; i++) {
-        if (begun[i] && !files[i]->temporary.empty() && !in_temporary_folder(*outputs, files[i]->temporary)) {
-            removed.push_back("the unfinished new " + files[i]->target);  // an earlier file of that name stays
-        }
+        const std::string temporary = files[i]->temporary;
+        const std::string target = files[i]->target;
         replacement_abandon(files[i]);
+        std::error_code failure;
+        const bool gone = temporary.empty() || !fs::exists(fs::symlink_status(temporary, failure));
+        if (!gone) {
+            left.push_back("the unfinished new " + target + " (as " + temporary + ")");
+        } else if (begun[i] && !temporary.empty() && !in_temporary_folder(*outputs, temporary)) {
+            removed.push_back("the unfinished new " + target);  // an earlier file of that name stays
+        }
     }
     if (!outputs->temporary_folder.empty()) {
-        std::error_code ignored;
-        fs::remove_all(outputs->temporary_folder, ignored);
-        removed.push_back("the temporary folder " + outputs->temporary_folder);
+        std::error_code failure;
+        fs::remove_all(outputs->temporary_folder, failure);
+        (failure ? left : removed).push_back("the temporary folder " + outputs->temporary_folder);
         outputs->temporary_folder.clear();
     }
-    std::string text;
-    for (size_t i = 0; i < removed.size(); i++) {
-        text += (i == 0 ? "" : i + 1 == removed.size() ? " and " : ", ") + removed[i];
+    const auto listed = [](const std::vector<std::string>& items) {
+        std::string text;
+        for (size_t i = 0; i < items.size(); i++) {
+            text += (i == 0 ? "" : i + 1 == items.size() ? " and " : ", ") + items[i];
+        }
+        return text;
+    };
+    std::string text = removed.empty() ? "" : "removed " + listed(removed);
+    if (!left.empty()) {
+        text += (text.empty() ? "" : "; ") + std::string("could not remove ") + listed(left);
     }
     return text;
 }

@@ -40,6 +40,7 @@ bool outputs_frame(CaptureOutputs* outputs, const uint8_t* surface, int32_t pitc
 bool outputs_audio(CaptureOutputs* outputs, const int16_t* stereo, uint32_t frames, std::string* error);
 // Writes the last frames, finishes the video (the frames, then the sound joined) and puts every file in place.
 bool outputs_commit(CaptureOutputs* outputs, std::string* error);
-// Removes whatever the capture wrote, leaving every earlier file as it was. Returns what was removed, as
-// "312 frames in DIR, the unfinished new FILE and the temporary folder DIR", or "" when nothing was.
+// Removes whatever the capture wrote, leaving every earlier file as it was. Returns what was removed and what
+// could not be, as "removed 312 frames in DIR, the unfinished new FILE and the temporary folder DIR", then
+// "; could not remove 2 frames in DIR (DIR/frame-000007.png: Is a directory)"; or "" when nothing was written.
 std::string outputs_discard(CaptureOutputs* outputs);

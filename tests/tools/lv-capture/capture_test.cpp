@@ -593,6 +593,48 @@ TEST(LvCaptureVideo, AnMp4HasItsIndexFirstItsTagsAndItsColoursAsTagged)
     EXPECT_LT(static_cast<double>(difference) / static_cast<double>(decoded.size()), 3.0);
 }
 
+// Every tag given is in the finished file as given, read back by ffprobe; one the container would drop without a
+// word (MP4 keeps only the keys it knows) is refused before the first frame, and nothing is left.
+TEST(LvCaptureVideo, EveryTagIsReadBackOrTheCaptureIsRefused)
+{
+    const std::string data = make_data_folder();
+    const struct {
+        const char* video;
+        std::vector<std::string> tags;  // KEY=VALUE
+        std::string refused;            // the message after "lv-capture: OUT/VIDEO: "; empty when it is kept
+    } cases[] = {
+        {"v.mp4", {"year=2024", "license=MIT"},
+         "--tag year=...: the .mp4 container does not keep the tag year: give a key it keeps (such as title, artist, "
+         "date or comment) or another container"},
+        {"v.mp4", {"title=lumen_vessel", "license=MIT"}, "--tag license=...: the .mp4 container does not keep the tag license: give a key it keeps (such as title, artist, date or comment) or another container"},
+        {"v.mp4", {"title=lumen_vessel", "artist=vostra", "date=2026-12-18", "comment=two\nlines 'and' \"quotes\""}, ""},
+        {"v.mkv", {"year=2024", "license=MIT", "title=lumen_vessel", "comment=two\nlines"}, ""},
+    };
+    for (const auto& c : cases) {
+        const std::string out = make_folder();
+        const std::string video = out + "/" + c.video;
+        std::vector<std::string> args = {"--data", data, "--frames", "3", "--video", video};
+        for (const std::string& tag : c.tags) {
+            args.insert(args.end(), {"--tag", tag});
+        }
+        SCOPED_TRACE(std::string(c.video) + " " + c.tags[0]);
+        const ToolRun run = run_lv_capture(args);
+        if (!c.refused.empty()) {
+            EXPECT_EQ(run.status, 1);
+            EXPECT_EQ(run.errors, "lv-capture: " + video + ": " + c.refused + "\n");
+            EXPECT_EQ(names_in(out), std::vector<std::string>{});
+            continue;
+        }
+        ASSERT_EQ(run.status, 0) << run.errors;
+        for (const std::string& tag : c.tags) {
+            const std::string key = tag.substr(0, tag.find('='));
+            const ToolRun read = run_program({"ffprobe", "-v", "error", "-show_entries", "format_tags=" + key, "-of",
+                                              "default=nw=1:nk=1", "file:" + video});
+            EXPECT_EQ(read.output, tag.substr(key.size() + 1) + "\n") << key;
+        }
+    }
+}
+
 TEST(LvCaptureVideo, SaysSoWhenFfmpegIsMissing)
 {
     SKIP_UNDER_EMULATION("a program that is missing is started all the same, and exits 127");

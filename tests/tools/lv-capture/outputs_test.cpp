@@ -184,6 +184,31 @@ TEST(LvCaptureOutputs, ASignalStopsTheCaptureAndRemovesWhatItHadWritten)
     }
 }
 
+// A frame that can't be removed (another program put a folder in its place) is named as left, not counted as
+// removed.
+TEST(LvCaptureOutputs, WhatTheCaptureCouldNotRemoveItSaysIsLeft)
+{
+    const std::string data = make_data_folder();
+    const std::string frames = make_folder() + "/frames";
+    const RunningTool running = start_lv_capture({"--data", data, "--frames", "5000", "--png", frames});
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!fs::exists(frame_path(frames, 5)) && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_TRUE(fs::remove(frame_path(frames, 2)));
+    fs::create_directory(frame_path(frames, 2));
+    write_text(frame_path(frames, 2) + "/inside", "not the capture's");
+    kill(running.pid, SIGTERM);
+    const ToolRun run = finish_run(running);
+    EXPECT_EQ(run.status, 143);
+    const std::string said = "lv-capture: interrupted by SIGTERM: removed ";
+    EXPECT_TRUE(run.errors.starts_with(said)) << run.errors;
+    EXPECT_TRUE(run.errors.ends_with(" frames in " + frames + "; could not remove 1 frame in " + frames + " (" +
+                                     frame_path(frames, 2) + ": Is a directory)\n"))
+        << run.errors;
+    EXPECT_EQ(names_in(frames), std::vector<std::string>{"frame-000002.png"});
+}
+
 // The capture's children that read frames from a pipe (not the probe before them), from /proc.
 std::vector<pid_t> frame_readers_of(pid_t pid)
 {
