@@ -257,6 +257,18 @@ bool outputs_apart(const CaptureOptions& options, const CaptureOptions& given, s
     const Named inputs[] = {{"the position log", options.positions_path, given.positions_path},
                             {"the archive", data + ARCHIVE_PATH, given.data_dir + "/" + ARCHIVE_PATH},
                             {"the module", data + "lv.xm", given.data_dir + "/lv.xm"}};
+    // The frames take their names in the folder whatever is there, and --force removes what has them.
+    if (!options.png_dir.empty()) {
+        for (const Named& named : {outputs[0], outputs[1], outputs[2], inputs[0]}) {
+            const std::filesystem::path path = named.path;
+            if (!named.path.empty() && same_file(path.parent_path().string(), options.png_dir) &&
+                is_frame_folder_name(path.filename().string())) {
+                *error = named.shown + " is a name the frames in " + given.png_dir + " take: " + named.what +
+                         " needs another";
+                return false;
+            }
+        }
+    }
     for (size_t i = 0; i < std::size(outputs); i++) {
         const Named& output = outputs[i];
         std::string why;

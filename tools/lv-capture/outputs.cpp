@@ -1,6 +1,9 @@
 // The frame folder, the WAV and the video of a capture, from the checks before rendering to their end.
 #include "tools/lv-capture/outputs.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -29,6 +32,68 @@ bool is_frame_name(const std::string& name)
     const std::string_view digits =
         std::string_view(name).substr(prefix.size(), name.size() - prefix.size() - suffix.size());
     return std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+}  // namespace
+
+bool is_frame_folder_name(const std::string& name)
+{
+    return is_frame_name(name) || name == FOLDER_LOCK_NAME;
+}
+
+namespace {
+
+// Another capture into the folder would write over this one's frames, and remove them when it fails. The lock
+// file is made once and then only held: a capture that ends removes it, and one that finds the file it locked
+// replaced by then tries again.
+bool lock_frames(FrameFolder* frames, std::string* error)
+{
+    const std::string path = frames->path + "/" + FOLDER_LOCK_NAME;
+    for (int attempt = 0; attempt < 100; attempt++) {
+        const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd < 0) {
+            *error = path + ": " + std::strerror(errno);
+            return false;
+        }
+        if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            const int lock_error = errno;
+            char holder[32] = {};
+            const ssize_t got = pread(fd, holder, sizeof holder - 1, 0);
+            close(fd);
+            if (lock_error != EWOULDBLOCK) {
+                *error = path + ": " + std::strerror(lock_error);
+                return false;
+            }
+            const std::string pid = got > 0 ? std::string(holder, static_cast<size_t>(got)) : "";
+            *error = frames->path + " is in use by another lv-capture" +
+                     (pid.empty() || pid.find_first_not_of("0123456789") != std::string::npos ? "" : " (process " + pid + ")") +
+                     ": give another folder, or wait for it to end";
+            return false;
+        }
+        struct stat held {};
+        struct stat named {};
+        if (fstat(fd, &held) == 0 && lstat(path.c_str(), &named) == 0 && held.st_ino == named.st_ino &&
+            held.st_dev == named.st_dev) {
+            const std::string pid = std::to_string(getpid());
+            if (ftruncate(fd, 0) != 0 || pwrite(fd, pid.data(), pid.size(), 0) != static_cast<ssize_t>(pid.size())) {
+                // the lock holds all the same; only the other capture's message would lack the number
+            }
+            frames->lock = fd;
+            return true;
+        }
+        close(fd);  // removed by the capture that held it just now: the next open makes a new one
+    }
+    *error = path + ": taken and released by other captures again and again";
+    return false;
+}
+
+void unlock_frames(FrameFolder* frames)
+{
+    if (frames->lock >= 0) {
+        unlink((frames->path + "/" + FOLDER_LOCK_NAME).c_str());
+        close(frames->lock);
+        frames->lock = -1;
+    }
 }
 
 // Frames of an earlier capture would mix with this one's: refused, or with --force removed first.
@@ -79,7 +144,7 @@ bool prepare_frames(FrameFolder* frames, const CaptureOptions& options, std::str
         return false;
     }
     FileReplacement probe;
-    if (!clear_earlier_frames(*frames, options.force, error) ||
+    if (!lock_frames(frames, error) || !clear_earlier_frames(*frames, options.force, error) ||
         !replacement_begin(&probe, frame_file(frames->path, 0), error)) {
         return false;
     }
@@ -226,6 +291,7 @@ bool outputs_commit(CaptureOutputs* outputs, std::string* error)
     if (!outputs->frames.path.empty() && !png_pool_finish(&outputs->frames.pool, error)) {
         return false;
     }
+    unlock_frames(&outputs->frames);
     if (outputs->wav.file.stream != nullptr && !wav_end(&outputs->wav, error)) {
         return false;
     }
@@ -287,6 +353,7 @@ std::string outputs_discard(CaptureOutputs* outputs)
         left.push_back(frames_in(written - unlinked) + " (" + first_left + ")");
     }
     frames.pool.written = 0;
+    unlock_frames(&frames);
     for (auto folder = frames.made.rbegin(); folder != frames.made.rend(); ++folder) {
         rmdir(folder->c_str());  // only when empty: whatever else is there stays
     }

@@ -12,9 +12,14 @@
 #include "tools/lv-capture/video_pipe.h"
 #include "tools/lv-capture/wav_file.h"
 
+// The file in a frame folder that holds it for one capture (an flock, which the system releases however the
+// capture ends; the file of a killed one is taken over).
+constexpr const char* FOLDER_LOCK_NAME = ".lv-capture.lock";
+
 struct FrameFolder {
     std::string path;                // empty without --png
     std::vector<std::string> made;   // the folders this capture created for it, outermost first
+    int lock = -1;                   // FOLDER_LOCK_NAME in it, held
     PngPool pool;                    // its written frames are this capture's
 };
 
@@ -30,8 +35,11 @@ struct CaptureOutputs {
     std::vector<std::string> video_file_args;  // for the finished video: its tags, its index's place
 };
 
-// Everything that can be checked before rendering: the frame folder made and writable, with no frames of an
-// earlier capture in it (or those removed, with --force); the WAV's and the video's temporaries made; ffmpeg
+// A name the capture takes in its frame folder: a frame's or the lock's.
+bool is_frame_folder_name(const std::string& name);
+
+// Everything that can be checked before rendering: the frame folder made, writable and held by this capture alone,
+// with no frames of an earlier capture in it (or those removed, with --force); the WAV's and the video's temporaries made; ffmpeg
 // able to write the video's container; the frame pipe started. `sound`: the video gets the music.
 bool outputs_prepare(CaptureOutputs* outputs, const CaptureOptions& options, bool sound, std::string* error);
 // The next frame; the palette is 256 entries.

@@ -56,6 +56,14 @@ TEST(LvCaptureOutputs, AnOutputThatCannotBeWrittenIsRefusedBeforeAnyFrame)
         {{"--wav", "/nonexistent/m.wav"}, "/nonexistent/m.wav: No such file or directory"},
         {{"--wav", "OUT/folder.mp4"}, "OUT/folder.mp4: Is a directory"},
         {{"--png", "OUT/file"}, "OUT/file: Not a directory"},
+        {{"--png", "OUT/frames", "--wav", "OUT/frames/frame-000005.png"},
+         "OUT/frames/frame-000005.png is a name the frames in OUT/frames take: --wav needs another"},
+        {{"--png", "OUT/frames", "--flash-report", "OUT/frames/../frames/frame-000000.png"},
+         "OUT/frames/../frames/frame-000000.png is a name the frames in OUT/frames take: --flash-report needs another"},
+        {{"--png", "OUT/frames", "--video", "OUT/frames/.lv-capture.lock"},
+         "OUT/frames/.lv-capture.lock is a name the frames in OUT/frames take: --video needs another"},
+        {{"--png", "OUT/frames", "--force", "--positions", "OUT/frames/frame-000001.png"},
+         "OUT/frames/frame-000001.png is a name the frames in OUT/frames take: the position log needs another"},
     };
     for (const Refusal& refusal : refusals) {
         std::vector<std::string> args = {"--data", data};
@@ -144,6 +152,52 @@ TEST(LvCaptureOutputs, FramesOfAnEarlierCaptureAreRefusedOrWithForceRemovedFirst
     EXPECT_EQ(names_in(frames), after);
     EXPECT_EQ(read_png(frame_path(frames, 0)).width, 640u);
     EXPECT_EQ(read_bytes(frames + "/frame-cover.png").size(), 10u);
+}
+
+// A frame folder is one capture's for its whole run: two started at once into it, one takes it and the other is
+// refused and touches nothing of it; one killed (SIGKILL, no cleanup) leaves its lock file, which the next takes
+// over, and its frames, which the next refuses or with --force removes.
+TEST(LvCaptureOutputs, AFrameFolderBelongsToOneCaptureAtATime)
+{
+    const std::string data = make_data_folder();
+    const std::string frames = make_folder() + "/frames";
+    const std::vector<std::string> args = {"--data", data, "--frames", "300", "--jobs", "2", "--png", frames};
+    const RunningTool first = start_lv_capture(args);
+    const RunningTool second = start_lv_capture(args);
+    const ToolRun runs[] = {finish_run(first), finish_run(second)};
+    const bool first_won = runs[0].status == 0;
+    const ToolRun& won = runs[first_won ? 0 : 1];
+    const ToolRun& lost = runs[first_won ? 1 : 0];
+    EXPECT_EQ(won.status, 0) << won.errors;
+    EXPECT_EQ(lost.status, 1) << lost.errors;
+    const std::string in_use = "lv-capture: " + frames + " is in use by another lv-capture";
+    const std::string after = "lv-capture: " + frames + " already holds 300 frame-*.png files of an earlier capture";
+    EXPECT_TRUE(lost.errors.starts_with(in_use) || lost.errors.starts_with(after)) << lost.errors;
+    EXPECT_EQ(names_in(frames).size(), 300u) << "the frames of the one that ran, and no lock";
+
+    // While one runs, another is refused, naming it.
+    fs::remove_all(frames);
+    const std::vector<std::string> forced = {"--data", LV_DATA_DIR, "--jobs", "1", "--png", frames, "--force"};
+    const RunningTool running = start_lv_capture(forced);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!fs::exists(frame_path(frames, 5)) && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    const ToolRun refused = run_lv_capture(forced);
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.errors,
+              in_use + " (process " + std::to_string(running.pid) + "): give another folder, or wait for it to end\n");
+    ASSERT_TRUE(fs::exists(frame_path(frames, 5))) << "the refused one removed nothing";
+    kill(running.pid, SIGKILL);
+    finish_run(running);
+    ASSERT_TRUE(fs::exists(frames + "/.lv-capture.lock"));
+
+    const ToolRun after_kill = run_lv_capture({"--data", data, "--frames", "3", "--png", frames});
+    EXPECT_EQ(after_kill.status, 1);
+    EXPECT_TRUE(after_kill.errors.starts_with("lv-capture: " + frames + " already holds ")) << after_kill.errors;
+    const ToolRun completed = run_lv_capture({"--data", data, "--frames", "3", "--png", frames, "--force"});
+    EXPECT_EQ(completed.status, 0) << completed.errors;
+    EXPECT_EQ(names_in(frames), (std::vector<std::string>{"frame-000000.png", "frame-000001.png", "frame-000002.png"}));
 }
 
 // The capture is stopped once it has written a few frames, with more in flight on the PNG workers: everything it
