@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <iterator>
+#include <new>
 
 #include "assets/archive_format.h"
 #include "common/alloc.h"
@@ -121,9 +122,8 @@ std::string never_ends_error(const Capture& capture)
            "ends: give --frames";
 }
 
-void on_present(void* context, const uint8_t* surface, int32_t pitch, const PaletteEntry* palette)
+void present_frame(Capture* capture, const uint8_t* surface, int32_t pitch, const PaletteEntry* palette)
 {
-    auto* capture = static_cast<Capture*>(context);
     if (!capture->error.empty() || interrupting_signal() != 0) {
         stop_demo(capture);
         return;
@@ -146,6 +146,18 @@ void on_present(void* context, const uint8_t* surface, int32_t pitch, const Pale
     }
 }
 
+// The frame pool's slots, the flash analysis's tables, ffmpeg's messages: an allocation that fails under a memory
+// limit ends the capture as any failure does, its outputs removed.
+void on_present(void* context, const uint8_t* surface, int32_t pitch, const PaletteEntry* palette)
+{
+    auto* capture = static_cast<Capture*>(context);
+    try {
+        present_frame(capture, surface, pitch, palette);
+    } catch (const std::bad_alloc&) {
+        fail(capture, OUT_OF_MEMORY);
+    }
+}
+
 bool write_audio(Capture* capture, const int16_t* stereo, uint32_t frames, std::string* error)
 {
     capture->audio_frames += frames;
@@ -156,8 +168,12 @@ void on_audio(void* context, const int16_t* stereo, uint32_t frames)
 {
     auto* capture = static_cast<Capture*>(context);
     std::string error;
-    if (capture->error.empty() && interrupting_signal() == 0 && !write_audio(capture, stereo, frames, &error)) {
-        fail(capture, error);
+    try {
+        if (capture->error.empty() && interrupting_signal() == 0 && !write_audio(capture, stereo, frames, &error)) {
+            fail(capture, error);
+        }
+    } catch (const std::bad_alloc&) {
+        fail(capture, OUT_OF_MEMORY);
     }
 }
 
@@ -499,11 +515,17 @@ int run_capture(const CaptureOptions& options)
     show_as(&capture, capture.options.positions_path, options.positions_path);
     show_as(&capture, capture.options.flash_report_path, options.flash_report_path);
     uint32_t expected_frames = 0;
-    if (absolute && prepare(&capture, &expected_frames, &capture.error) && interrupting_signal() == 0) {
-        script_backend(&capture);
-        gentle_flashes = options.gentle;
-        progress_start(&capture.progress, expected_frames);
-        demo_main();
+    try {
+        if (absolute && prepare(&capture, &expected_frames, &capture.error) && interrupting_signal() == 0) {
+            script_backend(&capture);
+            gentle_flashes = options.gentle;
+            progress_start(&capture.progress, expected_frames);
+            demo_main();
+        }
+    } catch (const std::bad_alloc&) {
+        if (capture.error.empty()) {
+            capture.error = OUT_OF_MEMORY;
+        }
     }
     return finish(&capture);
 }
