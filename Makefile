@@ -107,13 +107,14 @@ bench: CONFIG = -DLV_TESTS=ON -DLV_BENCH=ON
 bench: build
 	for b in $(BUILD)/bin/*_bench; do $$b || exit 1; done
 
-# The libFuzzer targets (clang, ASan, UBSan): each of FUZZ_TARGETS for FUZZ_SECONDS, by FUZZ_WORKERS processes
+# The libFuzzer targets (clang, ASan, UBSan), once the pixel loops are seen free of sanitizer calls: each of FUZZ_TARGETS for FUZZ_SECONDS, by FUZZ_WORKERS processes
 # (fuzz/README.md).
 fuzz: DEPS = dev
 fuzz: deps
 	cmake -S . -B $(BUILD_FUZZ) $(call generator,$(BUILD_FUZZ)) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLV_FUZZ=ON \
 		-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 	cmake --build $(BUILD_FUZZ) -j $(JOBS) --target fuzzers
+	./scripts/check-fuzz-loops.sh $(BUILD_FUZZ)
 	./scripts/run-fuzzers.sh $(BUILD_FUZZ) $(FUZZ_SECONDS) $(FUZZ_WORKERS) "$(FUZZ_TARGETS)"
 
 # The programs, the data, the manual pages, the menu entry, the icon and the listing under $(DESTDIR)$(PREFIX);

@@ -27,7 +27,7 @@ libgtest-dev libgmock-dev libpng-dev
 openmpt123 xmp sox ffmpeg imagemagick
 xvfb xauth xdotool
 lintian desktop-file-utils appstream
-qemu-user-static
+qemu-user-static clang-format
 "
 dev_packages="
 clang libclang-rt-14-dev

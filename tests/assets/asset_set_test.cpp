@@ -126,9 +126,9 @@ TEST_F(AssetSetTest, PicturesTheEngineWouldReadPastAreRefused)
         int height;
         bool accepted;
     } cases[] = {
-        {"MAPPER.TGA", 256, 256, true},   {"MAPPER.TGA", 256, 255, false}, {"MAPPER.TGA", 32768, 2, true},
-        {"FADE.TGA", 640, 399, false},    {"FADE.TGA", 400, 640, true},    {"MIXER.TGA", 1105, 463, true},
-        {"MIXER.TGA", 1105, 462, false},  {"MIXER.TGA", 640, 799, false},  {"PIC1.TGA", 1, 1, true},
+        {"MAPPER.TGA", 256, 256, true},  {"MAPPER.TGA", 256, 255, false}, {"MAPPER.TGA", 32768, 2, true},
+        {"FADE.TGA", 640, 399, false},   {"FADE.TGA", 400, 640, true},    {"MIXER.TGA", 1105, 463, true},
+        {"MIXER.TGA", 1105, 462, false}, {"MIXER.TGA", 640, 799, false},  {"PIC1.TGA", 1, 1, true},
     };
     for (const auto& c : cases) {
         reset_assets();

@@ -57,7 +57,6 @@ void keep_palette(void* context, const uint8_t* /*surface*/, int32_t /*pitch*/, 
     static_cast<Presented*>(context)->palettes.emplace_back(palette, palette + PALETTE_SIZE);
 }
 
-
 }  // namespace
 
 void DemoTest::enter_data_folder(bool with_archive, bool with_module)

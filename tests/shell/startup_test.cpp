@@ -41,14 +41,10 @@ struct StepFailure {
 };
 
 const StepFailure STEP_FAILURES[] = {
-    {DISPLAY_STEP_DEVICE, "DirectDrawCreate FAILED"},
-    {DISPLAY_STEP_FULL_SCREEN, "SetCooperativeLevel FAILED"},
-    {DISPLAY_STEP_MODE, "SetDisplayMode FAILED"},
-    {DISPLAY_STEP_PALETTE, "CreatePalette FAILED"},
-    {DISPLAY_STEP_SURFACES, "CreateSurface FAILED"},
-    {DISPLAY_STEP_BACK_BUFFER, "GetAttachedSurface FAILED"},
-    {DISPLAY_STEP_PITCH, "GetSurfaceDesc FAILED"},
-    {DISPLAY_STEP_SHOW, "SetPalette FAILED"},
+    {DISPLAY_STEP_DEVICE, "DirectDrawCreate FAILED"}, {DISPLAY_STEP_FULL_SCREEN, "SetCooperativeLevel FAILED"},
+    {DISPLAY_STEP_MODE, "SetDisplayMode FAILED"},     {DISPLAY_STEP_PALETTE, "CreatePalette FAILED"},
+    {DISPLAY_STEP_SURFACES, "CreateSurface FAILED"},  {DISPLAY_STEP_BACK_BUFFER, "GetAttachedSurface FAILED"},
+    {DISPLAY_STEP_PITCH, "GetSurfaceDesc FAILED"},    {DISPLAY_STEP_SHOW, "SetPalette FAILED"},
 };
 static_assert(std::size(STEP_FAILURES) == DISPLAY_STEP_COUNT);
 
@@ -82,9 +78,9 @@ TEST_F(DemoTest, FrameTimerFailureShowsItsMessageAndStopsBeforeLoading)
     enter_data_folder(true, false);
     headless_script.frame_timer_fails = true;
     EXPECT_EQ(demo_main(), 0);
-    EXPECT_TRUE(log_has_in_order({"frame_timer_start 10", "display_close",
-                                  "message_box lumen_vessel / vostra: SetTimer for FPS FAILED" + REASON,
-                                  "window_close"}));
+    EXPECT_TRUE(
+        log_has_in_order({"frame_timer_start 10", "display_close",
+                          "message_box lumen_vessel / vostra: SetTimer for FPS FAILED" + REASON, "window_close"}));
     EXPECT_FALSE(logged_starting("music_start"));
 }
 

@@ -211,7 +211,8 @@ bool write_files(const std::vector<FileContents>& files, std::string* error)
     for (size_t i = 0; i < files.size() && ok; i++) {
         const std::vector<uint8_t>& bytes = files[i].bytes;
         ok = replacement_begin(&replacements[i], files[i].path, error);
-        if (ok && !bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), replacements[i].stream) != bytes.size()) {
+        if (ok && !bytes.empty() &&
+            std::fwrite(bytes.data(), 1, bytes.size(), replacements[i].stream) != bytes.size()) {
             *error = replacement_write_error(replacements[i]);
             ok = false;
         }

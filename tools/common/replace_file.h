@@ -10,9 +10,9 @@
 // `temporary` as its name after `stream` has been closed and set to null.
 struct FileReplacement {
     std::string target;
-    std::string temporary;         // empty once committed or abandoned
-    std::FILE* stream = nullptr;   // the temporary, open for writing; null once closed
-    bool replaces = false;         // a file was there: the temporary reaches the disk before the rename
+    std::string temporary;        // empty once committed or abandoned
+    std::FILE* stream = nullptr;  // the temporary, open for writing; null once closed
+    bool replaces = false;        // a file was there: the temporary reaches the disk before the rename
 };
 
 // Creates the temporary, ".STEM.PID-N.EXT" in the target's folder (the same file system, so the rename is atomic;

@@ -40,10 +40,10 @@ struct Capture {
     CaptureOptions options;  // every path made absolute: the capture runs in the data folder
     std::vector<std::pair<std::string, std::string>> shown_as;  // absolute or temporary names, and the user's
     std::vector<ReplayFrame> replay;
-    uint32_t frame_limit = 0;     // 0: until the demo ends by itself
-    uint32_t module_frames = 0;   // the module's whole length in frames, margin included; 0 when not bounded
+    uint32_t frame_limit = 0;    // 0: until the demo ends by itself
+    uint32_t module_frames = 0;  // the module's whole length in frames, margin included; 0 when not bounded
     double module_seconds = 0;
-    uint32_t frames = 0;          // presented so far
+    uint32_t frames = 0;  // presented so far
     uint64_t audio_frames = 0;
     CaptureOutputs outputs;
     bool analysing = false;  // --flash-report or --flash-check
@@ -117,8 +117,8 @@ std::string never_ends_error(const Capture& capture)
 {
     char seconds[32];
     std::snprintf(seconds, sizeof seconds, "%.1f", capture.module_seconds);
-    return capture.options.data_dir + "/lv.xm never reached order " + std::to_string(END_ORDER) + " in the " +
-           seconds + " s it plays before repeating itself (it loops back or jumps over it), so the demo never "
+    return capture.options.data_dir + "/lv.xm never reached order " + std::to_string(END_ORDER) + " in the " + seconds +
+           " s it plays before repeating itself (it loops back or jumps over it), so the demo never "
            "ends: give --frames";
 }
 
@@ -304,8 +304,8 @@ bool outputs_apart(const CaptureOptions& options, const CaptureOptions& given, s
         }
         for (const Named& input : inputs) {
             if (!input.path.empty() && same_file(output.path, input.path)) {
-                *error = output.shown + " is " + input.what + " the capture reads: " + output.what +
-                         " can't replace it";
+                *error =
+                    output.shown + " is " + input.what + " the capture reads: " + output.what + " can't replace it";
                 return false;
             }
         }
@@ -321,7 +321,8 @@ bool prepare(Capture* capture, uint32_t* expected_frames, std::string* error)
         return false;
     }
     if (!options.video_path.empty() && std::filesystem::path(options.video_path).extension().empty()) {
-        *error = options.video_path + ": --video needs a file name whose extension names the container, such as demo.mp4";
+        *error =
+            options.video_path + ": --video needs a file name whose extension names the container, such as demo.mp4";
         return false;
     }
     if (!options.positions_path.empty() &&
@@ -471,10 +472,10 @@ int finish(Capture* capture)
         pad_audio(capture, &error);
     }
     // The report is written before the other outputs are put in place, so that it can hardly fail after them.
-    const bool complete = error.empty() && interrupting_signal() == 0 && write_flash_report(capture, &error) &&
-                          outputs_commit(&capture->outputs, &error) &&
-                          (capture->flash_report.temporary.empty() ||
-                           replacement_commit(&capture->flash_report, &error));
+    const bool complete =
+        error.empty() && interrupting_signal() == 0 && write_flash_report(capture, &error) &&
+        outputs_commit(&capture->outputs, &error) &&
+        (capture->flash_report.temporary.empty() || replacement_commit(&capture->flash_report, &error));
     progress_finish(&capture->progress, capture->frames);
     if (complete) {
         std::fprintf(stderr, "lv-capture: %s\n", printable(shown(*capture, summary(*capture))).c_str());

@@ -235,7 +235,8 @@ bool prepare_video(CaptureOutputs* outputs, const CaptureOptions& options, bool 
     outputs->frames_video = outputs->video.temporary;
     if (sound) {
         // The frames go into a video of their own first, which is joined to the WAV at the end.
-        outputs->frames_video = outputs->temporary_folder + "/frames" + fs::path(options.video_path).extension().string();
+        outputs->frames_video =
+            outputs->temporary_folder + "/frames" + fs::path(options.video_path).extension().string();
     }
     const std::vector<std::string> none;
     outputs->pipe_running = video_start(&outputs->pipe, outputs->frames_video, options.fps, options.scale,

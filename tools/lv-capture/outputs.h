@@ -17,21 +17,21 @@
 constexpr const char* FOLDER_LOCK_NAME = ".lv-capture.lock";
 
 struct FrameFolder {
-    std::string path;                // empty without --png
-    std::vector<std::string> made;   // the folders this capture created for it, outermost first
-    int lock = -1;                   // FOLDER_LOCK_NAME in it, held
-    PngPool pool;                    // its written frames are this capture's
+    std::string path;               // empty without --png
+    std::vector<std::string> made;  // the folders this capture created for it, outermost first
+    int lock = -1;                  // FOLDER_LOCK_NAME in it, held
+    PngPool pool;                   // its written frames are this capture's
 };
 
 struct CaptureOutputs {
     FrameFolder frames;
-    WavFile wav;                     // --wav, or the video's sound in the temporary folder; open when target set
-    FileReplacement video;           // the finished video's temporary beside --video, written by ffmpeg
+    WavFile wav;            // --wav, or the video's sound in the temporary folder; open when target set
+    FileReplacement video;  // the finished video's temporary beside --video, written by ffmpeg
     VideoPipe pipe;
     bool pipe_running = false;
-    bool video_begun = false;        // ffmpeg has had a frame
-    std::string frames_video;        // what the pipe writes: the video's temporary, or a first video without sound
-    std::string temporary_folder;    // for the video without sound and its WAV; empty when not needed
+    bool video_begun = false;      // ffmpeg has had a frame
+    std::string frames_video;      // what the pipe writes: the video's temporary, or a first video without sound
+    std::string temporary_folder;  // for the video without sound and its WAV; empty when not needed
     std::vector<std::string> video_file_args;  // for the finished video: its tags, its index's place
 };
 

@@ -169,8 +169,8 @@ bool png_pool_frame(PngPool* pool, const uint8_t* surface, int32_t pitch, const 
     PngSlot& slot = pool->slots[pool->submitted % pool->slots.size()];
     if (pool->workers.empty()) {
         palette_colours(palette, slot.colours);
-        slot.failed = !encode_png_paletted(SURFACE_WIDTH, SURFACE_HEIGHT, surface, pitch, slot.colours, COMPRESSION,
-                                           &slot.png);
+        slot.failed =
+            !encode_png_paletted(SURFACE_WIDTH, SURFACE_HEIGHT, surface, pitch, slot.colours, COMPRESSION, &slot.png);
         pool->submitted += 1;
         return write_frame(pool, slot, error);
     }

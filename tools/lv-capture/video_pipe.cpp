@@ -390,9 +390,11 @@ bool video_probe(const std::string& path, uint32_t fps, uint32_t scale, bool sou
                  const std::vector<std::string>& file_args, std::string* error)
 {
     std::vector<std::string> args = ffmpeg_command();
-    args.insert(args.end(), {"-f", "lavfi", "-i", "color=c=black:s=" + frame_size(scale) + ":r=" + std::to_string(fps)});
+    args.insert(args.end(),
+                {"-f", "lavfi", "-i", "color=c=black:s=" + frame_size(scale) + ":r=" + std::to_string(fps)});
     if (sound) {
-        args.insert(args.end(), {"-f", "lavfi", "-i", "anullsrc=r=" + std::to_string(MUSIC_RATE) + ":cl=stereo", "-map", "1:a"});
+        args.insert(args.end(),
+                    {"-f", "lavfi", "-i", "anullsrc=r=" + std::to_string(MUSIC_RATE) + ":cl=stereo", "-map", "1:a"});
     }
     args.insert(args.end(), {"-map", "0:v", "-t", "0.1"});
     add_colour(&args);

@@ -22,12 +22,12 @@ constexpr size_t BYTES_PER_PIXEL = 4;
 
 struct VideoPipe {
     FfmpegRun ffmpeg;
-    int fd = -1;               // ffmpeg's stdin
-    uint32_t scale = 1;        // nearest-neighbour factor
-    uint8_t* frames[2] = {};   // scaled, taking turns: ffmpeg may still be reading the one before
-    size_t frame_bytes = 0;    // of one scaled frame
-    uint32_t next = 0;         // the one the next frame is drawn in
-    bool lends = false;        // frames go into the pipe as pages of ours, not copies
+    int fd = -1;              // ffmpeg's stdin
+    uint32_t scale = 1;       // nearest-neighbour factor
+    uint8_t* frames[2] = {};  // scaled, taking turns: ffmpeg may still be reading the one before
+    size_t frame_bytes = 0;   // of one scaled frame
+    uint32_t next = 0;        // the one the next frame is drawn in
+    bool lends = false;       // frames go into the pipe as pages of ours, not copies
     uint32_t table[PALETTE_SIZE];
 };
 

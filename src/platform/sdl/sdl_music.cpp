@@ -4,8 +4,8 @@
 #include <string>
 
 #include "platform/backend.h"
-#include "platform/module_player.h"
 #include "platform/heard_position.h"
+#include "platform/module_player.h"
 #include "platform/sdl/sdl_internal.h"
 
 namespace {

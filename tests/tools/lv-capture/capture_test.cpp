@@ -184,7 +184,8 @@ TEST(LvCaptureReplay, FramesCompressedInParallelAreTheFilesOfOneJob)
     }
     EXPECT_EQ(names_in(out + "/jobs3").size(), FRAMES);
     for (uint32_t i = 0; i < FRAMES; ++i) {
-        EXPECT_EQ(read_bytes(frame_path(out + "/jobs3", i)), read_bytes(frame_path(out + "/jobs1", i))) << "frame " << i;
+        EXPECT_EQ(read_bytes(frame_path(out + "/jobs3", i)), read_bytes(frame_path(out + "/jobs1", i)))
+            << "frame " << i;
     }
     EXPECT_NE(read_bytes(frame_path(out + "/jobs1", FRAMES - 1)), read_bytes(frame_path(out + "/jobs1", 0)));
 }
@@ -255,7 +256,9 @@ WavData read_wav(const std::string& path)
     if (bytes.size() < 44) {
         return {};
     }
-    auto get32 = [&](size_t at) { return bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | uint32_t{bytes[at + 3]} << 24; };
+    auto get32 = [&](size_t at) {
+        return bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | uint32_t{bytes[at + 3]} << 24;
+    };
     EXPECT_EQ(std::memcmp(bytes.data(), "RIFF", 4), 0);
     EXPECT_EQ(get32(4), bytes.size() - 8);
     EXPECT_EQ(std::memcmp(bytes.data() + 8, "WAVEfmt ", 8), 0);
@@ -295,8 +298,8 @@ TEST(LvCaptureModule, LastFrameIsTheFirstToSeeOrderElevenAndTheWavSpansTheFrames
     const std::string out = make_folder();
     constexpr uint32_t FPS = 30;  // 1000 / 30 is not whole: the clock is floored frame by frame
 
-    const ToolRun run = run_lv_capture({"--data", data, "--fps", std::to_string(FPS), "--png", out + "/frames",
-                                        "--wav", out + "/music.wav"});
+    const ToolRun run = run_lv_capture(
+        {"--data", data, "--fps", std::to_string(FPS), "--png", out + "/frames", "--wav", out + "/music.wav"});
     ASSERT_EQ(run.status, 0) << run.errors;
 
     std::vector<int16_t> heard;
@@ -329,14 +332,14 @@ TEST(LvCaptureModule, StopsEarlyOnRequestAndRepeatsItselfByteForByte)
     constexpr uint32_t FRAMES = 40;
     for (const char* run_name : {"/a", "/b"}) {
         const std::string dir = out + run_name;
-        const ToolRun run = run_lv_capture({"--data", data, "--frames", std::to_string(FRAMES), "--png", dir,
-                                            "--wav", dir + "/music.wav"});
+        const ToolRun run = run_lv_capture(
+            {"--data", data, "--frames", std::to_string(FRAMES), "--png", dir, "--wav", dir + "/music.wav"});
         ASSERT_EQ(run.status, 0) << run.errors;
     }
     EXPECT_TRUE(exists(frame_path(out + "/a", FRAMES - 1)));
     EXPECT_FALSE(exists(frame_path(out + "/a", FRAMES)));
-    const ToolRun again = run_lv_capture({"--data", data, "--frames", std::to_string(FRAMES), "--png", out + "/c",
-                                          "--wav", out + "/c/music.wav"});
+    const ToolRun again = run_lv_capture(
+        {"--data", data, "--frames", std::to_string(FRAMES), "--png", out + "/c", "--wav", out + "/c/music.wav"});
     EXPECT_EQ(again.errors, "lv-capture: 40 frames, 0.80 s at 50 fps: " + out + "/c/frame-000000.png to " +
                                 "frame-000039.png and " + out + "/c/music.wav\n")
         << "the summary, though stderr is no terminal";
@@ -431,8 +434,9 @@ TEST(LvCaptureModule, AModuleThatNeverEndsOrWhoseLengthIsUnknownIsRefusedUnlessF
 // "stream_type,width,height,frames" for each stream, as ffprobe counts them.
 std::string probe(const std::string& path)
 {
-    const ToolRun run = run_program({"ffprobe", "-v", "error", "-count_frames", "-show_entries",
-                                     "stream=codec_type,width,height,nb_read_frames", "-of", "csv=p=0", "file:" + path});
+    const ToolRun run =
+        run_program({"ffprobe", "-v", "error", "-count_frames", "-show_entries",
+                     "stream=codec_type,width,height,nb_read_frames", "-of", "csv=p=0", "file:" + path});
     EXPECT_EQ(run.status, 0) << run.errors;
     return run.output;
 }
@@ -457,12 +461,12 @@ TEST(LvCaptureVideo, EachFrameShowsItsOwnPictureScaled)
     constexpr uint32_t FRAMES = 30;
     for (const size_t scale : {1, 2}) {
         const std::string out = make_folder();
-        const ToolRun run = run_lv_capture({"--data", data, "--frames", std::to_string(FRAMES), "--scale",
-                                            std::to_string(scale), "--png", out + "/frames", "--video",
-                                            out + "/v.mp4"});
+        const ToolRun run =
+            run_lv_capture({"--data", data, "--frames", std::to_string(FRAMES), "--scale", std::to_string(scale),
+                            "--png", out + "/frames", "--video", out + "/v.mp4"});
         ASSERT_EQ(run.status, 0) << run.errors;
-        const ToolRun decoded = run_program({"ffmpeg", "-v", "error", "-i", "file:" + out + "/v.mp4", "-f",
-                                             "rawvideo", "-pix_fmt", "gray", "file:" + out + "/v.gray"});
+        const ToolRun decoded = run_program({"ffmpeg", "-v", "error", "-i", "file:" + out + "/v.mp4", "-f", "rawvideo",
+                                             "-pix_fmt", "gray", "file:" + out + "/v.gray"});
         ASSERT_EQ(decoded.status, 0) << decoded.errors;
         const std::vector<uint8_t> gray = read_bytes(out + "/v.gray");
         const size_t width = SURFACE_WIDTH * scale;
@@ -515,8 +519,8 @@ std::vector<std::string> mp4_boxes(const std::string& path)
     const std::vector<uint8_t> bytes = read_bytes(path);
     std::vector<std::string> boxes;
     for (size_t at = 0; at + 8 <= bytes.size();) {
-        const uint64_t size = uint64_t{bytes[at]} << 24 | uint64_t{bytes[at + 1]} << 16 | uint64_t{bytes[at + 2]} << 8 |
-                              bytes[at + 3];
+        const uint64_t size =
+            uint64_t{bytes[at]} << 24 | uint64_t{bytes[at + 1]} << 16 | uint64_t{bytes[at + 2]} << 8 | bytes[at + 3];
         boxes.emplace_back(reinterpret_cast<const char*>(&bytes[at + 4]), 4);
         if (size < 8) {
             break;  // a box to the end of the file, or a 64-bit size: none of ours
@@ -538,8 +542,8 @@ std::string probe_entries(const std::string& path, const std::string& entries)
 std::vector<uint8_t> decoded_frame(const std::string& video, uint32_t index, const std::string& out)
 {
     const ToolRun run = run_program({"ffmpeg", "-v", "error", "-y", "-i", "file:" + video, "-vf",
-                                     "select=eq(n\\," + std::to_string(index) + ")", "-frames:v", "1", "-f",
-                                     "rawvideo", "-pix_fmt", "rgb24", "file:" + out});
+                                     "select=eq(n\\," + std::to_string(index) + ")", "-frames:v", "1", "-f", "rawvideo",
+                                     "-pix_fmt", "rgb24", "file:" + out});
     EXPECT_EQ(run.status, 0) << run.errors;
     return read_bytes(out);
 }
@@ -560,8 +564,9 @@ TEST(LvCaptureVideo, AnMp4HasItsIndexFirstItsTagsAndItsColoursAsTagged)
     };
     const Capture captures[] = {
         {"with sound", {"--data", data, "--frames", "12", "--video", out + "/sound.mp4"}},
-        {"replayed", {"--data", LV_DATA_DIR, "--positions", out + "/log.txt", "--png", out + "/frames", "--video",
-                      out + "/replay.mp4"}},
+        {"replayed",
+         {"--data", LV_DATA_DIR, "--positions", out + "/log.txt", "--png", out + "/frames", "--video",
+          out + "/replay.mp4"}},
     };
     for (const Capture& capture : captures) {
         std::vector<std::string> args = capture.args;
@@ -572,11 +577,12 @@ TEST(LvCaptureVideo, AnMp4HasItsIndexFirstItsTagsAndItsColoursAsTagged)
         const std::vector<std::string> boxes = mp4_boxes(video);
         const auto moov = std::find(boxes.begin(), boxes.end(), "moov");
         EXPECT_LT(moov, std::find(boxes.begin(), boxes.end(), "mdat")) << capture.name << ": the index comes last";
-        const std::string probed = probe_entries(video, "format_tags=title,comment:stream=color_space,color_range,"
-                                                        "color_primaries,color_transfer");
-        for (const char* line : {"TAG:title=lumen_vessel\n", "TAG:comment=Flashes: 'quoted' \"too\"\n",
-                                 "color_range=tv\n", "color_space=bt709\n", "color_transfer=bt709\n",
-                                 "color_primaries=bt709\n"}) {
+        const std::string probed = probe_entries(video,
+                                                 "format_tags=title,comment:stream=color_space,color_range,"
+                                                 "color_primaries,color_transfer");
+        for (const char* line :
+             {"TAG:title=lumen_vessel\n", "TAG:comment=Flashes: 'quoted' \"too\"\n", "color_range=tv\n",
+              "color_space=bt709\n", "color_transfer=bt709\n", "color_primaries=bt709\n"}) {
             EXPECT_NE(probed.find(line), std::string::npos) << capture.name << ": no " << line << probed;
         }
     }
@@ -653,7 +659,8 @@ TEST(LvCaptureData, MissingDataIsAFailure)
     const std::string empty = make_folder();
     const ToolRun no_module = run_lv_capture({"--data", empty});
     EXPECT_EQ(no_module.status, 1);
-    EXPECT_NE(no_module.errors.find(empty + "/lv.xm: No such file or directory"), std::string::npos) << no_module.errors;
+    EXPECT_NE(no_module.errors.find(empty + "/lv.xm: No such file or directory"), std::string::npos)
+        << no_module.errors;
 
     write_text(empty + "/log.txt", "0 0 0\n");
     const ToolRun no_archive = run_lv_capture({"--data", empty, "--positions", empty + "/log.txt", "--png", empty});

@@ -49,7 +49,8 @@ unsigned worst(const ReportSecond& second)
 TEST(FlashCheck, TheDemoBreaksTheRuleOnlyInTheClimax)
 {
     const std::string out = make_folder();
-    const ToolRun run = run_lv_capture({"--data", LV_DATA_DIR, "--flash-report", out + "/flashes.txt", "--flash-check"});
+    const ToolRun run =
+        run_lv_capture({"--data", LV_DATA_DIR, "--flash-report", out + "/flashes.txt", "--flash-check"});
     EXPECT_EQ(run.status, 1) << run.errors;
     EXPECT_NE(run.output.find("order 9 row"), std::string::npos) << run.output;
     const std::vector<ReportSecond> seconds = read_report(out + "/flashes.txt");
@@ -87,8 +88,8 @@ TEST(FlashCheck, ACaptureWithoutFlashesSaysSo)
 TEST(FlashCheck, TheGentleModePasses)
 {
     const std::string out = make_folder();
-    const ToolRun run = run_lv_capture(
-        {"--data", LV_DATA_DIR, "--gentle", "--flash-report", out + "/flashes.txt", "--flash-check"});
+    const ToolRun run =
+        run_lv_capture({"--data", LV_DATA_DIR, "--gentle", "--flash-report", out + "/flashes.txt", "--flash-check"});
     EXPECT_EQ(run.status, 0) << run.errors;
     EXPECT_NE(run.output.find(": passes"), std::string::npos) << run.output;
     const std::vector<ReportSecond> seconds = read_report(out + "/flashes.txt");

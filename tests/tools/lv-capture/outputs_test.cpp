@@ -102,8 +102,8 @@ TEST(LvCaptureOutputs, AMissingTemporaryOrWorkingFolderIsAMessage)
         std::vector<std::string> argv;
         std::string says;
     } cases[] = {
-        {{"env", "TMPDIR=" + out + "/missing", LV_CAPTURE_PATH}, "the folder for temporary files, TMPDIR=" + out +
-                                                                     "/missing: No such file or directory"},
+        {{"env", "TMPDIR=" + out + "/missing", LV_CAPTURE_PATH},
+         "the folder for temporary files, TMPDIR=" + out + "/missing: No such file or directory"},
         {{"env", "TMPDIR=" + out + "/file", LV_CAPTURE_PATH},
          "the folder for temporary files, TMPDIR=" + out + "/file: Not a directory"},
         {{"sh", "-c", "cd \"$0\" && mkdir gone && cd gone && rmdir ../gone && exec \"$@\"", out, LV_CAPTURE_PATH},
@@ -211,9 +211,8 @@ TEST(LvCaptureOutputs, ASignalStopsTheCaptureAndRemovesWhatItHadWritten)
         const std::string out = make_folder();
         write_text(out + "/demo.mp4", "earlier video");
         write_text(out + "/music.wav", "earlier music");
-        const RunningTool running = start_lv_capture(
-            {"--data", data, "--png", out + "/frames", "--jobs", "8", "--wav", out + "/music.wav", "--video",
-             out + "/demo.mp4", "--force"});
+        const RunningTool running = start_lv_capture({"--data", data, "--png", out + "/frames", "--jobs", "8", "--wav",
+                                                      out + "/music.wav", "--video", out + "/demo.mp4", "--force"});
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (!fs::exists(frame_path(out + "/frames", 5)) && std::chrono::steady_clock::now() < deadline) {
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -226,8 +225,8 @@ TEST(LvCaptureOutputs, ASignalStopsTheCaptureAndRemovesWhatItHadWritten)
         const std::string said = "lv-capture: interrupted by " + std::string(name) + ": removed ";
         ASSERT_TRUE(run.errors.starts_with(said)) << run.errors;
         EXPECT_EQ(run.errors.find('\n'), run.errors.size() - 1) << "one line: " << run.errors;
-        EXPECT_NE(run.errors.find(" frames in " + out + "/frames, the unfinished new " + out + "/music.wav, the unfinished new " +
-                                  out + "/demo.mp4 and the temporary folder "),
+        EXPECT_NE(run.errors.find(" frames in " + out + "/frames, the unfinished new " + out +
+                                  "/music.wav, the unfinished new " + out + "/demo.mp4 and the temporary folder "),
                   std::string::npos)
             << run.errors;
         const std::string temporary_folder = run.errors.substr(run.errors.rfind(' ') + 1, std::string::npos);

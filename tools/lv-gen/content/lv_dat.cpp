@@ -52,7 +52,9 @@ std::vector<Asset> make_assets()
     return assets;
 }
 
-static std::string upper(std::string s)
+namespace {
+
+std::string upper(std::string s)
 {
     for (char& ch : s) {
         if (ch >= 'a' && ch <= 'z') {
@@ -61,6 +63,8 @@ static std::string upper(std::string s)
     }
     return s;
 }
+
+}  // namespace
 
 std::vector<uint8_t> make_lv_dat(const std::vector<Asset>& assets)
 {
