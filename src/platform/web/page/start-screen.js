@@ -61,7 +61,7 @@ function rememberFlashes(value) {
 }
 
 export function chooseFlashes() {
-  if (flashesAsked === 'gentle' || flashesAsked === 'full') rememberFlashes(flashesAsked);
+  if (flashesAsked !== null) rememberFlashes(flashesAsked);
   let kept = null;
   try {
     kept = localStorage.getItem(FLASHES_KEY);
