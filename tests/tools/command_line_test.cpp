@@ -307,7 +307,8 @@ TEST(ToolCommandLine, UnderAnyMemoryLimitAToolSucceedsOrFailsLeavingNothing)
             EXPECT_EQ(result.status, 1);
             EXPECT_FALSE(result.errors.empty());
             EXPECT_EQ(files_under(folder), before) << "a failed run leaves nothing";
-            ran_out = ran_out || result.errors.find(std::string(limited.tool) + ": out of memory\n") != std::string::npos;
+            ran_out =
+                ran_out || result.errors.find(std::string(limited.tool) + ": out of memory\n") != std::string::npos;
         }
         EXPECT_TRUE(succeeded) << command << " fails under every limit up to 1 GB";
         EXPECT_TRUE(ran_out || !limited.may_run_out) << command << ": no limit gave \"out of memory\"";

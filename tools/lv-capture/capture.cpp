@@ -221,7 +221,8 @@ bool check_module(Capture* capture, uint32_t* frames_to_end, std::string* error)
     if (measured && openmpt_module_get_num_orders(module) > END_ORDER) {
         const double seconds = openmpt_module_set_position_order_row(module, END_ORDER, 0);
         if (std::isfinite(seconds) && seconds >= 0) {
-            *frames_to_end = static_cast<uint32_t>(frame_count(std::min(seconds, capture->module_seconds), options.fps));
+            *frames_to_end =
+                static_cast<uint32_t>(frame_count(std::min(seconds, capture->module_seconds), options.fps));
         }
     }
     module_close(module);
@@ -229,9 +230,10 @@ bool check_module(Capture* capture, uint32_t* frames_to_end, std::string* error)
         return true;
     }
     if (!measured) {
-        *error = options.data_dir + "/lv.xm has a length libopenmpt can't measure (" +
-                 (std::isfinite(capture->module_seconds) ? "longer than a capture counts frames" : "its loops never end") +
-                 "), so the demo's end can't be found: give --frames";
+        *error =
+            options.data_dir + "/lv.xm has a length libopenmpt can't measure (" +
+            (std::isfinite(capture->module_seconds) ? "longer than a capture counts frames" : "its loops never end") +
+            "), so the demo's end can't be found: give --frames";
         return false;
     }
     if (*frames_to_end == 0) {
@@ -239,7 +241,8 @@ bool check_module(Capture* capture, uint32_t* frames_to_end, std::string* error)
                  ", so the demo never ends: give --frames";
         return false;
     }
-    capture->module_frames = static_cast<uint32_t>(frame_count(capture->module_seconds + END_MARGIN_SECONDS, options.fps));
+    capture->module_frames =
+        static_cast<uint32_t>(frame_count(capture->module_seconds + END_MARGIN_SECONDS, options.fps));
     return true;
 }
 

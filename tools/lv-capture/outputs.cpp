@@ -65,8 +65,8 @@ bool lock_frames(FrameFolder* frames, std::string* error)
                 return false;
             }
             const std::string pid = got > 0 ? std::string(holder, static_cast<size_t>(got)) : "";
-            *error = frames->path + " is in use by another lv-capture" +
-                     (pid.empty() || pid.find_first_not_of("0123456789") != std::string::npos ? "" : " (process " + pid + ")") +
+            const bool named = !pid.empty() && pid.find_first_not_of("0123456789") == std::string::npos;
+            *error = frames->path + " is in use by another lv-capture" + (named ? " (process " + pid + ")" : "") +
                      ": give another folder, or wait for it to end";
             return false;
         }
@@ -292,7 +292,6 @@ bool outputs_commit(CaptureOutputs* outputs, std::string* error)
     if (!outputs->frames.path.empty() && !png_pool_finish(&outputs->frames.pool, error)) {
         return false;
     }
-    unlock_frames(&outputs->frames);
     if (outputs->wav.file.stream != nullptr && !wav_end(&outputs->wav, error)) {
         return false;
     }
@@ -320,6 +319,7 @@ bool outputs_commit(CaptureOutputs* outputs, std::string* error)
         fs::remove_all(outputs->temporary_folder, ignored);
         outputs->temporary_folder.clear();
     }
+    unlock_frames(&outputs->frames);  // only now: another capture's --force would remove these frames
     return true;
 }
 

@@ -25,7 +25,7 @@ struct PngSlot {
     std::vector<uint8_t> png;  // the whole file once compressed
     bool done = false;
     bool failed = false;
-    bool out_of_memory = false;   // a worker's allocation failed
+    bool out_of_memory = false;  // a worker's allocation failed
 };
 
 struct PngPool {

@@ -151,7 +151,8 @@ bool spawn_ffmpeg(const std::vector<std::string>& args, int stdin_fd, FfmpegRun*
         std::fclose(run->messages);
         run->messages = nullptr;
         if (result == ENOENT) {
-            *error = "--video needs " + args[0] + ", which is not installed or not on the PATH (on Debian: apt-get "
+            *error = "--video needs " + args[0] +
+                     ", which is not installed or not on the PATH (on Debian: apt-get "
                      "install ffmpeg)";
         } else if (result == ENOSYS) {
             // The WebAssembly build under Node starts no other program.
@@ -291,8 +292,8 @@ bool run_ffmpeg(const std::vector<std::string>& args, std::string* error)
 bool read_back_tag(const std::string& path, const std::string& key, std::string* value, std::string* error)
 {
     FfmpegRun run;
-    const std::vector<std::string> args = {"ffprobe", "-v", "quiet", "-show_entries", "format_tags=" + key, "-of",
-                                           "default=nw=1:nk=1", as_file(path)};
+    const std::vector<std::string> args = {
+        "ffprobe", "-v", "quiet", "-show_entries", "format_tags=" + key, "-of", "default=nw=1:nk=1", as_file(path)};
     if (!spawn_ffmpeg(args, -1, &run, error, true) || !wait_ffmpeg(&run, false, error, value)) {
         return false;
     }

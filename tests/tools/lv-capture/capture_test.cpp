@@ -609,11 +609,17 @@ TEST(LvCaptureVideo, EveryTagIsReadBackOrTheCaptureIsRefused)
         std::vector<std::string> tags;  // KEY=VALUE
         std::string refused;            // the message after "lv-capture: OUT/VIDEO: "; empty when it is kept
     } cases[] = {
-        {"v.mp4", {"year=2024", "license=MIT"},
+        {"v.mp4",
+         {"year=2024", "license=MIT"},
          "--tag year=...: the .mp4 container does not keep the tag year: give a key it keeps (such as title, artist, "
          "date or comment) or another container"},
-        {"v.mp4", {"title=lumen_vessel", "license=MIT"}, "--tag license=...: the .mp4 container does not keep the tag license: give a key it keeps (such as title, artist, date or comment) or another container"},
-        {"v.mp4", {"title=lumen_vessel", "artist=vostra", "date=2026-12-18", "comment=two\nlines 'and' \"quotes\""}, ""},
+        {"v.mp4",
+         {"title=lumen_vessel", "license=MIT"},
+         "--tag license=...: the .mp4 container does not keep the tag license: give a key it keeps (such as title, "
+         "artist, date or comment) or another container"},
+        {"v.mp4",
+         {"title=lumen_vessel", "artist=vostra", "date=2026-12-18", "comment=two\nlines 'and' \"quotes\""},
+         ""},
         {"v.mkv", {"year=2024", "license=MIT", "title=lumen_vessel", "comment=two\nlines"}, ""},
     };
     for (const auto& c : cases) {

@@ -306,8 +306,8 @@ TEST(LvCaptureOutputs, ASignalEndsACaptureWhoseFfmpegIsStopped)
     const ToolRun run = finish_run(running);
     EXPECT_TRUE(in_time) << "the capture still waited 20 s after the signal";
     EXPECT_EQ(run.status, 130) << run.errors;
-    EXPECT_TRUE(run.errors.starts_with("lv-capture: interrupted by SIGINT: removed the unfinished new " + out +
-                                       "/demo.mp4"))
+    EXPECT_TRUE(
+        run.errors.starts_with("lv-capture: interrupted by SIGINT: removed the unfinished new " + out + "/demo.mp4"))
         << run.errors;
     EXPECT_EQ(names_in(out), std::vector<std::string>{});
     EXPECT_NE(kill(children[0], 0), 0) << "ffmpeg ended";
