@@ -78,6 +78,16 @@ window_shown() {
     [ -n "$window" ]
 }
 
+# Whether the one window of the demo's name on the screen is a message box, smaller than the picture; its id in
+# $window. xwininfo, since xdotool does not read the UTF-8 name SDL gives the box.
+box_alone() {
+    named=$(xwininfo -root -children 2>/dev/null | grep -F '"lumen_vessel / vostra"') || return 1
+    [ "$(printf '%s\n' "$named" | wc -l)" -eq 1 ] || return 1
+    window=$(printf '%s\n' "$named" | awk '{ print $1 }')
+    size=$(printf '%s\n' "$named" | sed -n 's/.*  *\([0-9]*\)x\([0-9]*\)+[0-9]*+[0-9]*  .*/\1 \2/p')
+    [ -n "$size" ] && [ "${size% *}" -lt 640 ] && [ "${size#* }" -lt 480 ]
+}
+
 # Whether the demo's window is $1 x $2 now.
 window_is() {
     eval "$(xdotool getwindowgeometry --shell "$window")"
@@ -295,8 +305,13 @@ inside_display() {
         finish_demo 30
         ;;
     no-device)
+        # The box appears only once the demo's window has gone, and the demo ends when it is answered.
         export SDL_AUDIODRIVER=$NO_AUDIO
-        fails_saying "$data" "Can't initialize device"
+        start_demo
+        wait_until 30 "the message box alone on the screen" box_alone
+        xdotool key --window "$window" Return 2>/dev/null
+        end_with_status_zero 30
+        grep -qF -- "Can't initialize device" "$work/stderr" || fail "no reason on stderr: $(cat "$work/stderr")"
         grep -qF -- "--no-sound plays the demo without sound" "$work/stderr" ||
             fail "the message without a device does not mention --no-sound: $(cat "$work/stderr")"
         ;;
