@@ -64,7 +64,7 @@ function fail(error) {
   showPanel('end');
 }
 
-const megabytes = (bytes) => (bytes / 1048576).toFixed(1);
+const mebibytes = (bytes) => (bytes / 1048576).toFixed(1);
 
 // How long a download may go without a byte before the page gives up on it: ?stall=SECONDS, 30 by default.
 const STALL_MS = 1000 * (Number(query.get('stall')) > 0 ? Number(query.get('stall')) : 30);
@@ -135,7 +135,7 @@ async function fetchAll(urls) {
       chunks.push(value);
       done += value.length;
       if (total > 0) bar.style.width = `${Math.min(100, (100 * done) / total)}%`;
-      label.textContent = total > 0 ? `${megabytes(done)} of ${megabytes(total)} MB` : `${megabytes(done)} MB`;
+      label.textContent = total > 0 ? `${mebibytes(done)} of ${mebibytes(total)} MiB` : `${mebibytes(done)} MiB`;
     }
     watches[i].stop();
     const bytes = new Uint8Array(chunks.reduce((sum, c) => sum + c.length, 0));
