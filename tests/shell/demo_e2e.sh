@@ -375,12 +375,16 @@ without_display() {
             { ! temporary_of start-up.log || fail "the position log's temporary file is left behind"; })
         ;;
     no-display)
-        (unset DISPLAY WAYLAND_DISPLAY SDL_VIDEODRIVER && fails_saying "$data" "there is no display")
+        # Our own words alone, whatever the environment lacks besides (no XDG_RUNTIME_DIR here).
+        (unset DISPLAY WAYLAND_DISPLAY SDL_VIDEODRIVER XDG_RUNTIME_DIR && fails_saying "$data" "there is no display")
+        [ "$(cat "$work/stderr")" = "lumen_vessel / vostra: can't open the window
+there is no display: neither DISPLAY nor WAYLAND_DISPLAY is set" ] || fail "more than our message: $(cat "$work/stderr")"
         ;;
     unreachable-display)
         # A socket path in the work folder, where nothing listens: any display number might be someone's server.
-        (unset WAYLAND_DISPLAY SDL_VIDEODRIVER && export DISPLAY="$work/no-server" &&
-            fails_saying "$data" "there is no display: DISPLAY names \"$work/no-server\", which SDL can't open")
+        (unset WAYLAND_DISPLAY SDL_VIDEODRIVER XDG_RUNTIME_DIR && export DISPLAY="$work/no-server" &&
+            fails_saying "$data" "there is no display: DISPLAY names \"$work/no-server\", but no X server answers")
+        ! grep -q XDG_RUNTIME_DIR "$work/stderr" || fail "another library's complaint: $(cat "$work/stderr")"
         ;;
     esac
 }
