@@ -306,12 +306,16 @@ inside_display() {
         ;;
     no-device)
         # The box appears only once the demo's window has gone, and the demo ends when it is answered.
-        export SDL_AUDIODRIVER=$NO_AUDIO
-        start_demo
-        wait_until 30 "the message box alone on the screen" box_alone
-        xdotool key --window "$window" Return 2>/dev/null
-        end_with_status_zero 30
-        grep -qF -- "Can't initialize device" "$work/stderr" || fail "no reason on stderr: $(cat "$work/stderr")"
+        # Once with no driver SDL knows, once with ALSA finding no device (an empty configuration), whose own
+        # reports stay off stderr: the demo's message comes first.
+        : >"$work/empty.conf"
+        for driver in "$NO_AUDIO" alsa; do
+            (export SDL_AUDIODRIVER=$driver ALSA_CONFIG_PATH="$work/empty.conf" && start_demo &&
+                wait_until 30 "the message box alone on the screen ($driver)" box_alone &&
+                xdotool key --window "$window" Return 2>/dev/null && end_with_status_zero 30)
+            head -n 1 "$work/stderr" | grep -qxF "lumen_vessel / vostra: Can't initialize device" ||
+                fail "not our reason first ($driver): $(cat "$work/stderr")"
+        done
         grep -qF -- "--no-sound plays the demo without sound" "$work/stderr" ||
             fail "the message without a device does not mention --no-sound: $(cat "$work/stderr")"
         ;;
