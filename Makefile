@@ -138,13 +138,13 @@ package: $(if $(ARCH),cross,build)
 
 # The release video: the whole demo with its music, 640 x 480 scaled VIDEO_SCALE times, H.264 and AAC, tagged
 # (title, artist, release date, the flash warning as its comment: $(BUILD)/dist/video_tags.txt); the same in the
-# gentle mode; and beside them the viewer's warning, lumen_vessel.txt, to publish with them. A second run
+# gentle mode, titled and commented as such (video_tags-gentle.txt); and beside them the viewer's warning, lumen_vessel.txt, to publish with them. A second run
 # replaces them.
 video: DEPS = test
 video: build
 	dist/release_video.sh $(BUILD)/bin/lv-capture $(BUILD)/dist/video_tags.txt $(BUILD)/data \
 		$(BUILD)/lumen_vessel.mp4 --scale $(VIDEO_SCALE) --force
-	dist/release_video.sh $(BUILD)/bin/lv-capture $(BUILD)/dist/video_tags.txt $(BUILD)/data \
+	dist/release_video.sh $(BUILD)/bin/lv-capture $(BUILD)/dist/video_tags-gentle.txt $(BUILD)/data \
 		$(BUILD)/lumen_vessel-gentle.mp4 --scale $(VIDEO_SCALE) --gentle --force
 	{ cat dist/flash-warning.txt; echo; echo "lumen_vessel-gentle.mp4 is the same video in the gentle mode."; } \
 		> $(BUILD)/lumen_vessel.txt
