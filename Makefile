@@ -107,25 +107,28 @@ bench: CONFIG = -DLV_TESTS=ON -DLV_BENCH=ON
 bench: build
 	for b in $(BUILD)/bin/*_bench; do $$b || exit 1; done
 
-# The libFuzzer targets (clang, ASan, UBSan): each of FUZZ_TARGETS for FUZZ_SECONDS, by FUZZ_WORKERS processes
+# The libFuzzer targets (clang, ASan, UBSan), once the pixel loops are seen free of sanitizer calls: each of FUZZ_TARGETS for FUZZ_SECONDS, by FUZZ_WORKERS processes
 # (fuzz/README.md).
 fuzz: DEPS = dev
 fuzz: deps
 	cmake -S . -B $(BUILD_FUZZ) $(call generator,$(BUILD_FUZZ)) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLV_FUZZ=ON \
 		-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 	cmake --build $(BUILD_FUZZ) -j $(JOBS) --target fuzzers
+	./scripts/check-fuzz-loops.sh $(BUILD_FUZZ)
 	./scripts/run-fuzzers.sh $(BUILD_FUZZ) $(FUZZ_SECONDS) $(FUZZ_WORKERS) "$(FUZZ_TARGETS)"
 
 # The programs, the data, the manual pages, the menu entry, the icon and the listing under $(DESTDIR)$(PREFIX);
-# what it installed is kept in $(BUILD)/installed.txt for make uninstall, DESTDIR included (cmake --install's
-# own manifest leaves DESTDIR out, and every install from the build tree writes it again, the tests' too).
+# what it installed is recorded in $(BUILD)/install-record for make uninstall, with its root. DESTDIR and PREFIX
+# reach the script through the environment, as data, never through a command the shell or sed reads.
+install: export DESTDIR := $(value DESTDIR)
+install: export PREFIX := $(value PREFIX)
 install: build
-	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
-	sed 's|^|$(DESTDIR)|' $(BUILD)/install_manifest.txt > $(BUILD)/installed.txt
+	dist/install.sh $(BUILD) $(BUILD)/install-record
 
-# Removes exactly what the last make install put, and the demo's own folders it leaves empty.
+# Removes exactly what the last complete make install put, under its own root, and the demo's own folders it
+# leaves empty.
 uninstall:
-	dist/uninstall.sh $(BUILD)/installed.txt
+	dist/uninstall.sh $(BUILD)/install-record
 
 # The Debian package, $(BUILD)/lumen-vessel_VERSION_ARCH.deb; with ARCH, the cross build's in $(BUILD_CROSS).
 package: DEPS = $(if $(ARCH),$(cross_deps),test)
@@ -135,13 +138,13 @@ package: $(if $(ARCH),cross,build)
 
 # The release video: the whole demo with its music, 640 x 480 scaled VIDEO_SCALE times, H.264 and AAC, tagged
 # (title, artist, release date, the flash warning as its comment: $(BUILD)/dist/video_tags.txt); the same in the
-# gentle mode; and beside them the viewer's warning, lumen_vessel.txt, to publish with them. A second run
+# gentle mode, titled and commented as such (video_tags-gentle.txt); and beside them the viewer's warning, lumen_vessel.txt, to publish with them. A second run
 # replaces them.
 video: DEPS = test
 video: build
 	dist/release_video.sh $(BUILD)/bin/lv-capture $(BUILD)/dist/video_tags.txt $(BUILD)/data \
 		$(BUILD)/lumen_vessel.mp4 --scale $(VIDEO_SCALE) --force
-	dist/release_video.sh $(BUILD)/bin/lv-capture $(BUILD)/dist/video_tags.txt $(BUILD)/data \
+	dist/release_video.sh $(BUILD)/bin/lv-capture $(BUILD)/dist/video_tags-gentle.txt $(BUILD)/data \
 		$(BUILD)/lumen_vessel-gentle.mp4 --scale $(VIDEO_SCALE) --gentle --force
 	{ cat dist/flash-warning.txt; echo; echo "lumen_vessel-gentle.mp4 is the same video in the gentle mode."; } \
 		> $(BUILD)/lumen_vessel.txt

@@ -7,7 +7,7 @@
 
 enum BlendMode : uint8_t {
     BLEND_COPY = 0,
-    BLEND_ADD = 1,       // saturating
+    BLEND_ADD = 1,  // saturating
     BLEND_XOR = 2,
     BLEND_MULTIPLY = 3,  // low 8 bits of the product
     BLEND_SHADE = 4,     // coltab row (s >> 1), column d

@@ -30,11 +30,11 @@ void window_toggle_full_screen();
 // A key press in the demo's terms, whatever the host calls it; what a key does is the shell's to decide.
 enum DemoKey : uint8_t {
     KEY_ESCAPE,
-    KEY_ALT,    // either Alt key itself
+    KEY_ALT,  // either Alt key itself
     KEY_F10,
     KEY_SPACE,
     KEY_F11,
-    KEY_LEFT,   // the arrow keys
+    KEY_LEFT,  // the arrow keys
     KEY_RIGHT,
     KEY_HOME,
     KEY_M,
@@ -114,7 +114,7 @@ uint8_t* display_back_buffer();
 const uint8_t* display_front_buffer();
 
 enum PresentResult : uint8_t {
-    PRESENT_OK,       // the back buffer is on the screen through the palette; the old visible surface is the back buffer
+    PRESENT_OK,  // the back buffer is on the screen through the palette; the old visible surface is the back buffer
     PRESENT_PENDING,  // the previous present has not happened yet: present again
     PRESENT_LOST,     // the surfaces were taken away: restore them; this frame is not shown
 };

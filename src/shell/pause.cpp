@@ -18,11 +18,6 @@ void pause_reset()
     paused_total = 0;
 }
 
-bool demo_paused()
-{
-    return paused;
-}
-
 void toggle_pause()
 {
     const uint32_t now = clock_milliseconds();

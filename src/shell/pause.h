@@ -4,7 +4,6 @@
 
 #include <cstdint>
 
-bool demo_paused();
 // Not paused, and never was: as at process start.
 void pause_reset();
 void toggle_pause();

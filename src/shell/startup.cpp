@@ -16,6 +16,13 @@ namespace {
 
 constexpr const char* MODULE_PATH = "lv.xm";
 
+[[noreturn]] void leave_process()
+{
+    music_stop();
+    position_log_discard();
+    process_exit(0);
+}
+
 // A module that can't be played would leave the demo running for ever, the order never reaching 11:
 // start-up ends here as after a loading failure.
 bool start_music()
@@ -25,7 +32,11 @@ bool start_music()
     case MUSIC_PLAYING:
         return true;
     case MUSIC_NO_DEVICE:
-        fatal_exit((with_reason("Can't initialize device", reason) + "\n" + NO_SOUND_HINT).c_str());
+        // Started from a menu, there is no terminal to read the hint on: a box says it too, once the window and
+        // its timer are gone, so that no frame draws behind it.
+        destroy_main_window();
+        message_box(WINDOW_TITLE, (with_reason("Can't initialize device", reason) + "\n" + NO_SOUND_HINT).c_str());
+        leave_process();
     case MUSIC_NO_MODULE:
         break;
     }
@@ -110,7 +121,5 @@ int demo_main()
 void fatal_exit(const char* message)
 {
     report(message);
-    music_stop();
-    position_log_discard();
-    process_exit(0);
+    leave_process();
 }

@@ -29,13 +29,13 @@ struct Heard {
 };
 
 const Heard HEARD[] = {
-    {0, 512, 0},    // nothing rendered yet
-    {4, 512, 0},    // the first device buffer is still on its way: the start is heard
-    {4, 600, 0},    // and so before every chunk's end
-    {5, 512, 1},    // the first chunk has reached the listener
-    {10, 512, 6},   // one device buffer behind the newest
-    {10, 0, 10},    // no latency: what was rendered last
-    {10, 600, 5},   // between two chunks' ends: the one ended before the frame heard
+    {0, 512, 0},   // nothing rendered yet
+    {4, 512, 0},   // the first device buffer is still on its way: the start is heard
+    {4, 600, 0},   // and so before every chunk's end
+    {5, 512, 1},   // the first chunk has reached the listener
+    {10, 512, 6},  // one device buffer behind the newest
+    {10, 0, 10},   // no latency: what was rendered last
+    {10, 600, 5},  // between two chunks' ends: the one ended before the frame heard
     {300, 512, 296},
 };
 

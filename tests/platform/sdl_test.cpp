@@ -303,8 +303,8 @@ TEST(SdlNoDisplay, ADriverThatShowsNothingIsRefusedUnlessAskedFor)
     const std::string display = folder + "/no-server";
     setenv("DISPLAY", display.c_str(), 1);
     EXPECT_FALSE(window_open("not asked", WINDOW_FULL_SCREEN, &reason));
-    EXPECT_EQ(std::string(reason.text),
-              "there is no display: DISPLAY names \"" + display + "\", which SDL can't open (x11 not available)");
+    EXPECT_EQ(std::string(reason.text), "there is no display: DISPLAY names \"" + display +
+                                            "\", but no X server answers there (SDL: x11 not available)");
     rmdir(folder.c_str());
 }
 

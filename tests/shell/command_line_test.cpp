@@ -111,14 +111,22 @@ TEST_P(DemoMode, OpensTheWindowTheDisplayAndTheMusicAskedFor)
 }
 
 const ModeCase MODE_CASES[] = {
-    {"NoArgumentIsFullScreenSharpWithSound", {}, "window_open lumen_vessel / vostra",
+    {"NoArgumentIsFullScreenSharpWithSound",
+     {},
+     "window_open lumen_vessel / vostra",
      {"display_open", "music_start lv.xm"}},
     {"WindowIsResizable", {"--window"}, "window_open lumen_vessel / vostra (resizable)", {"music_start lv.xm"}},
-    {"WindowTwiceIsStillOne", {"--window", "--window"}, "window_open lumen_vessel / vostra (resizable)",
+    {"WindowTwiceIsStillOne",
+     {"--window", "--window"},
+     "window_open lumen_vessel / vostra (resizable)",
      {"music_start lv.xm"}},
-    {"NoSoundIsSilentInEitherOrder", {"--no-sound", "--window"}, "window_open lumen_vessel / vostra (resizable)",
+    {"NoSoundIsSilentInEitherOrder",
+     {"--no-sound", "--window"},
+     "window_open lumen_vessel / vostra (resizable)",
      {"music_start lv.xm (silent)"}},
-    {"IntegerScale", {"--integer-scale"}, "window_open lumen_vessel / vostra",
+    {"IntegerScale",
+     {"--integer-scale"},
+     "window_open lumen_vessel / vostra",
      {"display_open (integer scale)", "music_start lv.xm"}},
 };
 

@@ -79,6 +79,16 @@ window_shown() {
     [ -n "$window" ]
 }
 
+# Whether the one window of the demo's name on the screen is a message box, smaller than the picture; its id in
+# $window. xwininfo, since xdotool does not read the UTF-8 name SDL gives the box.
+box_alone() {
+    named=$(xwininfo -root -children 2>/dev/null | grep -F '"lumen_vessel / vostra"') || return 1
+    [ "$(printf '%s\n' "$named" | wc -l)" -eq 1 ] || return 1
+    window=$(printf '%s\n' "$named" | awk '{ print $1 }')
+    size=$(printf '%s\n' "$named" | sed -n 's/.*  *\([0-9]*\)x\([0-9]*\)+[0-9]*+[0-9]*  .*/\1 \2/p')
+    [ -n "$size" ] && [ "${size% *}" -lt 640 ] && [ "${size#* }" -lt 480 ]
+}
+
 # Whether the demo's window is $1 x $2 now.
 window_is() {
     eval "$(xdotool getwindowgeometry --shell "$window")"
@@ -196,6 +206,14 @@ inside_display() {
         xdotool windowsize "$window" 900 400
         shot=$work/window.png
         wait_until 60 "picture letterboxed in the resized window" letterboxed_in_window
+        # Resized far past any display (an X request could not carry its frame), the window is sized back to the
+        # largest the demo draws, and plays on; back at 900 x 400 the picture is there again.
+        xdotool windowsize "$window" 32767 32767
+        wait_until 10 "the window sized back to 8192 x 8192" window_is 8192 8192
+        sleep 1
+        still_running
+        xdotool windowsize "$window" 900 400
+        wait_until 60 "picture letterboxed in the window sized back" letterboxed_in_window
         # Beside other windows Alt belongs to the desktop (Alt-Tab): only Escape ends the demo.
         xdotool key alt
         sleep 1
@@ -364,8 +382,17 @@ inside_display() {
         finish_demo 30
         ;;
     no-device)
-        export SDL_AUDIODRIVER=$NO_AUDIO
-        fails_saying "$data" "Can't initialize device"
+        # The box appears only once the demo's window has gone, and the demo ends when it is answered.
+        # Once with no driver SDL knows, once with ALSA finding no device (an empty configuration), whose own
+        # reports stay off stderr: the demo's message comes first.
+        : >"$work/empty.conf"
+        for driver in "$NO_AUDIO" alsa; do
+            (export SDL_AUDIODRIVER=$driver ALSA_CONFIG_PATH="$work/empty.conf" && start_demo &&
+                wait_until 30 "the message box alone on the screen ($driver)" box_alone &&
+                xdotool key --window "$window" Return 2>/dev/null && end_with_status_zero 30)
+            head -n 1 "$work/stderr" | grep -qxF "lumen_vessel / vostra: Can't initialize device" ||
+                fail "not our reason first ($driver): $(cat "$work/stderr")"
+        done
         grep -qF -- "--no-sound plays the demo without sound" "$work/stderr" ||
             fail "the message without a device does not mention --no-sound: $(cat "$work/stderr")"
         ;;
@@ -429,12 +456,16 @@ without_display() {
             { ! temporary_of start-up.log || fail "the position log's temporary file is left behind"; })
         ;;
     no-display)
-        (unset DISPLAY WAYLAND_DISPLAY SDL_VIDEODRIVER && fails_saying "$data" "there is no display")
+        # Our own words alone, whatever the environment lacks besides (no XDG_RUNTIME_DIR here).
+        (unset DISPLAY WAYLAND_DISPLAY SDL_VIDEODRIVER XDG_RUNTIME_DIR && fails_saying "$data" "there is no display")
+        [ "$(cat "$work/stderr")" = "lumen_vessel / vostra: can't open the window
+there is no display: neither DISPLAY nor WAYLAND_DISPLAY is set" ] || fail "more than our message: $(cat "$work/stderr")"
         ;;
     unreachable-display)
         # A socket path in the work folder, where nothing listens: any display number might be someone's server.
-        (unset WAYLAND_DISPLAY SDL_VIDEODRIVER && export DISPLAY="$work/no-server" &&
-            fails_saying "$data" "there is no display: DISPLAY names \"$work/no-server\", which SDL can't open")
+        (unset WAYLAND_DISPLAY SDL_VIDEODRIVER XDG_RUNTIME_DIR && export DISPLAY="$work/no-server" &&
+            fails_saying "$data" "there is no display: DISPLAY names \"$work/no-server\", but no X server answers")
+        ! grep -q XDG_RUNTIME_DIR "$work/stderr" || fail "another library's complaint: $(cat "$work/stderr")"
         ;;
     esac
 }

@@ -23,7 +23,7 @@ namespace {
 struct Played {
     std::vector<uint64_t> frames;
     std::vector<MusicPosition> positions;  // the one each frame drew with
-    uint32_t seek_at = UINT32_MAX;  // the frame event whose clock the seek happens at
+    uint32_t seek_at = UINT32_MAX;         // the frame event whose clock the seek happens at
     uint32_t seek_to = 0;
     MusicPosition heard_after_seek{-1, -1};
 };

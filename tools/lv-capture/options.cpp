@@ -1,7 +1,5 @@
-// Parses lv-capture's options with getopt_long, so "--fps 25" and "--fps=25" both work.
+// Parses lv-capture's options with the tools' reader, so "--fps 25" and "--fps=25" both work.
 #include "tools/lv-capture/options.h"
-
-#include <getopt.h>
 
 #include <algorithm>
 #include <cctype>
@@ -11,6 +9,7 @@
 #include <iterator>
 
 #include "common/seconds.h"
+#include "tools/lv-capture/flash_analysis.h"
 #include "tools/lv-capture/png_pool.h"
 
 const char* const USAGE =
@@ -60,7 +59,7 @@ const char* const USAGE =
     "                    summary line on stdout\n"
     "  --flash-check     the summary line, and exit status 1 when some second has\n"
     "                    more than 3 flashes (the rule, and how it is measured:\n"
-    "                    lv-capture(1))\n"
+    "                    lv-capture(1)); both need --fps 9 or more\n"
     "  -h, --help        show this help and exit\n"
     "      --version     show the version and exit\n"
     "\n"
@@ -99,8 +98,8 @@ enum OptionId {
     OPT_FLASH_CHECK,
     OPT_START,
     OPT_END,
-    OPT_HELP = 'h',
-    OPT_VERSION = 256,
+    OPT_HELP = OPTION_HELP,
+    OPT_VERSION = OPTION_VERSION,
 };
 
 const option LONG_OPTIONS[] = {
@@ -126,8 +125,7 @@ const option LONG_OPTIONS[] = {
 };
 
 // A whole decimal number from low to high; nothing else (no sign, no spaces, no trailing characters).
-bool parse_count(const char* name, const char* text, uint32_t low, uint32_t high, uint32_t* value,
-                 std::string* error)
+bool parse_count(const char* name, const char* text, uint32_t low, uint32_t high, uint32_t* value, std::string* error)
 {
     char* end = nullptr;
     errno = 0;
@@ -148,9 +146,8 @@ bool parse_tag(const char* text, std::vector<std::string>* tags, std::string* er
     const std::string tag = text;
     const size_t equals = tag.find('=');
     const bool named = equals != std::string::npos && equals > 0 &&
-                       std::all_of(tag.begin(), tag.begin() + static_cast<std::ptrdiff_t>(equals), [](unsigned char c) {
-                           return std::isalnum(c) != 0 || c == '_';
-                       });
+                       std::all_of(tag.begin(), tag.begin() + static_cast<std::ptrdiff_t>(equals),
+                                   [](unsigned char c) { return std::isalnum(c) != 0 || c == '_'; });
     if (!named) {
         *error = "--tag takes KEY=VALUE, KEY of letters, digits and '_', not '" + tag + "'";
         return false;
@@ -241,6 +238,13 @@ bool check_combination(const CaptureOptions& options, bool scale_given, bool job
         *error = "--flash-report and --flash-check analyse frames at --fps a second, not a --positions replay";
         return false;
     }
+    // Below this rate a one-second window can't hold the changes of one flash more than the rule allows.
+    if ((options.flash_check || !options.flash_report_path.empty()) && options.fps < FLASH_MIN_FPS) {
+        *error = "--flash-report and --flash-check need --fps " + std::to_string(FLASH_MIN_FPS) +
+                 " or more: at fewer frames a second the " + std::to_string(FLASH_LIMIT + 1) +
+                 " flashes in one second that fail the rule can't be seen, not " + std::to_string(options.fps);
+        return false;
+    }
     if (options.force && options.png_dir.empty() && options.video_path.empty()) {
         *error = "--force applies to --png and --video only";
         return false;
@@ -278,53 +282,25 @@ bool check_combination(const CaptureOptions& options, bool scale_given, bool job
     return true;
 }
 
-// What getopt_long stopped at: a short option by its letter (it may stand in a cluster such as -xh); a long
-// one as given, where optopt is its id when it took a value it has no use for.
-std::string option_error(int id, char** argv)
-{
-    const std::string given = argv[optind - 1];
-    if (id == ':') {
-        return "option '" + given + "' needs a value";
-    }
-    if (!given.starts_with("--")) {
-        return std::string("unknown option '-") + static_cast<char>(optopt) + "'";
-    }
-    if (optopt != 0) {
-        return "option '" + given.substr(0, given.find('=')) + "' takes no value";
-    }
-    return "unknown option '" + given + "'";
-}
-
 }  // namespace
 
 ParseResult parse_options(int argc, char** argv, CaptureOptions* options, std::string* error)
 {
-    opterr = 0;  // the messages are ours
-    optind = 1;
     bool scale_given = false;
     bool jobs_given = false;
     options->jobs = default_jobs();
-    int id = 0;
-    // The leading ':' tells a missing value (':') from an unknown option ('?').
-    while ((id = getopt_long(argc, argv, ":h", LONG_OPTIONS, nullptr)) != -1) {
-        if (id == OPT_HELP) {
-            return ParseResult::HELP;
-        }
-        if (id == OPT_VERSION) {
-            return ParseResult::VERSION;
-        }
-        if (id == ':' || id == '?') {
-            *error = option_error(id, argv);
-            return ParseResult::FAILED;
-        }
-        if (!take_option(id, optarg, options, error)) {
-            return ParseResult::FAILED;
-        }
+    const auto take = [&](int id, const char* value, std::string* why) {
         scale_given = scale_given || id == OPT_SCALE;
         jobs_given = jobs_given || id == OPT_JOBS;
+        return take_option(id, value, options, why);
+    };
+    std::vector<std::string> operands;
+    const ParseResult result = read_command_line(argc, argv, "", LONG_OPTIONS, take, &operands, error);
+    if (result != ParseResult::RUN) {
+        return result;
     }
-    if (optind < argc) {
-        *error = std::string("unexpected argument '") + argv[optind] + "'";
+    if (!operands.empty()) {
+        *error = "unexpected argument '" + operands[0] + "'";
         return ParseResult::FAILED;
     }
     return check_combination(*options, scale_given, jobs_given, error) ? ParseResult::RUN : ParseResult::FAILED;

@@ -1,12 +1,14 @@
 // Music through an SDL audio device: libopenmpt renders on SDL's audio thread, which publishes the position heard.
 // Without one, the main thread renders what the clock says is due whenever the position is asked for.
+#include <dlfcn.h>
+
 #include <atomic>
 #include <string>
 #include <vector>
 
 #include "platform/backend.h"
-#include "platform/module_player.h"
 #include "platform/heard_position.h"
+#include "platform/module_player.h"
 #include "platform/music_rows.h"
 #include "platform/sdl/sdl_internal.h"
 
@@ -60,8 +62,29 @@ void render(void* /*unused*/, Uint8* stream, int length)
     }
 }
 
+// libasound's reports of each step of a failed device search, which SDL's one-line reason sums up.
+extern "C" void ignore_libasound_error(const char*, int, const char*, int, const char*, ...) {}
+
+// Without a sound device libasound writes a dozen lines on stderr before the demo's own message. SDL loads it when
+// its audio starts; loaded here first, it is handed a handler that keeps them quiet, and SDL's load finds the same
+// library. Left loaded: SDL keeps it for the process's life too.
+void quiet_libasound()
+{
+    void* library = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+    if (library == nullptr) {
+        return;  // no ALSA on this system: nothing to quiet
+    }
+    using ErrorHandler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetErrorHandler = int (*)(ErrorHandler);
+    const auto set_handler = reinterpret_cast<SetErrorHandler>(dlsym(library, "snd_lib_error_set_handler"));
+    if (set_handler != nullptr) {
+        set_handler(ignore_libasound_error);
+    }
+}
+
 bool open_device(HostReason* reason)
 {
+    quiet_libasound();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         keep_reason(reason, SDL_GetError());
         return false;

@@ -78,8 +78,8 @@ extern "C" {
 void openmpt_log_func_silent(const char* /*message*/, void* /*user*/) {}
 
 openmpt_module* openmpt_module_create_from_memory2(const void* filedata, size_t filesize, openmpt_log_func /*logfunc*/,
-                                                   void* /*loguser*/, openmpt_error_func /*errfunc*/,
-                                                   void* /*erruser*/, int* error, const char** error_message,
+                                                   void* /*loguser*/, openmpt_error_func /*errfunc*/, void* /*erruser*/,
+                                                   int* error, const char** error_message,
                                                    const openmpt_module_initial_ctl* /*ctls*/)
 {
     const int32_t module = js_create(filedata, static_cast<int32_t>(filesize));
@@ -120,8 +120,8 @@ double openmpt_module_set_position_order_row(openmpt_module* module, int32_t ord
 size_t openmpt_module_read_interleaved_stereo(openmpt_module* module, int32_t samplerate, size_t count,
                                               int16_t* interleaved_stereo)
 {
-    return static_cast<size_t>(js_read_stereo(handle(module), samplerate, static_cast<int32_t>(count),
-                                              interleaved_stereo));
+    return static_cast<size_t>(
+        js_read_stereo(handle(module), samplerate, static_cast<int32_t>(count), interleaved_stereo));
 }
 
 int32_t openmpt_module_get_current_order(openmpt_module* module)
