@@ -2,11 +2,13 @@
 // those of a run that played to that moment without one.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "common/geometry.h"
+#include "engine/fade.h"
 #include "engine/frame.h"
 #include "platform/headless/headless.h"
 #include "platform/music_rows.h"
@@ -25,6 +27,7 @@ struct Played {
     std::vector<MusicPosition> positions;  // the one each frame drew with
     uint32_t seek_at = UINT32_MAX;         // the frame event whose clock the seek happens at
     uint32_t seek_to = 0;
+    uint32_t gentle_at = UINT32_MAX;  // the frame event from which the gentle flashes are on
     MusicPosition heard_after_seek{-1, -1};
 };
 
@@ -53,6 +56,9 @@ void seek_at_frame(void* context, uint32_t index)
     if (index == run->seek_at) {
         ASSERT_TRUE(demo_seek(run->seek_to));
         run->heard_after_seek = music_position();
+    }
+    if (index == run->gentle_at) {
+        gentle_flashes = true;  // as the page's gentle choice mid-run sets it
     }
 }
 
@@ -202,6 +208,25 @@ TEST_F(SeekRun, StartOptionBeginsAsARunThatPlayedThere)
         ASSERT_EQ(started.frames[i], plain.frames[250 + i]) << "frame " << i;
     }
     EXPECT_EQ(volume_lines, std::vector<std::string>{"music_volume 40"});
+}
+
+// The gentle flashes chosen mid-run: from then on the frames of a run with --gentle, since every frame takes its
+// fade level afresh from its record.
+TEST_F(SeekRun, GentleChosenMidRunGivesTheFramesOfAGentleRun)
+{
+    Played gentle;
+    play(&gentle, {}, false, {"--gentle"});
+    Played plain;
+    play(&plain, {});
+    Played chosen;
+    chosen.gentle_at = 300;
+    play(&chosen, {});
+    ASSERT_EQ(chosen.frames.size(), gentle.frames.size());
+    EXPECT_FALSE(std::equal(plain.frames.begin() + 300, plain.frames.end(), gentle.frames.begin() + 300))
+        << "flashes after the choice for the gentle mode to dim";
+    for (uint32_t i = 0; i < chosen.frames.size(); i++) {
+        ASSERT_EQ(chosen.frames[i], (i < 300 ? plain : gentle).frames[i]) << "frame " << i;
+    }
 }
 
 }  // namespace
