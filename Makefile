@@ -107,8 +107,8 @@ bench: CONFIG = -DLV_TESTS=ON -DLV_BENCH=ON
 bench: build
 	for b in $(BUILD)/bin/*_bench; do $$b || exit 1; done
 
-# The libFuzzer targets (clang, ASan, UBSan), once the pixel loops are seen free of sanitizer calls: each of FUZZ_TARGETS for FUZZ_SECONDS, by FUZZ_WORKERS processes
-# (fuzz/README.md).
+# The libFuzzer targets (clang, ASan, UBSan), once the pixel loops are seen free of sanitizer calls: FUZZ_TARGETS
+# side by side, each for FUZZ_SECONDS by FUZZ_WORKERS processes (fuzz/README.md).
 fuzz: DEPS = dev
 fuzz: deps
 	cmake -S . -B $(BUILD_FUZZ) $(call generator,$(BUILD_FUZZ)) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLV_FUZZ=ON \
