@@ -119,15 +119,17 @@ fuzz: deps
 	./scripts/run-fuzzers.sh $(BUILD_FUZZ) $(FUZZ_SECONDS) $(FUZZ_WORKERS) "$(FUZZ_TARGETS)"
 
 # The programs, the data, the manual pages, the menu entry, the icon and the listing under $(DESTDIR)$(PREFIX);
-# what it installed is kept in $(BUILD)/installed.txt for make uninstall, DESTDIR included (cmake --install's
-# own manifest leaves DESTDIR out, and every install from the build tree writes it again, the tests' too).
+# what it installed is recorded in $(BUILD)/install-record for make uninstall, with its root. DESTDIR and PREFIX
+# reach the script through the environment, as data, never through a command the shell or sed reads.
+install: export DESTDIR := $(value DESTDIR)
+install: export PREFIX := $(value PREFIX)
 install: build
-	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
-	sed 's|^|$(DESTDIR)|' $(BUILD)/install_manifest.txt > $(BUILD)/installed.txt
+	dist/install.sh $(BUILD) $(BUILD)/install-record
 
-# Removes exactly what the last make install put, and the demo's own folders it leaves empty.
+# Removes exactly what the last complete make install put, under its own root, and the demo's own folders it
+# leaves empty.
 uninstall:
-	dist/uninstall.sh $(BUILD)/installed.txt
+	dist/uninstall.sh $(BUILD)/install-record
 
 # The Debian package, $(BUILD)/lumen-vessel_VERSION_ARCH.deb; with ARCH, the cross build's in $(BUILD_CROSS).
 package: DEPS = $(if $(ARCH),$(cross_deps),test)

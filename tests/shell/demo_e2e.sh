@@ -205,6 +205,14 @@ inside_display() {
         xdotool windowsize "$window" 900 400
         shot=$work/window.png
         wait_until 60 "picture letterboxed in the resized window" letterboxed_in_window
+        # Resized far past any display (an X request could not carry its frame), the window is sized back to the
+        # largest the demo draws, and plays on; back at 900 x 400 the picture is there again.
+        xdotool windowsize "$window" 32767 32767
+        wait_until 10 "the window sized back to 8192 x 8192" window_is 8192 8192
+        sleep 1
+        still_running
+        xdotool windowsize "$window" 900 400
+        wait_until 60 "picture letterboxed in the window sized back" letterboxed_in_window
         # Beside other windows Alt belongs to the desktop (Alt-Tab): only Escape ends the demo.
         xdotool key alt
         sleep 1

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <iterator>
 
+#include "tools/lv-capture/flash_analysis.h"
 #include "tools/lv-capture/png_pool.h"
 
 const char* const USAGE =
@@ -51,7 +52,7 @@ const char* const USAGE =
     "                    summary line on stdout\n"
     "  --flash-check     the summary line, and exit status 1 when some second has\n"
     "                    more than 3 flashes (the rule, and how it is measured:\n"
-    "                    lv-capture(1))\n"
+    "                    lv-capture(1)); both need --fps 9 or more\n"
     "  -h, --help        show this help and exit\n"
     "      --version     show the version and exit\n"
     "\n"
@@ -210,6 +211,13 @@ bool check_combination(const CaptureOptions& options, bool scale_given, bool job
     // A logged run's frames come at its own times, not --fps a second, so its seconds are not the analysis's.
     if (!options.positions_path.empty() && (options.flash_check || !options.flash_report_path.empty())) {
         *error = "--flash-report and --flash-check analyse frames at --fps a second, not a --positions replay";
+        return false;
+    }
+    // Below this rate a one-second window can't hold the changes of one flash more than the rule allows.
+    if ((options.flash_check || !options.flash_report_path.empty()) && options.fps < FLASH_MIN_FPS) {
+        *error = "--flash-report and --flash-check need --fps " + std::to_string(FLASH_MIN_FPS) +
+                 " or more: at fewer frames a second the " + std::to_string(FLASH_LIMIT + 1) +
+                 " flashes in one second that fail the rule can't be seen, not " + std::to_string(options.fps);
         return false;
     }
     if (options.force && options.png_dir.empty() && options.video_path.empty()) {

@@ -16,6 +16,8 @@
 // length of the capture.
 constexpr uint32_t FRAMES_PER_JOB = 2;
 constexpr uint32_t MAX_JOBS = 64;
+// The message of every allocation that fails under a memory limit.
+constexpr const char* OUT_OF_MEMORY = "out of memory";
 
 struct PngSlot {
     std::vector<uint8_t> pixels;  // the surface, SURFACE_WIDTH bytes a row
@@ -23,6 +25,7 @@ struct PngSlot {
     std::vector<uint8_t> png;  // the whole file once compressed
     bool done = false;
     bool failed = false;
+    bool out_of_memory = false;  // a worker's allocation failed
 };
 
 struct PngPool {

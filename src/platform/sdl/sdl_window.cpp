@@ -1,4 +1,5 @@
 // The SDL window, its coalesced frame timer, and SDL's events and the stop signals made into the demo's events.
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <string>
@@ -79,6 +80,14 @@ void translate(const SDL_Event& event)
         break;
     case SDL_RENDER_DEVICE_RESET:
         sdl_display_lost();
+        break;
+    // Resized past the cap by a program that ignores the window's maximum size.
+    case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED &&
+            (event.window.data1 > MAX_OUTPUT_SIDE || event.window.data2 > MAX_OUTPUT_SIDE)) {
+            SDL_SetWindowSize(sdl_window, std::min(event.window.data1, MAX_OUTPUT_SIDE),
+                              std::min(event.window.data2, MAX_OUTPUT_SIDE));
+        }
         break;
     default:
         break;
@@ -216,6 +225,7 @@ bool window_open(const char* title, WindowMode mode, HostReason* reason)
     if (sdl_window == nullptr) {
         return refuse(reason, SDL_GetError());
     }
+    SDL_SetWindowMaximumSize(sdl_window, MAX_OUTPUT_SIDE, MAX_OUTPUT_SIDE);
     // Shown by display_open once it can show black: SDL makes the window anew for its renderer.
     SDL_DisableScreenSaver();
     SDL_ShowCursor(SDL_DISABLE);
