@@ -78,13 +78,14 @@ cross: deps
 	cmake --build $(BUILD_CROSS) -j $(JOBS)
 
 # The cross build's tests under qemu-user (the runs of the real program under Xvfb only natively), its package
-# (not for s390x, whose libraries dpkg does not know here), then its data, and its capture of the whole demo,
-# against the native build's.
+# (not for s390x, whose libraries dpkg does not know here), and its data and its capture of the whole demo against
+# the native build's: the three at once, each into a log of its own shown when it ends.
 test-cross: DEPS = $(cross_deps)
 test-cross: build cross
-	ctest --test-dir $(BUILD_CROSS) --output-on-failure -j $(JOBS) -LE e2e
-	$(if $(filter s390x,$(ARCH)),,ctest --test-dir $(BUILD_CROSS) --output-on-failure -R '^Dist\.Package')
-	./scripts/cross-check.sh $(BUILD) $(BUILD_CROSS)
+	./scripts/at-once.sh $(BUILD_CROSS)/at-once \
+		"ctest --test-dir $(BUILD_CROSS) --output-on-failure -j $(JOBS) -LE e2e" \
+		$(if $(filter s390x,$(ARCH)),,"ctest --test-dir $(BUILD_CROSS) --output-on-failure -R '^Dist\.Package'") \
+		"./scripts/cross-check.sh $(BUILD) $(BUILD_CROSS)"
 
 # Writes the digests of the pinned frames again, after a change of the pictures, colour table or scenes made on
 # purpose; commit tests/tools/lv-capture/pinned_frames.txt with the change.
@@ -107,8 +108,8 @@ bench: CONFIG = -DLV_TESTS=ON -DLV_BENCH=ON
 bench: build
 	for b in $(BUILD)/bin/*_bench; do $$b || exit 1; done
 
-# The libFuzzer targets (clang, ASan, UBSan), once the pixel loops are seen free of sanitizer calls: each of FUZZ_TARGETS for FUZZ_SECONDS, by FUZZ_WORKERS processes
-# (fuzz/README.md).
+# The libFuzzer targets (clang, ASan, UBSan), once the pixel loops are seen free of sanitizer calls: FUZZ_TARGETS
+# side by side, each for FUZZ_SECONDS by FUZZ_WORKERS processes (fuzz/README.md).
 fuzz: DEPS = dev
 fuzz: deps
 	cmake -S . -B $(BUILD_FUZZ) $(call generator,$(BUILD_FUZZ)) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLV_FUZZ=ON \

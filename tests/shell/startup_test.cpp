@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 
 #include "assets/archive.h"
 #include "assets/asset_set.h"
@@ -179,11 +180,9 @@ TEST_P(ArchiveIsDamaged, NamesWhatIsMissingThenSaysWhyLast)
 {
     const DamagedArchive& c = GetParam();
     enter_data_folder(false, true);
-    std::vector<uint8_t> bytes = c.bytes();
-    FILE* file = std::fopen(ARCHIVE_PATH, "wb");
-    ASSERT_NE(file, nullptr);
-    ASSERT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), file), bytes.size());
-    std::fclose(file);
+    const std::vector<uint8_t> bytes = c.bytes();
+    std::ofstream(ARCHIVE_PATH, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     ::testing::internal::CaptureStdout();
     ::testing::internal::CaptureStderr();
     EXPECT_EQ(demo_main(), 0);
