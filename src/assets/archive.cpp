@@ -178,11 +178,10 @@ uint32_t load_entry(const char* name, uint8_t** slot, bool* located)
     if (file == nullptr) {
         load_failed = 1;  // go on: the buffer is still allocated and stays zero
     }
-    // Two lookups, as two separate reports: a missing name is printed twice.
-    int32_t offset = archive_offset_of(key.c_str());
-    int32_t offset_again = 0;
+    // One lookup for both the offset and the size, so that a missing name is listed once.
+    int32_t offset = 0;
     uint32_t size = 0;
-    *located = archive_locate(key.c_str(), &offset_again, &size);  // archive_size_of, keeping its answer
+    *located = archive_locate(key.c_str(), &offset, &size);
     alloc_zeroed(slot, size);
     if (*slot != nullptr) {
         read_at(file, offset, *slot, size);

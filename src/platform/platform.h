@@ -34,6 +34,11 @@ enum DemoKey : uint8_t {
     KEY_F10,
     KEY_SPACE,
     KEY_F11,
+    KEY_LEFT,  // the arrow keys
+    KEY_RIGHT,
+    KEY_HOME,
+    KEY_M,
+    KEY_F12,
     KEY_OTHER,  // any other key
 };
 
@@ -153,6 +158,9 @@ MusicPosition music_position();
 void music_pause(bool paused);
 // All sound ends at once; again is harmless.
 void music_stop();
+// The loudness of what is heard from now on, 0 (silence) to 100 (as rendered, the start's); the position is not
+// touched.
+void music_volume(int32_t percent);
 
 // ---- Seeking in the music -------------------------------------------------------------------------
 

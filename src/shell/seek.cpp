@@ -121,7 +121,10 @@ bool demo_seek(uint32_t ms)
 bool demo_poster(uint32_t ms, uint8_t* surface, PaletteEntry* entries)
 {
     timeline_schedule = scene_schedule;
-    if (load_assets(SURFACE_WIDTH) == 0 || !replay_to(&ms)) {
+    // Loaded once for every poster of the instance.
+    static bool loaded = false;
+    loaded = loaded || load_assets(SURFACE_WIDTH) != 0;
+    if (!loaded || !replay_to(&ms)) {
         return false;
     }
     // The frame a run draws at `ms`, with the position it reads there.

@@ -20,7 +20,7 @@ uint32_t demo_time_ms();
 bool demo_seek(uint32_t ms);
 
 // The frame of `ms` (held as a seek holds it) drawn into `surface` (640 x 480, 640 bytes a row) and `entries`,
-// before the demo starts: the data loaded, the frame steps replayed. The engine's clock is left on the replay's
+// before the demo starts: the data loaded (on the first call), the frame steps replayed. The engine's clock is left on the replay's
 // reading, for a program that then ends. False when the data won't load or the music can't tell its rows.
 bool demo_poster(uint32_t ms, uint8_t* surface, PaletteEntry* entries);
 

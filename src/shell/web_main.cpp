@@ -123,3 +123,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE const uint8_t* web_poster(uint32_t ms, int gentl
                   table);
     return rgba.data();
 }
+
+// The gentle flashes on or off from the next frame: a frame's fade level is taken afresh from its record every
+// frame, so the frames from then on are those of a run with or without --gentle at the same moments.
+extern "C" EMSCRIPTEN_KEEPALIVE void web_set_gentle(int gentle)
+{
+    gentle_flashes = gentle != 0;
+}

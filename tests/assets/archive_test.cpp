@@ -126,7 +126,7 @@ TEST_F(ArchiveTest, KeysMatchWholeNamesExactly)
     uint8_t* blob = nullptr;
     CaptureStdout();
     load_blob("pIC1.TGA", &blob);
-    EXPECT_EQ(GetCapturedStdout(), "PIC1.TGA\nPIC1.TGA\n");
+    EXPECT_EQ(GetCapturedStdout(), "PIC1.TGA\n");
     std::free(blob);
 }
 
@@ -206,12 +206,12 @@ TEST_F(ArchiveTest, ColourTableSmallerThanTheEngineReadsIsRefused)
     EXPECT_EQ(load_failed, 1u);
 }
 
-TEST_F(ArchiveTest, MissingColourTableIsPrintedTwiceAndGetsAnEmptyBuffer)
+TEST_F(ArchiveTest, MissingColourTableIsPrintedOnceAndGetsAnEmptyBuffer)
 {
     read(build_archive({{"OTHER.DAT", {1}}}));
     CaptureStdout();
     load_coltab();
-    EXPECT_EQ(GetCapturedStdout(), "COLTAB.DAT\nCOLTAB.DAT\n");
+    EXPECT_EQ(GetCapturedStdout(), "COLTAB.DAT\n");
     EXPECT_NE(coltab, nullptr);
     EXPECT_EQ(load_failed, 1u);
 }
@@ -222,7 +222,7 @@ TEST_F(ArchiveTest, WithoutAnArchiveEveryStepFailsAndGoesOn)
     EXPECT_EQ(load_failed, 1u);
     CaptureStdout();
     load_coltab();
-    EXPECT_EQ(GetCapturedStdout(), "COLTAB.DAT\nCOLTAB.DAT\n");
+    EXPECT_EQ(GetCapturedStdout(), "COLTAB.DAT\n");
     EXPECT_NE(coltab, nullptr);
 }
 

@@ -50,7 +50,7 @@ struct AssetSetTest : testing::Test {
 // moved shows here.
 std::string every_name_in_load_order()
 {
-    return "COLTAB.DAT\nCOLTAB.DAT\n"
+    return "COLTAB.DAT\n"
            "JUNKN1.TGA\nJUNKN2.TGA\nJUNKN3.TGA\nWAVNOIZE.TGA\nMYFACE1.TGA\nMYFACE2.TGA\nLV0.TGA\nLV1.TGA\nLV2.TGA\n"
            "TVJUNK1.TGA\nTVJUNK2.TGA\nTVJUNK3.TGA\nTVJUNK4.TGA\nTVJUNK5.TGA\nMAPPER.TGA\n"
            "PIC1.TGA\nPIC2.TGA\nPIC3.TGA\nPIC4.TGA\nPIC5.TGA\nPIC6.TGA\nPIC7.TGA\n"

@@ -61,6 +61,15 @@ void keep_palette(void* context, const uint8_t* /*surface*/, int32_t /*pitch*/, 
 
 }  // namespace
 
+std::vector<ArchiveFile> demo_archive_files(bool full_extent)
+{
+    std::vector<ArchiveFile> files = {{"COLTAB.DAT", colour_table()}};
+    for (const AssetEntry& asset : asset_table) {
+        files.push_back({archive_key(asset.file), picture_for(asset, full_extent)});
+    }
+    return files;
+}
+
 void DemoTest::enter_data_folder(bool with_archive, bool with_module)
 {
     std::string name = (std::filesystem::temp_directory_path() / "lv-shell-XXXXXX").string();
@@ -68,11 +77,7 @@ void DemoTest::enter_data_folder(bool with_archive, bool with_module)
     folder = name;
     std::filesystem::current_path(folder);
     if (with_archive) {
-        std::vector<ArchiveFile> files = {{"COLTAB.DAT", colour_table()}};
-        for (const AssetEntry& asset : asset_table) {
-            files.push_back({archive_key(asset.file), picture_for(asset, pictures_at_full_extent)});
-        }
-        write_or_fail(ARCHIVE_PATH, build_archive(files));
+        write_or_fail(ARCHIVE_PATH, build_archive(demo_archive_files(pictures_at_full_extent)));
     }
     if (with_module) {
         write_or_fail("lv.xm", compose_module(ModuleTempo::FAST_TEST));

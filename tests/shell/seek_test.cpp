@@ -2,15 +2,18 @@
 // those of a run that played to that moment without one.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "common/geometry.h"
+#include "engine/fade.h"
 #include "engine/frame.h"
 #include "platform/headless/headless.h"
 #include "platform/music_rows.h"
 #include "scenes/scene_schedule.h"
+#include "shell/command_line.h"
 #include "shell/display.h"
 #include "shell/seek.h"
 #include "shell/startup.h"
@@ -21,8 +24,10 @@ namespace {
 // Each presented frame as its pixels' and palette's digest.
 struct Played {
     std::vector<uint64_t> frames;
-    uint32_t seek_at = UINT32_MAX;  // the frame event whose clock the seek happens at
+    std::vector<MusicPosition> positions;  // the one each frame drew with
+    uint32_t seek_at = UINT32_MAX;         // the frame event whose clock the seek happens at
     uint32_t seek_to = 0;
+    uint32_t gentle_at = UINT32_MAX;  // the frame event from which the gentle flashes are on
     MusicPosition heard_after_seek{-1, -1};
 };
 
@@ -42,6 +47,7 @@ void keep_frame(void* context, const uint8_t* surface, int32_t pitch, const Pale
     }
     hash = digest(reinterpret_cast<const uint8_t*>(palette), PALETTE_SIZE * sizeof(PaletteEntry), hash);
     static_cast<Played*>(context)->frames.push_back(hash);
+    static_cast<Played*>(context)->positions.push_back({music_order, music_row});
 }
 
 void seek_at_frame(void* context, uint32_t index)
@@ -50,6 +56,9 @@ void seek_at_frame(void* context, uint32_t index)
     if (index == run->seek_at) {
         ASSERT_TRUE(demo_seek(run->seek_to));
         run->heard_after_seek = music_position();
+    }
+    if (index == run->gentle_at) {
+        gentle_flashes = true;  // as the page's gentle choice mid-run sets it
     }
 }
 
@@ -75,21 +84,41 @@ void PrintTo(const SeekCase& c, std::ostream* out)
     *out << c.name;
 }
 
-struct SeekRule : DemoTest, ::testing::WithParamInterface<SeekCase> {
-    void play(Played* run)
+struct SeekRun : DemoTest {
+    std::vector<std::string> volume_lines;  // of the last run's backend log
+
+    // The demo through its command line, in a window or full screen, with these input events.
+    void play(Played* run, std::vector<ScriptedEvent> events = {}, bool window = false,
+              std::vector<std::string> args = {})
     {
         SetUp();
         pictures_at_full_extent = true;
         enter_data_folder(true, true);
-        headless_script.keep_log = false;
         headless_script.module_positions = true;
         headless_script.present = keep_frame;
         headless_script.present_context = run;
         headless_script.frame = seek_at_frame;
         headless_script.frame_context = run;
-        EXPECT_EQ(demo_main(), 0);
+        headless_script.events = std::move(events);
+        args.insert(args.begin(), "lumen_vessel");
+        if (window) {
+            args.push_back("--window");
+        }
+        std::vector<char*> argv;
+        for (std::string& arg : args) {
+            argv.push_back(arg.data());
+        }
+        EXPECT_EQ(demo_program(static_cast<int>(argv.size()), argv.data()), 0);
+        volume_lines.clear();
+        for (const std::string& line : headless_log) {
+            if (line.starts_with("music_volume")) {
+                volume_lines.push_back(line);
+            }
+        }
     }
 };
+
+struct SeekRule : SeekRun, ::testing::WithParamInterface<SeekCase> {};
 
 TEST_P(SeekRule, FramesAfterTheSeekAreThoseOfARunWithoutOne)
 {
@@ -109,6 +138,9 @@ TEST_P(SeekRule, FramesAfterTheSeekAreThoseOfARunWithoutOne)
     for (uint32_t i = 0; i < from; i++) {
         ASSERT_EQ(seeking.frames[i], plain.frames[i]) << "frame " << i << ", before the seek";
     }
+    // In lock-step the music is where a run without a seek has it, to the frame: the same row.
+    EXPECT_EQ(seeking.heard_after_seek.order, plain.positions[to].order);
+    EXPECT_EQ(seeking.heard_after_seek.row, plain.positions[to].row);
     for (uint32_t i = 0; from + i < seeking.frames.size(); i++) {
         ASSERT_EQ(seeking.frames[from + i], plain.frames[to + i]) << "frame " << i << " after the seek to frame " << to;
     }
@@ -116,5 +148,85 @@ TEST_P(SeekRule, FramesAfterTheSeekAreThoseOfARunWithoutOne)
 
 INSTANTIATE_TEST_SUITE_P(Shell, SeekRule, ::testing::ValuesIn(SEEK_CASES),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The player's keys of a window of its own, each pressed once; full screen keeps the demo's keys: they do nothing.
+struct KeyCase {
+    const char* name;
+    DemoKey key;
+    uint32_t at_frame;    // pressed once this many frame events have been taken
+    int64_t first_after;  // the frame of a plain run that the next frame shows; -1: the next one, no seek
+};
+
+const KeyCase KEY_CASES[] = {
+    {"RightGoesFiveSecondsOn", KEY_RIGHT, 100, 600},
+    {"LeftGoesFiveSecondsBack", KEY_LEFT, 600, 100},
+    {"LeftNearTheStartGoesToIt", KEY_LEFT, 200, 1},
+    {"HomeGoesToTheStart", KEY_HOME, 300, 1},
+    {"MMutesOnly", KEY_M, 300, -1},
+};
+
+void PrintTo(const KeyCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+struct WindowKey : SeekRun, ::testing::WithParamInterface<KeyCase> {};
+
+TEST_P(WindowKey, SeeksAsARunWithoutASeekShowsItOrLeavesTheFramesAlone)
+{
+    const KeyCase& c = GetParam();
+    Played plain;
+    play(&plain, {});
+    for (const bool window : {true, false}) {
+        Played pressed;
+        play(&pressed, {{c.at_frame, {EVENT_KEY, {c.key, false}}}}, window);
+        const uint32_t at = c.at_frame;
+        const int64_t first = window && c.first_after >= 0 ? c.first_after : at;
+        ASSERT_EQ(pressed.frames.size(), at + (plain.frames.size() - first)) << (window ? "window" : "full screen");
+        for (uint32_t i = 0; at + i < pressed.frames.size(); i++) {
+            ASSERT_EQ(pressed.frames[at + i], plain.frames[first + i])
+                << (window ? "window" : "full screen") << ", frame " << i << " after the key";
+        }
+        if (c.key == KEY_M) {
+            EXPECT_EQ(volume_lines, window ? std::vector<std::string>{"music_volume 0"} : std::vector<std::string>{});
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shell, WindowKey, ::testing::ValuesIn(KEY_CASES),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// --start: the run begins where a run that played there is, the frame timer's first frame at that moment.
+TEST_F(SeekRun, StartOptionBeginsAsARunThatPlayedThere)
+{
+    Played plain;
+    play(&plain, {});
+    Played started;
+    play(&started, {}, false, {"--start", "2.5", "--volume", "40"});
+    ASSERT_EQ(started.frames.size(), plain.frames.size() - 250);
+    for (uint32_t i = 0; i < started.frames.size(); i++) {
+        ASSERT_EQ(started.frames[i], plain.frames[250 + i]) << "frame " << i;
+    }
+    EXPECT_EQ(volume_lines, std::vector<std::string>{"music_volume 40"});
+}
+
+// The gentle flashes chosen mid-run: from then on the frames of a run with --gentle, since every frame takes its
+// fade level afresh from its record.
+TEST_F(SeekRun, GentleChosenMidRunGivesTheFramesOfAGentleRun)
+{
+    Played gentle;
+    play(&gentle, {}, false, {"--gentle"});
+    Played plain;
+    play(&plain, {});
+    Played chosen;
+    chosen.gentle_at = 300;
+    play(&chosen, {});
+    ASSERT_EQ(chosen.frames.size(), gentle.frames.size());
+    EXPECT_FALSE(std::equal(plain.frames.begin() + 300, plain.frames.end(), gentle.frames.begin() + 300))
+        << "flashes after the choice for the gentle mode to dim";
+    for (uint32_t i = 0; i < chosen.frames.size(); i++) {
+        ASSERT_EQ(chosen.frames[i], (i < 300 ? plain : gentle).frames[i]) << "frame " << i;
+    }
+}
 
 }  // namespace

@@ -3,9 +3,11 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <new>
 
 #include "common/printable.h"
 #include "common/version.h"
+#include "tools/common/replace_file.h"
 
 namespace {
 
@@ -94,6 +96,10 @@ int run_reporting_file_errors(const char* program, int (*work)(int argc, char** 
         const std::string path = failure.path1().string();
         std::fprintf(stderr, "%s: %s%s\n", program, path.empty() ? "" : printable(path + ": ").c_str(),
                      failure.code().message().c_str());
+        return 1;
+    } catch (const std::bad_alloc&) {
+        remove_pending_replacements();
+        std::fprintf(stderr, "%s: out of memory\n", program);
         return 1;
     }
 }

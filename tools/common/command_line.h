@@ -38,5 +38,6 @@ int print_version(const char* program);
 int usage_error(const std::string& help_command, const std::string& message);
 
 // Runs the tool's work: a file system error that escapes it (a working folder removed, a temporary folder that is
-// a plain file) is "PROGRAM: what: reason" on stderr and exit status 1, not an abort.
+// a plain file) is "PROGRAM: what: reason" on stderr and exit status 1, not an abort; an allocation that fails
+// (a memory limit) is "PROGRAM: out of memory" and exit status 1, every pending temporary removed.
 int run_reporting_file_errors(const char* program, int (*work)(int argc, char** argv), int argc, char** argv);

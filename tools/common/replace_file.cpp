@@ -63,6 +63,20 @@ void remove_pending_and_end(int signal_number)
     raise(signal_number);
 }
 
+}  // namespace
+
+void remove_pending_replacements()
+{
+    for (PendingSlot& slot : pending) {
+        if (slot.armed.load()) {
+            unlink(slot.path);
+            slot.armed.store(false);
+        }
+    }
+}
+
+namespace {
+
 std::string temporary_name(const std::filesystem::path& target)
 {
     static unsigned made = 0;

@@ -34,6 +34,10 @@ std::string replacement_write_error(const FileReplacement& file);
 // signal ends the process as it would have. A signal ignored when the program started stays ignored.
 void remove_replacements_on_signals();
 
+// Closes nothing and removes every temporary still pending: for a program ending at once (out of memory), whose
+// replacements will never be committed.
+void remove_pending_replacements();
+
 struct FileContents {
     std::string path;
     std::vector<uint8_t> bytes;

@@ -19,6 +19,9 @@ constexpr double FLASH_DARK_LIMIT = 0.80;
 constexpr double RED_MIN_SWING = 20.0;
 // More than this many flashes in one second fails.
 constexpr uint32_t FLASH_LIMIT = 3;
+// The lowest rate at which the rule can fail: a one-second window of frames must hold the 2 x (FLASH_LIMIT + 1)
+// changes of one flash too many, each a frame after the one before, and the frame the first starts from.
+constexpr uint32_t FLASH_MIN_FPS = 2 * (FLASH_LIMIT + 1) + 1;
 // Counts are exact up to this many flashes in one second and stay there beyond.
 constexpr uint32_t FLASH_COUNT_CAP = 16;
 

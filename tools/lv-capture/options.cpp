@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <iterator>
 
+#include "common/seconds.h"
+#include "tools/lv-capture/flash_analysis.h"
 #include "tools/lv-capture/png_pool.h"
 
 const char* const USAGE =
@@ -21,6 +23,12 @@ const char* const USAGE =
     "  --fps N           frames per second, 1 to 1000 (default 50); with --video at\n"
     "                    most 120, what players show\n"
     "  --frames N        stop after N frames at most\n"
+    "  --start SECONDS   a section from that moment on, such as 60 or 12.5: the\n"
+    "                    frames (and the WAV's samples) of a whole capture from the\n"
+    "                    first at or after it, numbered as there; the frames before\n"
+    "                    it are rendered, not written\n"
+    "  --end SECONDS     the section up to that moment, the frame at or after it\n"
+    "                    the first left out; --frames then counts from --start\n"
     "  --png DIR         one 8-bit paletted PNG per frame: DIR/frame-000000.png and\n"
     "                    up (the whole demo at 50 fps: about 4,200 frames, 415 MB)\n"
     "  --force           first remove the frame-*.png files already in the --png\n"
@@ -51,7 +59,7 @@ const char* const USAGE =
     "                    summary line on stdout\n"
     "  --flash-check     the summary line, and exit status 1 when some second has\n"
     "                    more than 3 flashes (the rule, and how it is measured:\n"
-    "                    lv-capture(1))\n"
+    "                    lv-capture(1)); both need --fps 9 or more\n"
     "  -h, --help        show this help and exit\n"
     "      --version     show the version and exit\n"
     "\n"
@@ -66,6 +74,12 @@ const char* const USAGE =
     "signal ended it (130 for Ctrl-C, 143 for SIGTERM).\n";
 
 namespace {
+
+// The first frame drawn at or after ms: the smallest i with floor(i * 1000 / fps) >= ms.
+uint32_t first_frame_at(uint32_t ms, uint32_t fps)
+{
+    return static_cast<uint32_t>(std::min<uint64_t>((uint64_t{ms} * fps + 999) / 1000, UINT32_MAX));
+}
 
 enum OptionId {
     OPT_DATA = 1,
@@ -82,6 +96,8 @@ enum OptionId {
     OPT_GENTLE,
     OPT_FLASH_REPORT,
     OPT_FLASH_CHECK,
+    OPT_START,
+    OPT_END,
     OPT_HELP = OPTION_HELP,
     OPT_VERSION = OPTION_VERSION,
 };
@@ -101,6 +117,8 @@ const option LONG_OPTIONS[] = {
     {"gentle", no_argument, nullptr, OPT_GENTLE},
     {"flash-report", required_argument, nullptr, OPT_FLASH_REPORT},
     {"flash-check", no_argument, nullptr, OPT_FLASH_CHECK},
+    {"start", required_argument, nullptr, OPT_START},
+    {"end", required_argument, nullptr, OPT_END},
     {"help", no_argument, nullptr, OPT_HELP},
     {"version", no_argument, nullptr, OPT_VERSION},
     {nullptr, 0, nullptr, 0},
@@ -196,6 +214,14 @@ bool take_option(int id, const char* arg, CaptureOptions* options, std::string* 
     case OPT_FLASH_CHECK:
         options->flash_check = true;
         return true;
+    case OPT_START:
+    case OPT_END:
+        if (!parse_seconds(arg, id == OPT_START ? &options->start_ms : &options->end_ms)) {
+            *error = std::string(id == OPT_START ? "--start" : "--end") + " takes seconds, such as 60 or 12.5, not '" +
+                     arg + "'";
+            return false;
+        }
+        return true;
     default:
         return false;
     }
@@ -210,6 +236,13 @@ bool check_combination(const CaptureOptions& options, bool scale_given, bool job
     // A logged run's frames come at its own times, not --fps a second, so its seconds are not the analysis's.
     if (!options.positions_path.empty() && (options.flash_check || !options.flash_report_path.empty())) {
         *error = "--flash-report and --flash-check analyse frames at --fps a second, not a --positions replay";
+        return false;
+    }
+    // Below this rate a one-second window can't hold the changes of one flash more than the rule allows.
+    if ((options.flash_check || !options.flash_report_path.empty()) && options.fps < FLASH_MIN_FPS) {
+        *error = "--flash-report and --flash-check need --fps " + std::to_string(FLASH_MIN_FPS) +
+                 " or more: at fewer frames a second the " + std::to_string(FLASH_LIMIT + 1) +
+                 " flashes in one second that fail the rule can't be seen, not " + std::to_string(options.fps);
         return false;
     }
     if (options.force && options.png_dir.empty() && options.video_path.empty()) {
@@ -231,6 +264,19 @@ bool check_combination(const CaptureOptions& options, bool scale_given, bool job
     }
     if (jobs_given && options.png_dir.empty()) {
         *error = "--jobs applies to --png only";
+        return false;
+    }
+    const bool section = options.start_ms != 0 || options.end_ms != UINT32_MAX;
+    if (section && !options.positions_path.empty()) {
+        *error = "--start and --end cut the demo's own frames, not a --positions replay's";
+        return false;
+    }
+    if (section && (options.flash_check || !options.flash_report_path.empty())) {
+        *error = "--flash-report and --flash-check analyse the whole demo, not a section of it";
+        return false;
+    }
+    if (section_end_frame(options) <= section_first_frame(options)) {
+        *error = "--end must come after --start by a frame at least (at " + std::to_string(options.fps) + " fps)";
         return false;
     }
     return true;
@@ -258,4 +304,14 @@ ParseResult parse_options(int argc, char** argv, CaptureOptions* options, std::s
         return ParseResult::FAILED;
     }
     return check_combination(*options, scale_given, jobs_given, error) ? ParseResult::RUN : ParseResult::FAILED;
+}
+
+uint32_t section_first_frame(const CaptureOptions& options)
+{
+    return first_frame_at(options.start_ms, options.fps);
+}
+
+uint32_t section_end_frame(const CaptureOptions& options)
+{
+    return options.end_ms == UINT32_MAX ? UINT32_MAX : first_frame_at(options.end_ms, options.fps);
 }

@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -138,6 +139,8 @@ int run(int argc, char** argv)
             std::fprintf(stderr, "lv-gen: %s\n", printable(error).c_str());
             return 1;
         }
+    } catch (const std::bad_alloc&) {
+        throw;  // "out of memory", every temporary removed, as in every tool
     } catch (const std::exception& e) {
         std::fprintf(stderr, "lv-gen: %s\n", e.what());
         return 1;

@@ -137,3 +137,8 @@ void music_seek(uint32_t ms)
         module_render_until(module, uint64_t{ms} * MUSIC_RATE / 1000, &frames_rendered, nullptr, nullptr);
     }
 }
+
+void music_volume(int32_t percent)
+{
+    headless_note("music_volume " + std::to_string(percent));
+}

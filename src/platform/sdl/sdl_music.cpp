@@ -1,5 +1,7 @@
 // Music through an SDL audio device: libopenmpt renders on SDL's audio thread, which publishes the position heard.
 // Without one, the main thread renders what the clock says is due whenever the position is asked for.
+#include <dlfcn.h>
+
 #include <atomic>
 #include <string>
 #include <vector>
@@ -19,6 +21,7 @@ SDL_AudioDeviceID device;
 uint32_t latency_frames;
 openmpt_module* module;
 std::atomic<bool> playing;
+std::atomic<int32_t> volume{100};  // percent, read by the audio thread at each chunk
 std::string module_path;
 std::vector<RowStart> rows;  // read on the first call of music_rows
 
@@ -48,13 +51,40 @@ void render(void* /*unused*/, Uint8* stream, int length)
         const int n = frames < CHUNK_FRAMES ? frames : CHUNK_FRAMES;
         module_render(module, MUSIC_RATE, static_cast<size_t>(n), out);
         heard_publish(static_cast<uint32_t>(n), module_position(module));
+        const int32_t percent = volume.load(std::memory_order_relaxed);
+        if (percent != 100) {
+            for (int i = 0; i < 2 * n; i++) {
+                out[i] = static_cast<int16_t>(out[i] * percent / 100);
+            }
+        }
         out += 2 * n;
         frames -= n;
     }
 }
 
+// libasound's reports of each step of a failed device search, which SDL's one-line reason sums up.
+extern "C" void ignore_libasound_error(const char*, int, const char*, int, const char*, ...) {}
+
+// Without a sound device libasound writes a dozen lines on stderr before the demo's own message. SDL loads it when
+// its audio starts; loaded here first, it is handed a handler that keeps them quiet, and SDL's load finds the same
+// library. Left loaded: SDL keeps it for the process's life too.
+void quiet_libasound()
+{
+    void* library = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+    if (library == nullptr) {
+        return;  // no ALSA on this system: nothing to quiet
+    }
+    using ErrorHandler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetErrorHandler = int (*)(ErrorHandler);
+    const auto set_handler = reinterpret_cast<SetErrorHandler>(dlsym(library, "snd_lib_error_set_handler"));
+    if (set_handler != nullptr) {
+        set_handler(ignore_libasound_error);
+    }
+}
+
 bool open_device(HostReason* reason)
 {
+    quiet_libasound();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         keep_reason(reason, SDL_GetError());
         return false;
@@ -198,4 +228,10 @@ void music_seek(uint32_t ms)
         SDL_UnlockAudioDevice(device);
     }
     module_close(old);
+}
+
+// Silent, nothing is heard whatever the volume.
+void music_volume(int32_t percent)
+{
+    volume.store(percent, std::memory_order_relaxed);
 }

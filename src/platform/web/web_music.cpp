@@ -28,6 +28,10 @@ EM_JS(void, page_music_pause, (int32_t paused), { Module.page.musicPause(paused 
 EM_JS(void, page_music_seek, (uint32_t ms, int32_t order, int32_t row, uint32_t skip), {
     Module.page.musicSeek(ms, order, row, skip);
 });
+// The page's own controls may set the loudness too; the program's is the command line's.
+EM_JS(void, page_music_volume, (int32_t percent), {
+    if (Module.page.musicVolume) Module.page.musicVolume(percent);
+});
 // Whether the page handed the program a libopenmpt of its own thread (Module.openmpt), which reads the rows.
 EM_JS(int32_t, page_has_openmpt, (), { return Module.openmpt ? 1 : 0; });
 // clang-format on
@@ -126,4 +130,9 @@ void music_seek(uint32_t ms)
     const RowStart start = row_playing(row_list, count, frames);
     page_music_seek(ms, start.position.order, start.position.row, static_cast<uint32_t>(frames - start.frame));
     heard_restart(start.position);
+}
+
+void music_volume(int32_t percent)
+{
+    page_music_volume(percent);
 }

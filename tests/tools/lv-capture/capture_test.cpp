@@ -351,6 +351,50 @@ TEST(LvCaptureModule, StopsEarlyOnRequestAndRepeatsItselfByteForByte)
     EXPECT_NE(read_png(frame_path(out + "/a", FRAMES - 1)).pixels, read_png(frame_path(out + "/a", 0)).pixels);
 }
 
+// A section is those frames of a whole capture, under the same names, and the WAV's samples of their time; the
+// frames before it are rendered and not written.
+TEST(LvCaptureModule, ASectionIsThoseFramesAndSamplesOfAWholeCapture)
+{
+    const std::string data = make_data_folder();
+    const std::string out = make_folder();
+    const ToolRun whole = run_lv_capture({"--data", data, "--png", out + "/whole", "--wav", out + "/whole.wav"});
+    ASSERT_EQ(whole.status, 0) << whole.errors;
+    const std::vector<int16_t> all = read_wav(out + "/whole.wav").samples;
+    const auto frames = static_cast<uint32_t>(all.size() / 2 / 882);
+    struct Section {
+        std::vector<std::string> args;
+        uint32_t first;
+        uint32_t end;  // exclusive
+    };
+    const Section sections[] = {
+        {{"--start", "1", "--end", "2"}, 50, 100},
+        {{"--start", "0.99", "--end", "1.001"}, 50, 51},  // frames are 20 ms apart: the first at or after each
+        {{"--end", "0.5"}, 0, 25},
+        {{"--start", "3", "--frames", "7"}, 150, 157},
+        {{"--start", "4"}, 200, frames},  // to the demo's end, its silent tail included
+        {{"--start", "4", "--end", "999"}, 200, frames},
+    };
+    for (const Section& s : sections) {
+        const std::string name = ::testing::PrintToString(s.args);
+        const std::string dir = make_folder();
+        std::vector<std::string> args = {"--data", data, "--png", dir, "--wav", dir + "/music.wav"};
+        args.insert(args.end(), s.args.begin(), s.args.end());
+        const ToolRun run = run_lv_capture(args);
+        ASSERT_EQ(run.status, 0) << name << ": " << run.errors;
+        EXPECT_FALSE(exists(frame_path(dir, s.first - 1))) << name;
+        EXPECT_FALSE(exists(frame_path(dir, s.end))) << name;
+        for (uint32_t i = s.first; i < s.end; i++) {
+            ASSERT_EQ(read_bytes(frame_path(dir, i)), read_bytes(frame_path(out + "/whole", i)))
+                << name << ", frame " << i;
+        }
+        const std::vector<int16_t> part = read_wav(dir + "/music.wav").samples;
+        const auto from = static_cast<ptrdiff_t>(2 * uint64_t{s.first} * 882);
+        const auto to = static_cast<ptrdiff_t>(2 * uint64_t{s.end} * 882);
+        ASSERT_EQ(part.size(), static_cast<size_t>(to - from)) << name;
+        EXPECT_TRUE(std::equal(part.begin(), part.end(), all.begin() + from)) << name;
+    }
+}
+
 // Twenty orders of one short, silent pattern, quick to play, and order 5 jumps back to order 0 (effect B00 on its
 // last row), so order 11 never comes.
 std::vector<uint8_t> looping_module()
@@ -373,22 +417,60 @@ std::vector<uint8_t> looping_module()
     return write_xm(module);
 }
 
-TEST(LvCaptureModule, AModuleThatLoopsBeforeOrderElevenEndsInAnErrorUnlessFramesAreGiven)
+// Thirteen orders of one silent pattern on four channels, each with a pattern loop (E60 on row 0, E6F on row
+// k + 1 of channel k) nested in the one before: libopenmpt gives its length as infinite.
+std::vector<uint8_t> endless_loops_module()
 {
-    const std::string data = make_data_folder();
-    const std::string out = make_folder();
-    write_bytes(data + "/lv.xm", looping_module());
-    const ToolRun run = run_lv_capture({"--data", data, "--png", out + "/frames"});
-    EXPECT_EQ(run.status, 1);
-    EXPECT_TRUE(run.errors.starts_with("lv-capture: " + data +
-                                       "/lv.xm never reached order 11 in the 0.9 s it plays "
-                                       "before repeating itself"))
-        << run.errors;
-    EXPECT_FALSE(exists(out + "/frames")) << "what it wrote is removed";
+    XmModule module;
+    module.name = "nested loops";
+    module.channels = 4;
+    module.speed = 1;
+    module.bpm = 255;
+    module.orders.assign(13, 0);
+    XmPattern nested;
+    nested.rows = 6;
+    nested.cells.resize(6 * 4);
+    for (int channel = 0; channel < 4; ++channel) {
+        nested.cells[channel] = {0, 0, 0, 0x0E, 0x60};
+        nested.cells[(channel + 1) * 4 + channel] = {0, 0, 0, 0x0E, 0x6F};
+    }
+    module.patterns = {nested};
+    XmInstrument silence;
+    silence.name = "silence";
+    silence.sample.frames = {0, 0};
+    module.instruments = {silence};
+    return write_xm(module);
+}
 
-    const ToolRun bounded = run_lv_capture({"--data", data, "--frames", "200"});
-    EXPECT_EQ(bounded.status, 0) << bounded.errors;
-    EXPECT_EQ(bounded.errors, "lv-capture: 200 frames, 4.00 s at 50 fps, rendered without output\n");
+// A module whose end the capture can't reach or can't measure is refused before the first frame, unless --frames
+// bounds the capture.
+TEST(LvCaptureModule, AModuleThatNeverEndsOrWhoseLengthIsUnknownIsRefusedUnlessFramesAreGiven)
+{
+    const struct {
+        const char* what;
+        std::vector<uint8_t> module;
+        std::string says;  // the start of stderr, after "lv-capture: DATA/lv.xm "
+    } modules[] = {
+        {"a jump back before order 11", looping_module(),
+         "never reached order 11 in the 0.9 s it plays before repeating itself"},
+        {"pattern loops nested over its channels", endless_loops_module(),
+         "has a length libopenmpt can't measure (its loops never end), so the demo's end can't be found: give "
+         "--frames\n"},
+    };
+    for (const auto& m : modules) {
+        SCOPED_TRACE(m.what);
+        const std::string data = make_data_folder();
+        const std::string out = make_folder();
+        write_bytes(data + "/lv.xm", m.module);
+        const ToolRun run = run_lv_capture({"--data", data, "--png", out + "/frames", "--wav", out + "/music.wav"});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_TRUE(run.errors.starts_with("lv-capture: " + data + "/lv.xm " + m.says)) << run.errors;
+        EXPECT_EQ(names_in(out), std::vector<std::string>{}) << "what it wrote is removed";
+
+        const ToolRun bounded = run_lv_capture({"--data", data, "--frames", "200"});
+        EXPECT_EQ(bounded.status, 0) << bounded.errors;
+        EXPECT_EQ(bounded.errors, "lv-capture: 200 frames, 4.00 s at 50 fps, rendered without output\n");
+    }
 }
 
 // ---- Video --------------------------------------------------------------------------------
@@ -559,6 +641,54 @@ TEST(LvCaptureVideo, AnMp4HasItsIndexFirstItsTagsAndItsColoursAsTagged)
     }
     // Within the codec's loss about a level off; converted at full range but tagged limited, some five.
     EXPECT_LT(static_cast<double>(difference) / static_cast<double>(decoded.size()), 3.0);
+}
+
+// Every tag given is in the finished file as given, read back by ffprobe; one the container would drop without a
+// word (MP4 keeps only the keys it knows) is refused before the first frame, and nothing is left.
+TEST(LvCaptureVideo, EveryTagIsReadBackOrTheCaptureIsRefused)
+{
+    const std::string data = make_data_folder();
+    const struct {
+        const char* video;
+        std::vector<std::string> tags;  // KEY=VALUE
+        std::string refused;            // the message after "lv-capture: OUT/VIDEO: "; empty when it is kept
+    } cases[] = {
+        {"v.mp4",
+         {"year=2024", "license=MIT"},
+         "--tag year=...: the .mp4 container does not keep the tag year: give a key it keeps (such as title, artist, "
+         "date or comment) or another container"},
+        {"v.mp4",
+         {"title=lumen_vessel", "license=MIT"},
+         "--tag license=...: the .mp4 container does not keep the tag license: give a key it keeps (such as title, "
+         "artist, date or comment) or another container"},
+        {"v.mp4",
+         {"title=lumen_vessel", "artist=vostra", "date=2026-12-18", "comment=two\nlines 'and' \"quotes\""},
+         ""},
+        {"v.mkv", {"year=2024", "license=MIT", "title=lumen_vessel", "comment=two\nlines"}, ""},
+    };
+    for (const auto& c : cases) {
+        const std::string out = make_folder();
+        const std::string video = out + "/" + c.video;
+        std::vector<std::string> args = {"--data", data, "--frames", "3", "--video", video};
+        for (const std::string& tag : c.tags) {
+            args.insert(args.end(), {"--tag", tag});
+        }
+        SCOPED_TRACE(std::string(c.video) + " " + c.tags[0]);
+        const ToolRun run = run_lv_capture(args);
+        if (!c.refused.empty()) {
+            EXPECT_EQ(run.status, 1);
+            EXPECT_EQ(run.errors, "lv-capture: " + video + ": " + c.refused + "\n");
+            EXPECT_EQ(names_in(out), std::vector<std::string>{});
+            continue;
+        }
+        ASSERT_EQ(run.status, 0) << run.errors;
+        for (const std::string& tag : c.tags) {
+            const std::string key = tag.substr(0, tag.find('='));
+            const ToolRun read = run_program({"ffprobe", "-v", "error", "-show_entries", "format_tags=" + key, "-of",
+                                              "default=nw=1:nk=1", "file:" + video});
+            EXPECT_EQ(read.output, tag.substr(key.size() + 1) + "\n") << key;
+        }
+    }
 }
 
 TEST(LvCaptureVideo, SaysSoWhenFfmpegIsMissing)

@@ -66,6 +66,15 @@ TEST(FlashCheck, TheDemoBreaksTheRuleOnlyInTheClimax)
     }
 }
 
+// At the lowest rate the check takes, the climax still fails: the rule is measured there, not passed by a rate
+// too low to see it (below it the check is refused, the command line's table).
+TEST(FlashCheck, TheClimaxFailsAtTheLowestRateTheCheckTakes)
+{
+    const ToolRun run = run_lv_capture({"--data", LV_DATA_DIR, "--fps", "9", "--flash-check"});
+    EXPECT_EQ(run.status, 1) << run.errors;
+    EXPECT_NE(run.output.find("order 9 row"), std::string::npos) << run.output;
+}
+
 // A capture without a flash names no worst second and no first change.
 TEST(FlashCheck, ACaptureWithoutFlashesSaysSo)
 {

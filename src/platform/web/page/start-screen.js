@@ -33,13 +33,13 @@ export function showEnd() {
   document.getElementById('again').focus();
 }
 
-const megabytes = (bytes) => (bytes / 1048576).toFixed(1);
+const mebibytes = (bytes) => (bytes / 1048576).toFixed(1);
 
 // The bytes come in: total is 0 when it is not known.
 export function showLoaded(done, total) {
   if (total > 0) document.getElementById('progress').style.width = `${Math.min(100, (100 * done) / total)}%`;
-  document.getElementById('loaded').textContent = total > 0 ? `${megabytes(done)} of ${megabytes(total)} MB`
-    : `${megabytes(done)} MB`;
+  document.getElementById('loaded').textContent = total > 0 ? `${mebibytes(done)} of ${mebibytes(total)} MiB`
+    : `${mebibytes(done)} MiB`;
 }
 
 // The words of the start screen follow the viewer's input: a finger taps, and has no Escape; keys and a mouse
@@ -93,7 +93,7 @@ function rememberFlashes(value) {
 
 // ?flashes= first, then the choice kept from before, then the system's wish for less motion.
 export function chooseFlashes() {
-  if (flashesAsked === 'gentle' || flashesAsked === 'full') rememberFlashes(flashesAsked);
+  if (flashesAsked !== null) rememberFlashes(flashesAsked);
   let kept = null;
   try {
     kept = localStorage.getItem(FLASHES_KEY);

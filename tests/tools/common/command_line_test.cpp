@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 
 #include "common/version.h"
+#include "tests/emulation.h"
 #include "tests/tools/lv-capture/capture_fixture.h"
 
 namespace {
@@ -154,6 +156,16 @@ const BadCommandLine BAD_COMMAND_LINES[] = {
      {"--positions", "log", "--flash-check"},
      "--flash-report and --flash-check analyse frames at --fps a second, not a --positions replay",
      "lv-capture"},
+    {"lv-capture",
+     {"--fps", "8", "--flash-check"},
+     "--flash-report and --flash-check need --fps 9 or more: at fewer frames a second the 4 flashes in one second "
+     "that fail the rule can't be seen, not 8",
+     "lv-capture"},
+    {"lv-capture",
+     {"--fps", "1", "--flash-report", "r.txt"},
+     "--flash-report and --flash-check need --fps 9 or more: at fewer frames a second the 4 flashes in one second "
+     "that fail the rule can't be seen, not 1",
+     "lv-capture"},
     {"lv-capture", {"--png", ""}, "--png needs a name, not an empty one", "lv-capture"},
     {"lv-capture", {"--data=", "--wav", "w.wav"}, "--data needs a name, not an empty one", "lv-capture"},
     {"lv-capture", {"--loud"}, "unknown option '--loud'", "lv-capture"},
@@ -161,6 +173,26 @@ const BadCommandLine BAD_COMMAND_LINES[] = {
     {"lv-capture", {"--force=yes", "--png", "p"}, "option '--force' takes no value", "lv-capture"},
     {"lv-capture", {"--fps"}, "option '--fps' needs a value", "lv-capture"},
     {"lv-capture", {"stray"}, "unexpected argument 'stray'", "lv-capture"},
+    {"lv-capture", {"--start", "-1"}, "--start takes seconds, such as 60 or 12.5, not '-1'", "lv-capture"},
+    {"lv-capture", {"--end=1.0001"}, "--end takes seconds, such as 60 or 12.5, not '1.0001'", "lv-capture"},
+    {"lv-capture",
+     {"--start", "5", "--end", "4"},
+     "--end must come after --start by a frame at least (at 50 fps)",
+     "lv-capture"},
+    {"lv-capture",
+     {"--start", "5.001", "--end", "5.02"},
+     "--end must come after --start by a frame at least (at 50 fps)",
+     "lv-capture"},
+    {"lv-capture", {"--end", "0"}, "--end must come after --start by a frame at least (at 50 fps)", "lv-capture"},
+    {"lv-capture",
+     {"--start", "1", "--positions", "log"},
+     "--start and --end cut the demo's own frames, not a --positions replay's",
+     "lv-capture"},
+    {"lv-capture",
+     {"--end", "3", "--flash-report", "r.txt"},
+     "--flash-report and --flash-check analyse the whole demo, not a section of it",
+     "lv-capture"},
+    {"lv-capture", {"--start"}, "option '--start' needs a value", "lv-capture"},
 };
 
 TEST(ToolCommandLine, ABadCommandLineIsOneLineAndAPointerToTheHelp)
@@ -226,6 +258,81 @@ TEST(ToolCommandLine, AFileErrorNamesTheFileAndTheReason)
         EXPECT_EQ(result.output, "") << command_of(error.tool, error.args);
     }
     EXPECT_EQ(fs::directory_iterator(folder + "/lv.dat"), fs::directory_iterator()) << "nothing left behind";
+}
+
+// The regular files under a folder, by path.
+std::vector<std::string> files_under(const std::string& folder)
+{
+    std::vector<std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        if (entry.is_regular_file()) {
+            files.push_back(entry.path().string());
+        }
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+struct MemoryLimitedRun {
+    const char* tool;
+    std::vector<std::string> args;  // OUT: a folder holding data/ (lv.dat and lv.xm)
+    bool may_run_out;               // some limit gives "out of memory" (lv-pack's readers say what they lack)
+};
+
+const MemoryLimitedRun MEMORY_LIMITED_RUNS[] = {
+    {"lv-gen", {"OUT/generated"}, true},
+    {"lv-pack", {"create", "OUT/new.dat", "OUT/data/lv.dat"}, false},
+    {"lv-pack", {"check", "OUT/data/lv.dat"}, false},
+    {"lv-capture",
+     {"--data", "OUT/data", "--frames", "20", "--png", "OUT/frames", "--wav", "OUT/music.wav", "--flash-report",
+      "OUT/flashes.txt", "--jobs", "4"},
+     true},
+};
+
+// Under every address-space limit (ulimit -v, in a child) from where the program can't even be loaded up to where
+// it succeeds, a tool either succeeds or fails with exit status 1, a message, and nothing written: never an
+// abort, never a success that did nothing.
+TEST(ToolCommandLine, UnderAnyMemoryLimitAToolSucceedsOrFailsLeavingNothing)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer reserves more address space than any limit leaves";
+#endif
+    if (under_emulation()) {
+        GTEST_SKIP() << "the limit would be the emulator's";
+    }
+    for (const MemoryLimitedRun& limited : MEMORY_LIMITED_RUNS) {
+        const std::string folder = make_folder();
+        fs::copy(make_data_folder(), folder + "/data");
+        const std::vector<std::string> before = files_under(folder);
+        std::vector<std::string> argv = {"sh", "-c", "ulimit -v \"$0\" && exec \"$@\"", "", path_of(limited.tool)};
+        for (const std::string& arg : limited.args) {
+            argv.push_back(in_folder(arg, folder));
+        }
+        const std::string command = command_of(limited.tool, limited.args);
+        bool ran_out = false;
+        bool succeeded = false;
+        for (int megabytes = 4; megabytes <= 1024 && !succeeded; megabytes += 4) {
+            argv[3] = std::to_string(megabytes * 1024);
+            const ToolRun result = run_program(argv);
+            SCOPED_TRACE(command + " under " + std::to_string(megabytes) + " MB: " + result.errors);
+            succeeded = result.status == 0;
+            if (succeeded) {
+                EXPECT_EQ(result.errors.find(" 0 frames"), std::string::npos);
+                break;
+            }
+            if (result.status == 127) {
+                EXPECT_NE(result.errors.find("error while loading shared libraries"), std::string::npos);
+                continue;  // the loader's own failure, before the tool
+            }
+            EXPECT_EQ(result.status, 1);
+            EXPECT_FALSE(result.errors.empty());
+            EXPECT_EQ(files_under(folder), before) << "a failed run leaves nothing";
+            ran_out =
+                ran_out || result.errors.find(std::string(limited.tool) + ": out of memory\n") != std::string::npos;
+        }
+        EXPECT_TRUE(succeeded) << command << " fails under every limit up to 1 GB";
+        EXPECT_TRUE(ran_out || !limited.may_run_out) << command << ": no limit gave \"out of memory\"";
+    }
 }
 
 }  // namespace
