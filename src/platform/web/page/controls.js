@@ -99,7 +99,7 @@ function laidOut() {
   view.length = length;
   view.chapters = run.scenes();
   const marks = get('chapters');
-  marks.replaceChildren(...view.chapters.filter((chapter) => chapter.ms > 0).map((chapter) => {
+  marks.replaceChildren(...view.chapters.slice(1).map((chapter) => {
     const mark = document.createElement('i');
     mark.style.left = `${(100 * chapter.ms) / length}%`;
     return mark;

@@ -97,13 +97,15 @@ export async function drawPoster({ wasm, data }, ms, gentle) {
 }
 
 // What the program tells of the moment and does with it: the time shown and the length in milliseconds (null
-// while the music's rows are not known), a seek, the scene changes, the frame on screen as a PNG.
+// while the music's rows are not known), a seek, the gentle flashes from the next frame on, the scene changes,
+// the frame on screen as a PNG.
 function player(program) {
   const length = () => program._web_length() || null;
   return {
     now: () => program._web_time(),
     length,
     seekTo: (ms) => program._web_seek(ms) !== 0,
+    setGentle: (gentle) => program._web_set_gentle(gentle ? 1 : 0),
     scenes: () => JSON.parse(program.UTF8ToString(program._web_chapters())),
     framePng() {
       const size = program._web_frame_png();
