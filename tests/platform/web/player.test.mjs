@@ -296,7 +296,7 @@ async function seekAndShow(page, ms) {
 }
 
 // The frame a run that played to `ms` without a seek shows, drawn by a fresh instance of the program.
-const unseekedFrame = (page, ms) => page.evaluate(async (at) => {
+const unseekedFrame = (page, ms, gentle = false) => page.evaluate(async (at, gently) => {
   const { default: createLumenVessel } = await import('./lumen_vessel.js');
   const { default: createLibopenmpt } = await import('./libopenmpt.worklet.js');
   const program = await createLumenVessel({
@@ -305,10 +305,10 @@ const unseekedFrame = (page, ms) => page.evaluate(async (at) => {
   for (const name of ['lv.dat', 'lv.xm']) {
     program.FS.writeFile(name, new Uint8Array(await (await fetch(name)).arrayBuffer()));
   }
-  const pixels = program._web_poster(at, 0);
+  const pixels = program._web_poster(at, gently ? 1 : 0);
   return Array.from(program.HEAPU8.subarray(pixels, pixels + 640 * 480 * 4),
     (v) => v.toString(16).padStart(2, '0')).join('');
-}, ms);
+}, ms, gentle);
 
 // The module's rows last 120 ms (order 1 starts at 7681 ms): the row a moment falls in, counted from the start.
 const rowAt = (ms) => Math.floor((ms - 1) / 120);
@@ -501,4 +501,32 @@ test('on a phone a tap on the timeline seeks there and names the scene', async (
   assert.match(await page.$eval('#tip', (tip) => tip.textContent), /^[01]:[05]\d · sweep 7 and 1$/);
   assert.deepEqual(errors, []);
   await page.close();
+});
+
+test('the gentle choice among the controls dims a flash from the next frame on, and is kept', async () => {
+  const site = await serve();
+  const { page, errors } = await ready(DESK, '', keepFrames, site);
+  try {
+    await page.click('#play');
+    await waitForState(page, 'playing', 5000);
+    await page.keyboard.press('Space');
+    await page.waitForFunction(() => window.lumenVessel.paused, { timeout: 5000, polling: 20 });
+    // The first byte is the margin's red above the scenes, which only a flash lights.
+    const full = await seekAndShow(page, 28580);
+    assert.equal(full.slice(0, 2), (await unseekedFrame(page, 28580)).slice(0, 2));
+    await page.mouse.move(600, 400);
+    await page.mouse.move(610, 400);
+    await page.click('#c-gentle');
+    const handed = await page.evaluate(() => window.framesHanded);
+    await page.waitForFunction((n) => window.framesHanded > n + 2, { timeout: 5000, polling: 10 }, handed);
+    const gentle = await page.evaluate(() => window.lastFrame[0]);
+    const expected = parseInt((await unseekedFrame(page, 28580, true)).slice(0, 2), 16);
+    assert.ok(gentle === expected && gentle < parseInt(full.slice(0, 2), 16), `the flash at ${gentle}, gently ${expected}`);
+    assert.equal((await hook(page)).gentle, true);
+    assert.equal(await page.$eval('#gentle', (box) => box.checked), true, 'the start screen\'s choice follows');
+    assert.deepEqual(errors, []);
+  } finally {
+    await page.close();
+    site.close();
+  }
 });

@@ -94,7 +94,7 @@ function chapterAt(ms) {
 function laidOut() {
   if (view.length !== null) return true;
   const run = currentRun();
-  const length = run?.length?.() ?? null;
+  const length = run?.length() ?? null;
   if (!length) return false;
   view.length = length;
   view.chapters = run.scenes();
@@ -244,11 +244,7 @@ export function controlsFor(byTouch) {
   const { level, muted } = player.volume();
   get('c-volume').value = String(Math.round(level * 100));
   bar.classList.toggle('muted', muted);
-  // What the program of this run can do: a control it can't serve is not offered.
-  const run = currentRun();
-  get('c-link').hidden = !run.now;
-  get('c-save').hidden = !run.framePng;
-  get('c-gentle-label').hidden = !run.setGentle;
+  // What this browser can't do is not offered.
   get('c-full').hidden = !player.fullScreenOffered();
   get('c-mute').hidden = !player.hasVolume();
   get('c-volume').hidden = !player.hasVolume();

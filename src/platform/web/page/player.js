@@ -18,12 +18,12 @@ export function pause() {
 }
 
 // The demo's time in milliseconds and its length, where the program can tell; null where it can't.
-export const now = () => currentRun()?.now?.() ?? null;
-export const length = () => currentRun()?.length?.() ?? null;
+export const now = () => currentRun()?.now() ?? null;
+export const length = () => currentRun()?.length() ?? null;
 
 export function seekTo(ms) {
   const run = currentRun();
-  if (run === null || !run.length?.()) return;
+  if (run === null || !run.length()) return;
   run.seekTo(Math.max(0, Math.min(ms, run.length() - 1)));
 }
 
@@ -36,9 +36,9 @@ export const volume = currentVolume;
 export const muted = () => currentVolume().muted || currentVolume().level === 0;
 export const hasVolume = hasSound;
 
-// The gentle flashes turned on or off while the demo plays, where its program can; else from the next start.
+// The gentle flashes turned on or off while the demo plays, from its next frame (a paused one too).
 export function applyGentle(gentle) {
-  currentRun()?.setGentle?.(gentle);
+  currentRun()?.setGentle(gentle);
 }
 
 export function setLevel(level) {
@@ -114,7 +114,7 @@ export async function copyLink() {
 // The frame on screen as the program writes it, a download named by its moment.
 export function saveFrame() {
   const run = currentRun();
-  const png = run?.framePng?.();
+  const png = run?.framePng();
   if (!png) return '';
   const ms = now();
   const minutes = String(Math.floor(ms / 60000)).padStart(2, '0');
