@@ -530,3 +530,17 @@ test('the gentle choice among the controls dims a flash from the next frame on, 
     site.close();
   }
 });
+
+test('without sound a seek moves the silent music with the picture', async () => {
+  const noWorklets = (page) => page.evaluateOnNewDocument(() => delete window.AudioWorkletNode);
+  const { page, errors } = await started(DESK, '', noWorklets);
+  await play(page, 'seekTo', 50000);
+  await sleep(1000);
+  const at = await play(page, 'now');
+  const { order, row, silent } = await hook(page);
+  assert.equal(silent, true);
+  assert.ok(at > 50500 && at < 52500, `${at} ms shown`);
+  assert.ok(Math.abs(order * 64 + row - rowAt(at)) <= 1, `the music at ${order}:${row}, the picture at ${at} ms`);
+  assert.deepEqual(errors, []);
+  await page.close();
+});
