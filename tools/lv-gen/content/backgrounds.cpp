@@ -67,7 +67,8 @@ static void draw_mountains(Canvas& c)
     fill_with(c, 1, [](double px, double py) { return mountains(px, py, moonlit_sky(px, py)); });
 }
 
-// pic2: the rings of a tunnel lit from its far end, centred where the scene shades it with the circle.
+// pic2: the rings of a tunnel lit from its far end, centred where the scene shades it with the circle. Its checks
+// are shaded round rather than cut, and a glow swallows them before they grow finer than the pixels.
 static void draw_tunnel(Canvas& c)
 {
     fill_with(c, 3, [](double px, double py) {
@@ -75,13 +76,13 @@ static void draw_tunnel(Canvas& c)
         double dy = py - 195;
         double r = std::sqrt(dx * dx + dy * dy) + 1e-9;
         double depth = 90 / r;
-        double u = (det_atan2(dy, dx) / (2 * PI) + 0.5) * 20 + depth * 0.6;
+        double u = (det_atan2(dy, dx) / (2 * PI) + 0.5) * 14 + depth * 0.6;
         double v = depth * 2.5;
-        int checker = (static_cast<int>(std::floor(u)) + static_cast<int>(std::floor(v))) & 1;
-        double ring = smoothstep(0.9, 1.0, v - std::floor(v));
-        double wall = 0.02 + 0.62 * checker + 0.5 * ring;
+        double checker = clamp01(0.5 + 1.4 * det_sin(PI * u) * det_sin(PI * v));
+        double ring = smoothstep(0.85, 1.0, v - std::floor(v));
+        double wall = 0.02 + 0.62 * checker + 0.4 * ring;
         double light = 1 - det_exp(-depth / 3.5);
-        return mix(wall * (0.75 + 0.25 * light), 1.0, smoothstep(4, 14, depth));
+        return mix(wall * (0.75 + 0.25 * light), 1.0, smoothstep(2.5, 8, depth));
     });
 }
 
