@@ -141,10 +141,9 @@ TEST_F(Screen, HoldsLessSpeckle)
     ASSERT_GT(main_frames, 0);
     std::printf("speckle: median %.4f; edge density: orders 0 and 1 %.4f, orders 4 to 9 %.4f\n", median(speckles),
                 opening / opening_frames, main_part / main_frames);
-    // The signal pictures drawn as structure took the median from 0.025 to 0.017; what is left is in the thin lines
-    // and letters of the overlays and logos, so the bound holds that gain on the way to the goal of 0.010. The edge
-    // density is printed for the record: the opening's scenes share their pictures with the main part.
-    EXPECT_LE(median(speckles), 0.018) << "goal: the frames' median speckle at most 0.010, held here at 0.018";
+    // The edge density is printed for the record: the opening's scenes share their pictures with the main part, so
+    // it comes down with them.
+    EXPECT_LE(median(speckles), 0.010) << "goal: the frames' median speckle at most 0.010";
 }
 
 // The words the sheet holds, as read from it whole.
