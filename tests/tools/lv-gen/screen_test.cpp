@@ -1,8 +1,9 @@
-// What the screen shows of the generated data, captured with lv-capture: whole words wherever text shows, and how
-// much of it is speckle.
+// What the screen shows of the generated data, captured with lv-capture: whole words wherever text shows, how much
+// of it is speckle, and the gentle mode's flashes standing out from the pictures' own motion.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -14,6 +15,7 @@
 #include "tests/tools/lv-capture/capture_fixture.h"
 #include "tests/tools/lv-gen/font_reader.h"
 #include "tools/lv-gen/content/asset_list.h"
+#include "tools/lv-gen/music/flashes.h"
 
 namespace {
 
@@ -257,6 +259,98 @@ TEST_F(Screen, ShowsTextOnlyAsWholeWords)
     std::printf("text: %d frames of %zu show text, %d of them a cut word\n", with_text, frames.size(), with_cut);
     EXPECT_GE(whole, 0.95) << "goal: at least 95 % of the frames that show text show no cut word; the first: "
                            << first_cut;
+}
+
+// The mean relative luminance of every frame of the demo at 50 frames a second, in the gentle mode or not.
+std::vector<double> frame_means(bool gentle)
+{
+    const std::string out = make_folder();
+    std::vector<std::string> args = {"--data", LV_DATA_DIR, "--png", out, "--jobs", "4"};
+    if (gentle) {
+        args.push_back("--gentle");
+    }
+    const ToolRun run = run_lv_capture(args);
+    EXPECT_EQ(run.status, 0) << run.errors;
+    std::vector<double> means;
+    for (uint32_t n = 0; std::filesystem::exists(frame_path(out, n)); n++) {
+        const Png png = read_png(frame_path(out, n));
+        std::vector<size_t> count(256);
+        for (uint8_t i : png.pixels) {
+            count[i]++;
+        }
+        double sum = 0;
+        for (size_t i = 0; i < 256 && 3 * i + 2 < png.palette.size(); i++) {
+            double linear[3];
+            for (int c = 0; c < 3; c++) {
+                double v = png.palette[3 * i + static_cast<size_t>(c)] / 255.0;
+                linear[c] = v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+            }
+            sum += static_cast<double>(count[i]) * (0.2126 * linear[0] + 0.7152 * linear[1] + 0.0722 * linear[2]);
+        }
+        means.push_back(sum / static_cast<double>(png.pixels.size()));
+        std::filesystem::remove(frame_path(out, n));
+    }
+    return means;
+}
+
+struct FlashRises {
+    std::vector<double> rise;  // each flash's: the brightest of its first three frames over the frame before it
+    double ordinary;           // the 99th percentile of the change between frames away from any flash
+};
+
+FlashRises flash_rises(const std::vector<double>& means)
+{
+    const FlashMap flashes = flash_starts(fade_schedule);
+    std::vector<bool> near(means.size());
+    std::vector<size_t> starts;
+    for (int order = 0; order < SONG_ORDERS; order++) {
+        for (int row = 0; row < ROWS_PER_ORDER; row++) {
+            if (flashes[static_cast<size_t>(order)][static_cast<size_t>(row)] != Flash::NONE) {
+                // 0.12 s a row, 50 frames a second.
+                const auto start = static_cast<size_t>(std::lround((order * ROWS_PER_ORDER + row) * 6.0));
+                starts.push_back(start);
+                for (size_t f = start == 0 ? 0 : start - 1; f < start + 20 && f < near.size(); f++) {
+                    near[f] = true;
+                }
+            }
+        }
+    }
+    FlashRises r{};
+    std::vector<double> changes;
+    for (size_t f = 1; f < means.size(); f++) {
+        if (!near[f] && !near[f - 1]) {
+            changes.push_back(std::fabs(means[f] - means[f - 1]));
+        }
+    }
+    std::sort(changes.begin(), changes.end());
+    r.ordinary = changes.empty() ? 0 : changes[changes.size() * 99 / 100];
+    for (size_t start : starts) {
+        if (start >= 1 && start + 2 < means.size()) {
+            r.rise.push_back(std::max({means[start], means[start + 1], means[start + 2]}) - means[start - 1]);
+        }
+    }
+    return r;
+}
+
+// Every flash that stands out from the pictures' own frame-to-frame change in the full mode does so in the gentle
+// one too (a light flash a row after a heavy one starts under the heavy one's tail in both).
+TEST(GentleMode, EveryFlashStillStandsOutFromTheMotion)
+{
+    const FlashRises full = flash_rises(frame_means(false));
+    const FlashRises gentle = flash_rises(frame_means(true));
+    ASSERT_EQ(full.rise.size(), gentle.rise.size());
+    ASSERT_GT(full.rise.size(), 100u);
+    int shown = 0;
+    int lost = 0;
+    for (size_t i = 0; i < full.rise.size(); i++) {
+        if (full.rise[i] > full.ordinary) {
+            shown++;
+            lost += gentle.rise[i] > gentle.ordinary ? 0 : 1;
+        }
+    }
+    std::printf("gentle: %d of the %d flashes that stand out in the full mode do not in the gentle one\n", lost, shown);
+    EXPECT_GT(shown, 100);
+    EXPECT_EQ(lost, 0) << "goal: every gentle flash above the 99th percentile of the frame mean's change away from flashes";
 }
 
 }  // namespace
