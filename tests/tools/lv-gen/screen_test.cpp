@@ -120,7 +120,7 @@ protected:
     static inline std::vector<Frame> frames;
 };
 
-TEST_F(Screen, HoldsLessSpeckle)
+TEST_F(Screen, HoldsLittleSpeckle)
 {
     ASSERT_GT(frames.size(), 400u);
     std::vector<double> speckles;
