@@ -21,7 +21,10 @@ async function loadedBytes(gzip) {
 const raw = await loadedBytes(false);
 const gzipped = await loadedBytes(true);
 console.log('page weight: file, bytes as served, bytes gzip -9 (served with Content-Encoding: gzip)');
-for (const [i, entry] of raw.entries()) console.log(`  ${entry.name} ${entry.bytes} ${gzipped[i].bytes}`);
+// The two loads fetch in their own orders (the workers' and the page's requests race), so each file's gzip
+// figure is found by its name, not by its place in the other log.
+const gzippedBytes = new Map(gzipped.map((entry) => [entry.name, entry.bytes]));
+for (const entry of raw) console.log(`  ${entry.name} ${entry.bytes} ${gzippedBytes.get(entry.name) ?? 'not fetched'}`);
 const sum = (log) => log.reduce((total, entry) => total + entry.bytes, 0);
 console.log(`  total ${sum(raw)} (${(sum(raw) / 1048576).toFixed(2)} MiB), gzip ${sum(gzipped)} ` +
   `(${(sum(gzipped) / 1048576).toFixed(2)} MiB)`);
