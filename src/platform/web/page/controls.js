@@ -213,6 +213,8 @@ function listenControls() {
     setGentle(event.target.checked);
     player.applyGentle(event.target.checked);
   });
+  // A control reached by Tab shows the controls, so that what has the focus can be seen.
+  bar.addEventListener('focusin', showControls);
   bar.addEventListener('pointerenter', () => { view.over = true; });
   bar.addEventListener('pointerleave', () => { view.over = false; });
   listenTimeline();
