@@ -6,10 +6,10 @@ import { compileProgram, fetchAll } from './download.js';
 import { musicFile } from './options.js';
 import { startRun } from './run.js';
 import { prepareScreen } from './screen.js';
-import { hasSound, NoSound, prepareQuiet, prepareSound, resumeSound } from './sound.js';
-import { chooseFlashes, fail, gentleBox, offerSilence, showEnd, showLoaded, showPanel, showStart }
+import { hasSound, NoSound, prepareQuiet, prepareSound, resumeSound, whenSoundLost } from './sound.js';
+import { chooseFlashes, fail, gentleBox, offerSilence, showEnd, showLoaded, showPanel, showSoundLost, showStart }
   from './start-screen.js';
-import { currentState, reportSilent, reportState } from './status.js';
+import { currentState, reportSilent, reportSoundLost, reportState } from './status.js';
 
 let wasm = null;
 let data = null;
@@ -43,6 +43,10 @@ async function main() {
     reportSilent();
     offerSilence(error.message);
   }
+  whenSoundLost(() => {
+    reportSoundLost();
+    showSoundLost();
+  });
   wasm = await compiled;
   await screenReady;
   reportState('ready');

@@ -92,6 +92,8 @@ export async function startRun({ wasm, data, args }, ended) {
   program.FS.writeFile('lv.dat', data.dat);
   program.FS.writeFile('lv.xm', data.xm);
   current = run;
+  // Full screen may have come while the program was made, with no run to see it: leaving it still ends the run.
+  run.fullscreen = document.fullscreenElement !== null;
   followProgram(program);
   run.program = program;
   // The program decides what a key does; true when it ends the demo.
