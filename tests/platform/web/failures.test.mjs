@@ -1,5 +1,6 @@
 // What the page says when it cannot start, in each browser: a reason on the end screen and no start, or, where
-// its scripts never run, a line in the loading panel; and the server that names WebAssembly wrongly.
+// its scripts never run, a line in the loading panel; and the servers that name WebAssembly wrongly or send the
+// files precompressed.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
@@ -21,6 +22,22 @@ pageTest('a server that does not know the content type of WebAssembly serves a p
   }
 });
 
+pageTest('a server that sends the precompressed files as they are serves a page that starts', async () => {
+  const site = await serve({ precompressed: true });
+  const { page, errors } = await openPage(suite.browser, site.url);
+  try {
+    await waitForState(page, 'ready');
+    await page.click('#play');
+    await page.waitForFunction(() => window.lumenVessel.frames >= 20, { timeout: 10000, polling: 50 });
+    const plain = site.log.filter((entry) => entry.encoding === 'identity').map((entry) => entry.name);
+    assert.deepEqual(plain, [], 'sent as they are, not compressed');
+    assert.deepEqual(errors, []);
+  } finally {
+    await page.close();
+    site.close();
+  }
+});
+
 // What a page that cannot start shows: a reason on the end screen and no start, or, where its scripts never run,
 // a line in the loading panel.
 pageTest('when the page cannot start it says why', async () => {
@@ -35,6 +52,8 @@ pageTest('when the page cannot start it says why', async () => {
       error: /^lv\.dat is not the demo's archive, or a damaged one: the demo could not load \d+ of its entries \(/,
       click: true },
     { missing: ['/libopenmpt.worklet.js'], error: /^cannot fetch libopenmpt\.worklet\.js: 404/ },
+    { missing: ['/libopenmpt.wasm'], error: /^cannot fetch libopenmpt\.wasm: 404/ },
+    { replaced: { '/libopenmpt.wasm': Buffer.from('not WebAssembly') }, error: /^libopenmpt\.wasm would not load: / },
     { missing: ['/lv-screen.js'], error: /^cannot fetch lv-screen\.js: 404/ },
     { query: '?stall=1', stalled: ['/lv.dat'], error: /^the download of lv\.dat stalled: nothing came for 1 s/ },
     { missing: ['/lumen_vessel.js'], loading: 'A script of the page is missing' },

@@ -27,11 +27,14 @@ export const onlyIn = (names, reason) => Object.fromEntries(Object.keys(browsers
 
 const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm' };
 
-// A static server as any would be, with a log of what was asked for and how many bytes went out. With
-// gzip, what a client accepting it gets compressed; the names in missing it answers with 404; replaced gives
-// other bytes for a name; the names in stalled get their headers and first kilobyte, then nothing more; types
-// names other content types by extension.
-export async function serve({ gzip = false, root = www, missing = [], replaced = {}, stalled = [], types = {} } = {}) {
+// A static server as any would be, with a log of what was asked for, how many bytes went out and in which
+// encoding. With gzip, what a client accepting it gets compressed as it goes; with precompressed, the FILE.br or
+// FILE.gz beside a file, as a server set up for them sends them (brotli first); the names in missing it answers
+// with 404; replaced gives other bytes for a name; the names in stalled get their headers and first kilobyte,
+// then nothing more; types names other content types by extension.
+export async function serve({
+  gzip = false, precompressed = false, root = www, missing = [], replaced = {}, stalled = [], types = {},
+} = {}) {
   const log = [];
   const stalling = [];
   const server = http.createServer((request, response) => {
@@ -55,12 +58,18 @@ export async function serve({ gzip = false, root = www, missing = [], replaced =
       return;
     }
     const headers = { 'Content-Type': { ...TYPES, ...types }[path.extname(file)] || 'application/octet-stream' };
-    if (gzip && /\bgzip\b/.test(request.headers['accept-encoding'] || '')) {
+    const accepted = (encoding) => new RegExp(`\\b${encoding}\\b`).test(request.headers['accept-encoding'] || '');
+    const ready = precompressed && [['br', '.br'], ['gzip', '.gz']]
+      .find(([encoding, suffix]) => accepted(encoding) && fs.existsSync(file + suffix));
+    if (ready) {
+      body = fs.readFileSync(file + ready[1]);
+      headers['Content-Encoding'] = ready[0];
+    } else if (gzip && accepted('gzip')) {
       body = zlib.gzipSync(body, { level: 9 });
       headers['Content-Encoding'] = 'gzip';
     }
     headers['Content-Length'] = body.length;
-    log.push({ name, bytes: body.length });
+    log.push({ name, bytes: body.length, encoding: headers['Content-Encoding'] ?? 'identity' });
     response.writeHead(200, headers).end(body);
   });
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));

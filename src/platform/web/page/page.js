@@ -33,13 +33,13 @@ async function main() {
   compiled.catch(() => {}); // awaited below, unless fetching the data fails first and is the failure shown
   const screenReady = prepareScreen();
   screenReady.catch(() => {}); // the same
-  const [dat, xm] = await fetchAll(['lv.dat', musicFile], showLoaded);
+  const [dat, xm, openmpt] = await fetchAll(['lv.dat', musicFile, 'libopenmpt.wasm'], showLoaded);
   data = { dat, xm };
   try {
-    await prepareSound(xm.slice());
+    await prepareSound(xm.slice(), openmpt);
   } catch (error) {
     if (!(error instanceof NoSound)) throw error;
-    await prepareQuiet(xm.slice());
+    await prepareQuiet(xm.slice(), openmpt);
     reportSilent();
     offerSilence(error.message);
   }

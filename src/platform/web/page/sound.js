@@ -43,7 +43,11 @@ export function resumeSound() {
 // The browser gives the page no way to play the music.
 export class NoSound extends Error {}
 
-export async function prepareSound(module) {
+// libopenmpt's WebAssembly, fetched with the data, for the worklet and the silent music.
+let libopenmptWasm = null;
+
+export async function prepareSound(module, wasm) {
+  libopenmptWasm = wasm;
   // Audio worklets exist only in a secure context: https, or a page from this machine.
   if (!window.isSecureContext) {
     throw new NoSound('the music needs the page over https, or from localhost: ' +
@@ -59,16 +63,18 @@ export async function prepareSound(module) {
     throw await whichScriptFailed(['lv-worklet.js', 'libopenmpt.worklet.js'], error);
   }
   const node = new AudioWorkletNode(context, 'lumen-vessel', { numberOfInputs: 0, outputChannelCount: [2] });
-  const checked = new Promise((resolve) => {
+  const checked = new Promise((resolve, reject) => {
     node.port.onmessage = (event) => {
       const message = event.data;
       if (message.cmd === 'checked') resolve(message.orders);
+      else if (message.cmd === 'failed') reject(new Error(`libopenmpt.wasm would not load: ${message.message}`));
       else if (message.cmd === 'pos' && program) {
         program._web_heard_chunk(message.frame - sound.handed, message.order, message.row);
         sound.handed = message.frame;
       }
     };
   });
+  node.port.postMessage({ cmd: 'wasm', bytes: wasm });
   node.port.postMessage({ cmd: 'check', bytes: module });
   if ((await checked) === 0) throw new Error(`${musicFile} is not a module libopenmpt can play`);
   sound.context = context;
@@ -91,10 +97,11 @@ async function loadQuiet() {
   } catch (error) {
     throw await whichScriptFailed(['libopenmpt.worklet.js'], error);
   }
-  quiet.lib ??= await createLibopenmpt();
+  quiet.lib ??= await createLibopenmpt({ wasmBinary: libopenmptWasm });
 }
 
-export async function prepareQuiet(bytes) {
+export async function prepareQuiet(bytes, wasm) {
+  libopenmptWasm = wasm;
   await loadQuiet();
   const lib = quiet.lib;
   const module = loadModule(lib, bytes);
