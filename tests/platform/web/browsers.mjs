@@ -164,7 +164,8 @@ class WebKitPage {
   }
 
   async $eval(selector, fn, ...args) {
-    return this.evaluate(`(selector, ...rest) => (${fn})(document.querySelector(selector), ...rest)`, selector, ...args);
+    const script = `(selector, ...rest) => (${fn})(document.querySelector(selector), ...rest)`;
+    return this.evaluate(script, selector, ...args);
   }
 
   async click(selector) {

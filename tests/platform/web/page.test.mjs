@@ -210,7 +210,9 @@ const altKeys = { 'Alt+X': ['x', 'KeyX'], 'Alt+Tab': ['Tab', 'Tab'], 'Alt+F4': [
 pageTest('Alt with any key ends the demo at once', {
   skip: onlyIn(['chromium'], 'only Chromium\'s DevTools protocol sends a key with Alt held and no keydown of Alt'),
 }, async () => {
-  for (const [key, [name, code]] of Object.entries(altKeys)) await endsAtOnce((page) => pressWithAlt(page, name, code), key);
+  for (const [key, [name, code]] of Object.entries(altKeys)) {
+    await endsAtOnce((page) => pressWithAlt(page, name, code), key);
+  }
 });
 
 pageTest('keys that end nothing on the desktop end nothing on the page', async () => {

@@ -1,7 +1,9 @@
 // The picture in each browser: drawn in the screen worker or on the page's thread, black bars beside it, and
 // exactly the picture presented, each pixel a whole block of screen pixels.
 import assert from 'node:assert/strict';
-import { decodePng, hook, litPoints, noFullScreen, openPage, pageSuite, pageTest, waitForState } from './page_harness.mjs';
+import {
+  decodePng, hook, litPoints, noFullScreen, openPage, pageSuite, pageTest, waitForState,
+} from './page_harness.mjs';
 
 const suite = pageSuite();
 

@@ -47,7 +47,7 @@ const brokenSounds = {
   },
 };
 
-pageTest('a sound that never starts or stands still gives way to silent play at the music\'s pace, said in one line', async () => {
+pageTest('a sound that never starts or stands still gives way to silent play, said in one line', async () => {
   for (const [what, breakSound] of Object.entries(brokenSounds)) {
     const { page, errors } = await openPage(suite.browser, `${suite.server.url}?module=fast`,
       (opened) => opened.evaluateOnNewDocument(breakSound));
