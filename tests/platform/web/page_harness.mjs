@@ -1,5 +1,6 @@
 // What the page's tests and measurements share: the page served on 127.0.0.1 from build-web/www, and the
 // browser of LV_BROWSER (chromium unless told: chromium, firefox or webkit, browsers.mjs) driving it.
+import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import fs from 'node:fs';
 import http from 'node:http';
@@ -134,6 +135,18 @@ export function litPoints(shot) {
     }
   }
   return { lit, sampled };
+}
+
+// The page of a suite (pageSuite) with the query given, started with the click, or with the key named.
+export async function startPlaying(suite, query = '', key = null) {
+  const { page, errors } = await openPage(suite.browser, suite.server.url + query);
+  await waitForState(page, 'ready');
+  assert.equal(await visible(page, 'start'), true);
+  assert.equal(await visible(page, 'loading'), false);
+  if (key) await page.keyboard.press(key);
+  else await page.click('#play');
+  await waitForState(page, 'playing', 5000);
+  return { page, errors };
 }
 
 export const hook = (page) => page.evaluate(() => ({ ...window.lumenVessel }));
