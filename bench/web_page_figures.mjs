@@ -1,7 +1,6 @@
 // The page's figures in headless Chromium: what it loads (raw, gzip and brotli), the time from the click to the
-// first presented frame, the main thread's busy time per second, and the script time per frame of the page as
-// built (in turns) and of the same program instrumented by Asyncify (www-asyncify/). LV_WEB_BUILD names the web
-// build.
+// first presented frame, the main thread's busy time per second, and the script time per frame of its main loop,
+// which runs in turns. LV_WEB_BUILD names the web build.
 import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
@@ -127,19 +126,12 @@ for (const [name, runs] of busy) {
     `${runs[at].frames.toFixed(1)} presented, ${runs[at].drawn.toFixed(1)} drawn`);
 }
 
-const asyncify = path.join(process.env.LV_WEB_BUILD, 'www-asyncify');
 const wasmBytes = (root) => {
   const bytes = fs.readFileSync(path.join(root, 'lumen_vessel.wasm'));
   return `${bytes.length} bytes, gzip ${zlib.gzipSync(bytes, { level: 9 }).length}`;
 };
 const turns = [];
-const instrumented = [];
-for (let i = 0; i < 3; i++) {
-  turns.push(await scriptPerFrame(www));
-  instrumented.push(await scriptPerFrame(asyncify));
-}
+for (let i = 0; i < 3; i++) turns.push(await scriptPerFrame(www));
 console.log('main loop: script time per frame (median of three runs of five seconds), wasm size');
 console.log(`  in turns (as built): ${median(turns).toFixed(3)} ms [${turns.map((v) => v.toFixed(3))}], ${wasmBytes(www)}`);
-console.log(`  Asyncify: ${median(instrumented).toFixed(3)} ms [${instrumented.map((v) => v.toFixed(3))}], ` +
-  `${wasmBytes(asyncify)}`);
 await chromium.close();

@@ -16,10 +16,9 @@ shot=$5
 uninstall=$6
 make_work
 
-DESTDIR=$work/root cmake --install "$build" --prefix /opt/lumen >"$work/install.log" ||
-    { cat "$work/install.log" >&2; fail "cmake --install failed"; }
-# The manifest as make install keeps it, DESTDIR included.
-sed "s|^|$work/root|" "$build/install_manifest.txt" >"$work/manifest"
+# As make install runs it, with the record make uninstall reads.
+DESTDIR=$work/root PREFIX=/opt/lumen "$(dirname "$uninstall")/install.sh" "$build" "$work/record" >"$work/install.log" ||
+    { cat "$work/install.log" >&2; fail "the install failed"; }
 prefix=$work/root/opt/lumen
 while read -r file; do
     [ -f "$prefix/$file" ] || fail "not installed: $file"
@@ -52,12 +51,12 @@ grep -q "data folder .*/share/lumen_vessel is missing" "$work/stderr" ||
 "$prefix/bin/lumen_vessel" --help >"$work/stdout" || fail "without its data folder --help fails"
 grep -q -- "--window" "$work/stdout" || fail "without its data folder --help prints: $(cat "$work/stdout")"
 
-# What the install put, the manifest says; a file of the user's own in a shared folder stays.
+# What the install put, the record says; a file of the user's own in a shared folder stays.
 mv "$work/moved" "$prefix/share/lumen_vessel"
-[ "$(grep -c "" "$work/manifest")" -eq "$(find "$work/root" -type f | wc -l)" ] ||
-    fail "the manifest does not list every installed file"
+[ "$(tr -cd '\0' <"$work/record" | wc -c)" -eq "$(($(find "$work/root" -type f | wc -l) + 3))" ] ||
+    fail "the record does not list every installed file"
 echo mine >"$prefix/share/applications/other.desktop"
-"$uninstall" "$work/manifest" 2>"$work/uninstall.log" || fail "uninstall failed: $(cat "$work/uninstall.log")"
+"$uninstall" "$work/record" 2>"$work/uninstall.log" || fail "uninstall failed: $(cat "$work/uninstall.log")"
 left=$(find "$work/root" -type f ! -name other.desktop; find "$work/root" -depth -name 'lumen[_-]vessel')
 [ -z "$left" ] || fail "uninstall left: $left"
 [ -f "$prefix/share/applications/other.desktop" ] || fail "uninstall removed a file it did not install"

@@ -98,8 +98,8 @@ TEST_F(FadeStepTest, Record10IsPassedOverWithRecord9)
 TEST_F(FadeStepTest, EndPositionIsTwoSeparateComparisons)
 {
     const uint32_t start = play_until(2, 0);
-    ASSERT_EQ(fade_index, 4);       // ends at 3:44
-    frame_at(5, 20, start + 10);    // order passed, row not: record 4 stays, its level goes on
+    ASSERT_EQ(fade_index, 4);     // ends at 3:44
+    frame_at(5, 20, start + 10);  // order passed, row not: record 4 stays, its level goes on
     EXPECT_EQ(fade_index, 4);
     EXPECT_EQ(fade_start_tick, start);
     EXPECT_EQ(fade_level, 192 + (-64 * 10) / 64);
@@ -158,7 +158,9 @@ TEST_F(FadeStepTest, GentleFlashesAreLowerAndStillRiseOnEveryFlash)
     const std::vector<Frame> normal = play(false);
     const std::vector<Frame> gentle = play(true);
     // A wipe leaves the palette as it is: the neutral row.
-    auto palette_level = [](const Frame& frame) { return frame.mode == FADE_PALETTE ? frame.level : FADE_NEUTRAL_LEVEL; };
+    auto palette_level = [](const Frame& frame) {
+        return frame.mode == FADE_PALETTE ? frame.level : FADE_NEUTRAL_LEVEL;
+    };
     int flashes = 0;
     for (size_t i = 1; i < gentle.size(); i++) {
         ASSERT_EQ(gentle[i].index, normal[i].index) << i;
@@ -241,7 +243,7 @@ struct WipeCase {
 TEST_F(FadeApplyTest, WipesClearBandPixelsByMaskAndLeaveTheRest)
 {
     const WipeCase cases[] = {
-        {FADE_WIPE_ABOVE, 0},   {FADE_WIPE_ABOVE, 100},   {FADE_WIPE_ABOVE, 255},
+        {FADE_WIPE_ABOVE, 0},       {FADE_WIPE_ABOVE, 100},       {FADE_WIPE_ABOVE, 255},
         {FADE_WIPE_AT_OR_ABOVE, 0}, {FADE_WIPE_AT_OR_ABOVE, 100}, {FADE_WIPE_AT_OR_ABOVE, 255},
     };
     for (const WipeCase& k : cases) {

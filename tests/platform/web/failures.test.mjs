@@ -38,6 +38,18 @@ pageTest('a server that sends the precompressed files as they are serves a page 
   }
 });
 
+// A download watchdog asked for longer than a browser's timer holds (2^31 - 1 ms) is held to that, not fired at
+// once: the page loads.
+pageTest('a stall longer than a timer holds lets the page load', async () => {
+  for (const query of ['?stall=3000000', '?stall=Infinity', '?stall=1e300']) {
+    const { page, errors } = await openPage(suite.browser, `${suite.server.url}${query}&module=fast`);
+    await waitForState(page, 'ready');
+    assert.equal((await hook(page)).error ?? null, null, query);
+    assert.deepEqual(errors, [], query);
+    await page.close();
+  }
+});
+
 // What a page that cannot start shows: a reason on the end screen and no start, or, where its scripts never run,
 // a line in the loading panel.
 pageTest('when the page cannot start it says why', async () => {

@@ -103,8 +103,13 @@ pageTest('the warning shows while loading and beside the start, with the gentle 
   const site = await serve(); // an origin of its own, so that what it keeps stays out of the other tests
   const visits = [
     { query: '&flashes=gentle', kept: true, toggle: false, gentle: true },
+    // A value the page does not know asks nothing: the kept choice holds.
+    { query: '&flashes=Gentle', kept: true },
+    { query: '&flashes=1', kept: true },
+    { query: '&flashes=', kept: true },
     { query: '', kept: true, toggle: true, gentle: false },
     { query: '', kept: false },
+    { query: '&flashes=yes', kept: false },
   ];
   try {
     for (const { query, kept, toggle, gentle } of visits) {

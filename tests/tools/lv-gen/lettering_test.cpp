@@ -3,8 +3,8 @@
 
 #include <algorithm>
 #include <climits>
-#include <map>
 #include <cmath>
+#include <map>
 #include <set>
 #include <string>
 
@@ -27,7 +27,10 @@ struct Area {
     int left, top, right, bottom;  // pixels, right and bottom excluded
 };
 
-bool ink(const BuiltPicture& p, int x, int y) { return p.gray[static_cast<size_t>(y) * p.width + x] >= 128; }
+bool ink(const BuiltPicture& p, int x, int y)
+{
+    return p.gray[static_cast<size_t>(y) * p.width + x] >= 128;
+}
 
 // What a glyph's inked columns look like, as text, for proportional setting at scale 1.
 std::string trimmed(char c)
@@ -54,7 +57,7 @@ std::string trimmed(char c)
 // a band of rows with ink is a line; its glyphs part at blank font columns, three blank ones or more being a space.
 // A glyph that matches none reads as '?'. Each line's tops are tried so that its glyphs read best.
 struct Line {
-    int top;     // its first and last rows of ink
+    int top;  // its first and last rows of ink
     int bottom;
     std::string text;
 };
@@ -269,9 +272,8 @@ TEST(Lettering, TheAsciiSheetCarriesCreditsAndGreetingsThatReadWhereTheScenesSho
     EXPECT_NE(all.find("vostra"), std::string::npos) << all;
     EXPECT_GE(strip.size(), 6u) << all;
     for (int window = 100; window + 50 <= 406; window++) {
-        bool whole = std::any_of(strip.begin(), strip.end(), [&](const Line& l) {
-            return l.top >= window && l.bottom < window + 50;
-        });
+        bool whole = std::any_of(strip.begin(), strip.end(),
+                                 [&](const Line& l) { return l.top >= window && l.bottom < window + 50; });
         EXPECT_TRUE(whole) << "rows " << window << " to " << window + 49 << " hold no whole line";
     }
     for (const Area& column : {Area{200, 0, 300, 100}, Area{200, 406, 300, 556}}) {

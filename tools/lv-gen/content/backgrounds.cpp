@@ -11,13 +11,15 @@
 constexpr int W = 640;
 constexpr int H = 400;
 
-static double star(int x, int y, uint32_t seed, double density)
+namespace {
+
+double star(int x, int y, uint32_t seed, double density)
 {
     double h = hash_unit(x, y, seed);
     return h > 1 - density ? (h - (1 - density)) / density : 0;
 }
 
-static double ridge_height(double x, int layer)
+double ridge_height(double x, int layer)
 {
     static const double BASE[] = {185, 215, 255, 305};
     static const double AMP[] = {75, 80, 70, 60};
@@ -28,7 +30,7 @@ static double ridge_height(double x, int layer)
 
 // pic1: the layer scene shows rows 100 to 300 and copies back the 80 x 80 corner at (400, 0) over
 // the faces band: the moon sits in that corner.
-static double moonlit_sky(double px, double py)
+double moonlit_sky(double px, double py)
 {
     double sky = 0.03 + 0.85 * smoothstep(20, 270, py);
     double d = std::sqrt((px - 440) * (px - 440) + (py - 40) * (py - 40));
@@ -43,7 +45,7 @@ static double moonlit_sky(double px, double py)
 }
 
 // Four ridges, nearer ones darker; snow on the far peaks, mist in each valley.
-static double mountains(double px, double py, double sky)
+double mountains(double px, double py, double sky)
 {
     static const double SHADE[] = {0.72, 0.52, 0.3, 0.0};
     double value = sky;
@@ -62,13 +64,13 @@ static double mountains(double px, double py, double sky)
     return value;
 }
 
-static void draw_mountains(Canvas& c)
+void draw_mountains(Canvas& c)
 {
     fill_with(c, 1, [](double px, double py) { return mountains(px, py, moonlit_sky(px, py)); });
 }
 
 // pic2: the rings of a tunnel lit from its far end, centred where the scene shades it with the circle.
-static void draw_tunnel(Canvas& c)
+void draw_tunnel(Canvas& c)
 {
     fill_with(c, 3, [](double px, double py) {
         double dx = px - 320;
@@ -88,10 +90,10 @@ static void draw_tunnel(Canvas& c)
 // pic3: a chequered plain under a sun cut by widening bars. The plain is a square of checks seen from
 // low above that ends at the horizon, 65 rows under the sun's centre, while its farthest checks are still 16
 // pixels wide and 2 tall: sharp to its edge, with no band of checks finer than the pixels.
-constexpr double PLAIN_EDGE = 240;      // the row of the horizon
-constexpr double PLAIN_VANISH = 210;    // where the plain's lines would meet
-constexpr double PLAIN_EYE = 450;       // focal length 240 times the eye's height, in checks
-static double chequer_floor(double px, double py)
+constexpr double PLAIN_EDGE = 240;    // the row of the horizon
+constexpr double PLAIN_VANISH = 210;  // where the plain's lines would meet
+constexpr double PLAIN_EYE = 450;     // focal length 240 times the eye's height, in checks
+double chequer_floor(double px, double py)
 {
     // Whole pixel rows take one row of checks, so no row of the plain is a blend of two.
     double z = PLAIN_EYE / (std::floor(py) + 0.5 - PLAIN_VANISH);
@@ -101,10 +103,10 @@ static double chequer_floor(double px, double py)
     return checker ? 0.62 + 0.33 * near : 0.02;
 }
 
-static double striped_sun_sky(double px, double py)
+double striped_sun_sky(double px, double py)
 {
     double sky = std::fmax(0.02 + 0.42 * smoothstep(0, PLAIN_EDGE, py),
-                          0.8 * star(static_cast<int>(px), static_cast<int>(py), 0x53, 0.003));
+                           0.8 * star(static_cast<int>(px), static_cast<int>(py), 0x53, 0.003));
     double d = std::sqrt((px - 320) * (px - 320) + (py - 175) * (py - 175));
     if (d > 115) {
         return sky + 0.2 * det_exp(-(d - 115) / 30);
@@ -115,16 +117,15 @@ static double striped_sun_sky(double px, double py)
     return mix(sky, sun, clamp01(115.5 - d));
 }
 
-static void draw_chequer_plain(Canvas& c)
+void draw_chequer_plain(Canvas& c)
 {
-    fill_with(c, 3, [](double px, double py) {
-        return py > PLAIN_EDGE ? chequer_floor(px, py) : striped_sun_sky(px, py);
-    });
+    fill_with(c, 3,
+              [](double px, double py) { return py > PLAIN_EDGE ? chequer_floor(px, py) : striped_sun_sky(px, py); });
 }
 
 // pic4: two sets of thin rings whose crossings make moire. Dark on the whole, because the scene adds
 // the picture onto itself shifted sideways.
-static void draw_moire(Canvas& c)
+void draw_moire(Canvas& c)
 {
     fill_with(c, 2, [](double px, double py) {
         double r1 = std::sqrt((px - 250) * (px - 250) + (py - 180) * (py - 180));
@@ -137,7 +138,7 @@ static void draw_moire(Canvas& c)
 }
 
 // pic5: a night city of towers with lit windows; strong verticals, so the scene's sideways shift tears.
-static void draw_tower(Canvas& c, int x, int w, int top, bool far, uint32_t seed)
+void draw_tower(Canvas& c, int x, int w, int top, bool far, uint32_t seed)
 {
     double body = far ? 0.3 : 0.0;
     double lit = far ? 0.55 : 0.95;
@@ -152,7 +153,7 @@ static void draw_tower(Canvas& c, int x, int w, int top, bool far, uint32_t seed
     }
 }
 
-static void draw_city(Canvas& c)
+void draw_city(Canvas& c)
 {
     fill_with(c, 1, [](double px, double py) {
         double glow = 0.04 + 0.86 * smoothstep(0, 340, py);
@@ -177,7 +178,7 @@ static void draw_city(Canvas& c)
 
 // pic6: a ringed planet low on the right, in a dark field of stars and faint nebula; dark, because
 // the scene adds the picture onto itself shifted down.
-static double planet_ring(double px, double py, double* in_front)
+double planet_ring(double px, double py, double* in_front)
 {
     double dx = (px - 470) / 250;
     double dy = (py - 300) / 62;
@@ -189,7 +190,7 @@ static double planet_ring(double px, double py, double* in_front)
     return 0.45 + 0.4 * det_sin(r * 60) * det_sin(r * 23) + 0.15 * (r > 0.8);
 }
 
-static double planet(double px, double py)
+double planet(double px, double py)
 {
     double dx = (px - 470) / 125;
     double dy = (py - 300) / 125;
@@ -203,7 +204,7 @@ static double planet(double px, double py)
     return 0.04 + 0.9 * light * bands;
 }
 
-static void draw_planet_space(Canvas& c)
+void draw_planet_space(Canvas& c)
 {
     fill_with(c, 2, [](double px, double py) {
         double cloud = fractal_noise(px / 160, py / 120, 5, 0x6E);
@@ -226,7 +227,7 @@ static void draw_planet_space(Canvas& c)
 }
 
 // pic7: the sun setting on the sea; the horizon lies on row 150, where the scene's bands part.
-static double sunset_sky(double px, double py)
+double sunset_sky(double px, double py)
 {
     double d = std::sqrt((px - 400) * (px - 400) + (py - 150) * (py - 150));
     double sky = 0.08 + 0.62 * smoothstep(0, 150, py) + 0.35 * det_exp(-d / 60);
@@ -237,14 +238,15 @@ static double sunset_sky(double px, double py)
 
 // Waves in perspective: swells running across the view on a ground plane seen from low above,
 // distorted by noise, whose crests catch the light; in the sun's column they glitter.
-static double sea(double px, double py)
+double sea(double px, double py)
 {
     double rows = py - 150;
     double z = 400 / rows;
     double x = (px - 320) / rows;
     double n1 = value_noise(x * 2, z * 2, 0x78);
     double n2 = value_noise(x * 5, z * 5, 0x79);
-    double w = 0.5 * det_sin(2 * PI * (z / 0.55 + x * 0.25) + 5 * n1) + 0.3 * det_sin(2 * PI * (z / 0.23 - x / 0.4) + 3 * n2) +
+    double w = 0.5 * det_sin(2 * PI * (z / 0.55 + x * 0.25) + 5 * n1) +
+               0.3 * det_sin(2 * PI * (z / 0.23 - x / 0.4) + 3 * n2) +
                0.2 * det_sin(2 * PI * (z / 0.31 + x / 0.7) + 2 * n1);
     double crest = smoothstep(0.3, 0.9, w) * smoothstep(8, 60, rows);
     double column = det_exp(-std::fabs(px - 400) / (10 + 0.45 * rows));
@@ -252,10 +254,12 @@ static double sea(double px, double py)
     return clamp01(water + 0.55 * crest * (1 - column) + crest * column + 0.15 * column);
 }
 
-static void draw_sunset_sea(Canvas& c)
+void draw_sunset_sea(Canvas& c)
 {
     fill_with(c, 2, [](double px, double py) { return py < 150 ? sunset_sky(px, py) : sea(px, py); });
 }
+
+}  // namespace
 
 GrayPicture make_background(int number)
 {

@@ -5,11 +5,15 @@
 #include "tools/lv-gen/content/det_math.h"
 #include "tools/lv-gen/content/families.h"
 
+namespace {
+
 // 1 at the centre of a line of the given half width (in the same units as d), 0 beyond, smooth between.
-static double line_profile(double d, double half_width, double softness)
+double line_profile(double d, double half_width, double softness)
 {
     return smoothstep(half_width + softness, half_width - softness, std::fabs(d));
 }
+
+}  // namespace
 
 // The xor and add overlays below are drawn in hard-edged levels on black: 1, 0.5 and 0 after
 // snap_to_three_levels, so xor inverts or flips the picture under them cleanly instead of speckling it.
@@ -31,9 +35,11 @@ GrayPicture make_lines1()
     return quantize(c);
 }
 
+namespace {
+
 // The distance in pixels from (px, py) to the nearest line where f * lines_per_unit is a whole number, f's
 // gradient (fx, fy) telling how fast it changes there; the whole number itself in *index.
-static double level_line_distance(double f, double fx, double fy, double lines_per_unit, double* index)
+double level_line_distance(double f, double fx, double fy, double lines_per_unit, double* index)
 {
     double levels = f * lines_per_unit;
     *index = std::floor(levels + 0.5);
@@ -41,13 +47,15 @@ static double level_line_distance(double f, double fx, double fy, double lines_p
     return std::fabs(levels - *index) / slope;
 }
 
+}  // namespace
+
 // lines2: contour lines of a landscape of hills, every fourth line a bold one, like a survey map.
 GrayPicture make_lines2()
 {
     Canvas c = make_canvas(740, 410);
     fill_with(c, 2, [](double px, double py) {
-        double f = det_sin(px / 70) * det_cos(py / 55) + 0.6 * det_sin((px + py) / 110) +
-                   0.4 * det_cos((px - 2 * py) / 90);
+        double f =
+            det_sin(px / 70) * det_cos(py / 55) + 0.6 * det_sin((px + py) / 110) + 0.4 * det_cos((px - 2 * py) / 90);
         double fx = det_cos(px / 70) * det_cos(py / 55) / 70 + 0.6 * det_cos((px + py) / 110) / 110 -
                     0.4 * det_sin((px - 2 * py) / 90) / 90;
         double fy = -det_sin(px / 70) * det_sin(py / 55) / 55 + 0.6 * det_cos((px + py) / 110) / 110 +
@@ -113,19 +121,21 @@ GrayPicture make_circle()
     return quantize(c);
 }
 
+namespace {
+
 // circles: ten rows of 45 rows each, every row one kind of circle, growing and shrinking along the row,
 // drawn in the full and the middle level. The scene shows parts of four of the rows as strips.
-static bool within(double d, double r)
+bool within(double d, double r)
 {
     return d < r;
 }
 
-static bool on_ring(double d, double r, double half_width)
+bool on_ring(double d, double r, double half_width)
 {
     return std::fabs(d - r) < half_width;
 }
 
-static double circle_kind(int kind, double d, double r)
+double circle_kind(int kind, double d, double r)
 {
     switch (kind) {
     case 0:
@@ -150,6 +160,8 @@ static double circle_kind(int kind, double d, double r)
         return within(d, r * 0.2) ? 1.0 : (on_ring(d, r, 0.8) || on_ring(d, r * 0.5, 0.8) ? 0.5 : 0.0);
     }
 }
+
+}  // namespace
 
 GrayPicture make_circles()
 {

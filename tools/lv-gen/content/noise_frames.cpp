@@ -11,7 +11,9 @@
 // every streak flickers when the three frames alternate.
 enum JunkRun { JUNK_BITS, JUNK_BLOCKS, JUNK_RAMP, JUNK_SOLID };
 
-static double junk_value(JunkRun kind, int i, uint32_t seed, double level)
+namespace {
+
+double junk_value(JunkRun kind, int i, uint32_t seed, double level)
 {
     switch (kind) {
     case JUNK_BITS: {
@@ -29,6 +31,8 @@ static double junk_value(JunkRun kind, int i, uint32_t seed, double level)
     }
     return 0;
 }
+
+}  // namespace
 
 GrayPicture make_junk_frame(int frame)
 {
@@ -59,8 +63,10 @@ constexpr int ICON_SIZE = 50;
 constexpr int ICON_STRIP_TOP = 260;
 constexpr int ICON_STRIP_ROWS = 200;
 
+namespace {
+
 // A ball lit from the upper left, with a highlight and a rim of reflected light.
-static double ball_icon(double x, double y)
+double ball_icon(double x, double y)
 {
     double nx = (x - 25) / 17;
     double ny = (y - 25) / 17;
@@ -76,8 +82,8 @@ static double ball_icon(double x, double y)
 }
 
 // Whether p = origin + alpha a + beta b for alpha and beta in -0.5..0.5; those in *alpha, *beta.
-static bool in_face(double px, double py, double ox, double oy, double ax, double ay, double bx, double by,
-                    double* alpha, double* beta)
+bool in_face(double px, double py, double ox, double oy, double ax, double ay, double bx, double by, double* alpha,
+             double* beta)
 {
     double det = ax * by - ay * bx;
     *alpha = ((px - ox) * by - (py - oy) * bx) / det;
@@ -86,7 +92,7 @@ static bool in_face(double px, double py, double ox, double oy, double ax, doubl
 }
 
 // A cube seen from above a corner: a light top, a mid left face, a dark right face, each with a darker bevel.
-static double cube_icon(double x, double y)
+double cube_icon(double x, double y)
 {
     const double s = 17;
     const double ex = 0.866 * s, ey = 0.5 * s;  // one horizontal edge of the cube on screen; the other mirrors it
@@ -95,8 +101,8 @@ static double cube_icon(double x, double y)
         double ox, oy, ax, ay, bx, by, level;
     };
     const Face faces[] = {
-        {cx, cy - s / 2, ex, ey, -ex, ey, 0.92},       // top
-        {cx - ex / 2, cy + ey / 2, ex, ey, 0, -s, 0.55},  // left
+        {cx, cy - s / 2, ex, ey, -ex, ey, 0.92},           // top
+        {cx - ex / 2, cy + ey / 2, ex, ey, 0, -s, 0.55},   // left
         {cx + ex / 2, cy + ey / 2, -ex, ey, 0, -s, 0.25},  // right
     };
     for (const Face& f : faces) {
@@ -109,6 +115,8 @@ static double cube_icon(double x, double y)
     }
     return 0;
 }
+
+}  // namespace
 
 // Wave noise: fine grain whose strength follows wavy horizontal bands, so that a strip scrolled one row at a
 // time shimmers, and any square cut from it reads as noise with a grain of its own; and the icon strip.
@@ -134,10 +142,12 @@ GrayPicture make_wavnoize()
     return quantize(c);
 }
 
+namespace {
+
 // TV static: noise smeared along the scan lines, a bright hum bar that rolls down a fifth of the
 // picture per frame (five frames make one roll), lines torn sideways around the bar, scan lines,
 // and through it all the faint ghost of a test card, centred on the columns the scenes show.
-static double test_card_ghost(double x, double y)
+double test_card_ghost(double x, double y)
 {
     double dx = x - 300;
     double dy = y - 200;
@@ -147,6 +157,8 @@ static double test_card_ghost(double x, double y)
     double blocks = r < 150 && std::fabs(dy) < 30 && dy > 0 ? std::floor((dx + 150) / 50) / 6 : 0;
     return clamp01(ring + cross + 0.6 * blocks);
 }
+
+}  // namespace
 
 GrayPicture make_tv_frame(int frame)
 {

@@ -7,13 +7,17 @@
 #include "tools/lv-gen/content/families.h"
 #include "tools/lv-gen/content/pixel_font.h"
 
+namespace {
+
 // Black text centred on white, its glyphs' top row at top: the finale inverts these onto its black square.
-static Canvas dark_on_white(int width, int height, int top, const PixelStyle& style, const std::string& text)
+Canvas dark_on_white(int width, int height, int top, const PixelStyle& style, const std::string& text)
 {
     Canvas c = make_canvas(width, height, 1.0);
     stamp_pixel_text(c, (width - pixel_text_width(style, text)) / 2, top, style, text, 0.0);
     return c;
 }
+
+}  // namespace
 
 // vostra: the group's name under the vessel, in bold letters of double height, between two short rules.
 GrayPicture make_vostra()

@@ -23,18 +23,18 @@ constexpr uint8_t FX_PORTAMENTO = 0x3;  // to the cell's note, without striking 
 constexpr uint8_t FX_VIBRATO = 0x4;
 constexpr uint8_t FX_VOLUME_SLIDE = 0xA;
 constexpr uint8_t FX_EXTENDED = 0xE;
-constexpr uint8_t RETRIGGER = 0x90;        // E9x: strike again every x ticks
-constexpr uint8_t GLIDE_SPEED = 0x20;      // two semitones a tick with linear frequencies
-constexpr uint8_t VIBRATO_PARAM = 0x43;    // speed 4, a light depth
-constexpr int GLIDE_INTERVAL = 5;          // a fourth or more glides
-constexpr int VIBRATO_AFTER_ROWS = 4;      // held notes start to waver after a beat
-constexpr int VIBRATO_MIN_ROWS = 6;        // on notes of three eighths or longer
+constexpr uint8_t RETRIGGER = 0x90;      // E9x: strike again every x ticks
+constexpr uint8_t GLIDE_SPEED = 0x20;    // two semitones a tick with linear frequencies
+constexpr uint8_t VIBRATO_PARAM = 0x43;  // speed 4, a light depth
+constexpr int GLIDE_INTERVAL = 5;        // a fourth or more glides
+constexpr int VIBRATO_AFTER_ROWS = 4;    // held notes start to waver after a beat
+constexpr int VIBRATO_MIN_ROWS = 6;      // on notes of three eighths or longer
 
 // Note ranges (XM numbers, C-4 = 49) that the voicings keep to.
-constexpr int BASS_LOWEST = 22;  // under the mid band, its fundamental in the kick's octave
-constexpr int PAD_LOWEST = 43;   // F#3
-constexpr int PAD_HIGHEST = 60;  // B-4
-constexpr int ARP_LOWEST = 49;   // C-4
+constexpr int BASS_LOWEST = 22;     // under the mid band, its fundamental in the kick's octave
+constexpr int PAD_LOWEST = 43;      // F#3
+constexpr int PAD_HIGHEST = 60;     // B-4
+constexpr int ARP_LOWEST = 49;      // C-4
 constexpr int TOM_FIRST_NOTE = 61;  // C-5
 constexpr int SOFT_VOLUME = 40;
 constexpr uint8_t FX_PANNING = 0x8;
@@ -132,9 +132,15 @@ int row_named(std::string_view text)
 }
 
 // The lowest note of pitch class pc at or above lowest.
-int note_from(int pc, int lowest) { return lowest + ((pc - (lowest - 1)) % 12 + 12) % 12; }
+int note_from(int pc, int lowest)
+{
+    return lowest + ((pc - (lowest - 1)) % 12 + 12) % 12;
+}
 
-std::array<int, 3> chord_tones(const Chord& c) { return {c.root, (c.root + (c.minor ? 3 : 4)) % 12, (c.root + 7) % 12}; }
+std::array<int, 3> chord_tones(const Chord& c)
+{
+    return {c.root, (c.root + (c.minor ? 3 : 4)) % 12, (c.root + 7) % 12};
+}
 
 // The close voicing within the pad's range that moves least from the one before.
 Voicing voice_lead(const Chord& chord, const Voicing& previous)
@@ -302,13 +308,18 @@ void place_backbeat(Grid& g, const Order& o)
     for (int row = 0; row < ROWS_PER_ORDER && level > 0; row++) {
         int at = o.base + row;
         switch (step(o.score.clap, row)) {
-        case 'X': place(g, at, CH_CLAP, 49, INS_CLAP, level); break;
-        case 'x': place(g, at, CH_CLAP, 49, INS_CLAP, level * 5 / 8); break;
+        case 'X':
+            place(g, at, CH_CLAP, 49, INS_CLAP, level);
+            break;
+        case 'x':
+            place(g, at, CH_CLAP, 49, INS_CLAP, level * 5 / 8);
+            break;
         case 'd':
             place(g, at, CH_CLAP, 49, INS_CLAP, level);
             set_effect(g, at, CH_CLAP, FX_EXTENDED, RETRIGGER | 3);
             break;
-        default: break;
+        default:
+            break;
         }
     }
     for (std::string_view t : tokens(o.score.soft)) {
@@ -323,9 +334,15 @@ void place_hats(Grid& g, const Order& o)
     for (int row = 0; row < o.limit && level > 0; row++) {
         int at = o.base + row;
         switch (step(o.score.hats, row)) {
-        case 'c': place(g, at, CH_HATS, 49, INS_CLOSED_HAT, level * 5 / 8); break;
-        case 'C': place(g, at, CH_HATS, 49, INS_CLOSED_HAT, level); break;
-        case 'o': place(g, at, CH_HATS, 49, INS_OPEN_HAT, level * 7 / 8); break;
+        case 'c':
+            place(g, at, CH_HATS, 49, INS_CLOSED_HAT, level * 5 / 8);
+            break;
+        case 'C':
+            place(g, at, CH_HATS, 49, INS_CLOSED_HAT, level);
+            break;
+        case 'o':
+            place(g, at, CH_HATS, 49, INS_OPEN_HAT, level * 7 / 8);
+            break;
         case 'r':
             place(g, at, CH_HATS, 49, INS_CLOSED_HAT, level * 3 / 4);
             set_effect(g, at, CH_HATS, FX_EXTENDED, RETRIGGER | 3);
@@ -334,7 +351,8 @@ void place_hats(Grid& g, const Order& o)
             place(g, at, CH_HATS, 49, INS_CLOSED_HAT, level);
             set_effect(g, at, CH_HATS, FX_EXTENDED, RETRIGGER | 2);
             break;
-        default: break;
+        default:
+            break;
         }
     }
 }
@@ -370,11 +388,20 @@ void place_bass(Grid& g, const Order& o, Voices& v)
     for (int row = 0; row < o.limit && level > 0; row++) {
         int root = note_from(o.chord_at(row).root, BASS_LOWEST);
         switch (step(o.score.bass, row)) {
-        case 'R': place(g, o.base + row, CH_BASS, root, INS_BASS, level); break;
-        case 'O': place(g, o.base + row, CH_BASS, root + 12, INS_BASS, level); break;
-        case 'F': place(g, o.base + row, CH_BASS, root + 7, INS_BASS, level); break;
-        case '-': key_off(g, o.base + row, CH_BASS); break;
-        default: break;
+        case 'R':
+            place(g, o.base + row, CH_BASS, root, INS_BASS, level);
+            break;
+        case 'O':
+            place(g, o.base + row, CH_BASS, root + 12, INS_BASS, level);
+            break;
+        case 'F':
+            place(g, o.base + row, CH_BASS, root + 7, INS_BASS, level);
+            break;
+        case '-':
+            key_off(g, o.base + row, CH_BASS);
+            break;
+        default:
+            break;
         }
         v.bass = true;
     }

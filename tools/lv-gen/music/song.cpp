@@ -21,16 +21,31 @@ constexpr const char* HATS_LIGHT = "..C...C...C...C.";
 constexpr const char* HATS_BUILD = "c.C.c.C.c.C.c.Cc";
 // From order 4 on, each order's hats are a phrase of four bars that ends in a fill.
 constexpr const char* HATS_THEME =
-    "ccCcccCcccCcccoc" "ccCcccCcccCcoCoc" "ccCcccCcccCcccoc" "ccCcccCccCcCoCCo";
+    "ccCcccCcccCcccoc"
+    "ccCcccCcccCcoCoc"
+    "ccCcccCcccCcccoc"
+    "ccCcccCccCcCoCCo";
 constexpr const char* HATS_OFFBEAT =
-    "c.o.c.oCc.o.c.oc" "c.o.c.oCc.o.cCoo" "c.o.c.oCc.o.c.oc" "c.o.c.oCcCoCcCor";
+    "c.o.c.oCc.o.c.oc"
+    "c.o.c.oCc.o.cCoo"
+    "c.o.c.oCc.o.c.oc"
+    "c.o.c.oCcCoCcCor";
 constexpr const char* HATS_SHUFFLE =
-    "C.cCc.cCC.cCc.co" "C.cCc.cCC.cCcoco" "C.cCc.cCC.cCc.co" "C.cCc.cCC.cC..o.";
+    "C.cCc.cCC.cCc.co"
+    "C.cCc.cCC.cCcoco"
+    "C.cCc.cCC.cCc.co"
+    "C.cCc.cCC.cC..o.";
 // Rolls that thicken into the climax.
 constexpr const char* HATS_INTO_CLIMAX =
-    "ccCcccCcccCcccoc" "ccCcCcCcccCcoCoc" "ccCcccCcccCcocoC" "CcCcCcCcrrrrRRRR";
+    "ccCcccCcccCcccoc"
+    "ccCcCcCcccCcoCoc"
+    "ccCcccCcccCcocoC"
+    "CcCcCcCcrrrrRRRR";
 constexpr const char* HATS_CLIMAX =
-    "CcoCcCocCcoCcCoo" "CcoCcCocCcoCcCrR" "CcoCcCocCcoCcCoo" "CcoCcCoCCcoCo.o.";
+    "CcoCcCocCcoCcCoo"
+    "CcoCcCocCcoCcCrR"
+    "CcoCcCocCcoCcCoo"
+    "CcoCcCoCCcoCo.o.";
 
 constexpr const char* BASS_DRONE = "R...............";
 constexpr const char* BASS_HEARTBEAT = "R.-.....R.-.....";
@@ -56,10 +71,19 @@ constexpr const char* PADS_BEATS = "S...S...S...S...";
 constexpr const char* PADS_BEATS_OFF = "S.s.S.s.S.s.S.s.";
 
 // The clap completes the backbeat on 2 and 4; doubled at the ends of phrases.
-constexpr const char* CLAP_BACKBEAT = "....X.......X..." "....X.......X..x";
+constexpr const char* CLAP_BACKBEAT =
+    "....X.......X..."
+    "....X.......X..x";
 constexpr const char* CLAP_PHRASE =
-    "....X.......X..." "....X.......X..." "....X.......X..." "....X.......d.x.";
-constexpr const char* CLAP_CLIMAX = "....X.......X.x." "....X.......X..." "....X.......X.x." "....X..x....d.d.";
+    "....X.......X..."
+    "....X.......X..."
+    "....X.......X..."
+    "....X.......d.x.";
+constexpr const char* CLAP_CLIMAX =
+    "....X.......X.x."
+    "....X.......X..."
+    "....X.......X.x."
+    "....X..x....d.d.";
 
 constexpr const char* ARP_RISING = "0123212301243212";
 constexpr const char* ARP_TURNING = "0124210243124310";

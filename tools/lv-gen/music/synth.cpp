@@ -127,7 +127,10 @@ struct NoiseBand {
     OnePole high_cut;
     OnePole second_high_cut;
     NoiseBand(uint32_t seed, uint32_t low_hz, uint32_t high_hz)
-        : noise{seed}, low_cut(low_hz, DRUM_RATE), second_cut(low_hz, DRUM_RATE), high_cut(high_hz, DRUM_RATE),
+        : noise{seed},
+          low_cut(low_hz, DRUM_RATE),
+          second_cut(low_hz, DRUM_RATE),
+          high_cut(high_hz, DRUM_RATE),
           second_high_cut(high_hz, DRUM_RATE)
     {
     }
@@ -266,10 +269,16 @@ XmSample synth_tom()
 
 // 256 frames per cycle: room for 60 harmonics even on the lowest notes. The filter stays open on
 // six harmonics and a little extra fundamental keeps the body.
-XmSample synth_bass() { return closing_saw(8, 64, 60, 30, 6, 10, ONE_Q16 / 4); }
+XmSample synth_bass()
+{
+    return closing_saw(8, 64, 60, 30, 6, 10, ONE_Q16 / 4);
+}
 
 // 16 harmonics keep the highest arpeggio notes clear of the output rate.
-XmSample synth_pluck() { return closing_saw(6, 160, 16, 16, 4, 12, 0); }
+XmSample synth_pluck()
+{
+    return closing_saw(6, 160, 16, 16, 4, 12, 0);
+}
 
 // 96 cycles of 128 frames, with oscillators at 95, 96 and 97 cycles: about 18 cents apart. The two
 // seeds make the left and the right copy of a pad voice.

@@ -29,8 +29,7 @@ protected:
 
 TEST_F(Listening, HeavyFlashesLandAtLeastAsHardAsLightOnes)
 {
-    EXPECT_GE(mix.heavy_onset_db, mix.light_onset_db)
-        << "goal: heavy flashes' onsets at least as loud as light ones'";
+    EXPECT_GE(mix.heavy_onset_db, mix.light_onset_db) << "goal: heavy flashes' onsets at least as loud as light ones'";
 }
 
 TEST_F(Listening, IsBrightAndWideWithHeadroom)
@@ -59,7 +58,8 @@ TEST_F(Listening, OpensAndClosesOnAPulseAndSpansAnArc)
         EXPECT_GE(mix.onsets_per_second[order], 2.0) << "goal: at least 2 onsets a second, order " << order;
     }
     auto [quietest, loudest] = std::minmax_element(mix.order_db.begin(), mix.order_db.begin() + 11);
-    EXPECT_GE(*loudest - *quietest, 9.0) << "goal: at least 9 dB between the loudest and the quietest of orders 0 to 10";
+    EXPECT_GE(*loudest - *quietest, 9.0)
+        << "goal: at least 9 dB between the loudest and the quietest of orders 0 to 10";
     EXPECT_EQ(loudest - mix.order_db.begin(), 9) << "goal: the climax, order 9, the loudest";
 }
 
@@ -91,8 +91,8 @@ TEST(Onsets, CountStrikesNotTheBeatingOfHeldNotes)
     uint32_t noise = 1;
     for (size_t i = 0; i < mono.size(); i++) {
         double t = static_cast<double>(i) / RATE;
-        double held = 0.1 * (std::sin(2 * M_PI * 220 * t) + std::sin(2 * M_PI * 221.5 * t) +
-                             std::sin(2 * M_PI * 330 * t));
+        double held =
+            0.1 * (std::sin(2 * M_PI * 220 * t) + std::sin(2 * M_PI * 221.5 * t) + std::sin(2 * M_PI * 330 * t));
         double since_strike = std::fmod(t, 0.25);
         noise = noise * 1664525u + 1013904223u;
         double white = static_cast<double>(noise >> 8) / (1 << 23) - 1;

@@ -30,16 +30,16 @@ struct SongTimes {
 SongTimes song_times(const std::vector<uint8_t>& module);
 
 struct MixFigures {
-    double heavy_onset_db;  // mean power over the first 60 ms of the heavy-flash rows, dBFS
-    double light_onset_db;  // and of the light-flash rows
-    double high_share;      // share of the energy above 2 kHz in orders 4 to 9
-    double side_to_mid_db;  // energy of (L - R) / 2 against (L + R) / 2, orders 0 to 10
-    std::array<double, SONG_ORDERS> order_db;  // RMS of each order, dBFS
-    double peak_db;         // the largest sample, dBFS
-    double seconds;         // the render's length
-    double low_share;       // share of the energy below 150 Hz in orders 4 to 9
-    std::array<double, SONG_ORDERS> low_to_mid_db;  // each order's band below 150 Hz against 150 Hz to 2 kHz
-    double centroid_hz;     // the power-weighted mean frequency of orders 0 to 10
+    double heavy_onset_db;                              // mean power over the first 60 ms of the heavy-flash rows, dBFS
+    double light_onset_db;                              // and of the light-flash rows
+    double high_share;                                  // share of the energy above 2 kHz in orders 4 to 9
+    double side_to_mid_db;                              // energy of (L - R) / 2 against (L + R) / 2, orders 0 to 10
+    std::array<double, SONG_ORDERS> order_db;           // RMS of each order, dBFS
+    double peak_db;                                     // the largest sample, dBFS
+    double seconds;                                     // the render's length
+    double low_share;                                   // share of the energy below 150 Hz in orders 4 to 9
+    std::array<double, SONG_ORDERS> low_to_mid_db;      // each order's band below 150 Hz against 150 Hz to 2 kHz
+    double centroid_hz;                                 // the power-weighted mean frequency of orders 0 to 10
     std::array<double, SONG_ORDERS> onsets_per_second;  // each order's, as spectral flux finds them
 };
 MixFigures measure_mix(const Render& render, const SongTimes& times, const FlashMap& flashes);

@@ -85,8 +85,8 @@ TEST(Arrange, LinesGlideOnLeapsWaverOnLongNotesAndEchoOnTheOtherSide)
     };
     // Glides only from a note still sounding; vibrato from a beat into notes of three eighths or more.
     const std::vector<Want> lead = {
-        {0, D5, 0},   {1, 0, 0},   {4, 0, 0x4}, {7, 0, 0x4},         {8, A4, 0x3}, {10, 0, 0},
-        {12, D5, 0x3}, {14, XM_KEY_OFF, 0}, {16, A4, 0}, {19, 0, 0}, {20, 0, 0x4}, {23, 0, 0x4},
+        {0, D5, 0},    {1, 0, 0},           {4, 0, 0x4}, {7, 0, 0x4}, {8, A4, 0x3}, {10, 0, 0},
+        {12, D5, 0x3}, {14, XM_KEY_OFF, 0}, {16, A4, 0}, {19, 0, 0},  {20, 0, 0x4}, {23, 0, 0x4},
     };
     for (const Want& w : lead) {
         const XmCell& c = cell(p, 4, w.row, CH_LEAD);
@@ -133,13 +133,13 @@ TEST(Arrange, RefusesScoresItCannotRead)
         {"octave 8", [](OrderScore& s) { s.bell = "D8"; }},
         {"chord quality", [](OrderScore& s) { s.chords = "Dm Bb Fmaj7 C"; }},
         {"three chords", [](OrderScore& s) { s.chords = "Dm Bb F"; }},
-        {"line past the order", [](OrderScore& s) {
-             s.lead = "D5 . . . . . . . | . . . . . . . . | . . . . . . . . | . . . . . . . . | A4";
-         }},
+        {"line past the order",
+         [](OrderScore& s) { s.lead = "D5 . . . . . . . | . . . . . . . . | . . . . . . . . | . . . . . . . . | A4"; }},
         {"short hats bar", [](OrderScore& s) { s.hats = "c.C."; }},
         {"short bass bar", [](OrderScore& s) { s.bass = "R..."; }},
         {"short clap bar", [](OrderScore& s) { s.clap = "....X..."; }},
-        {"pads over three bars", [](OrderScore& s) { s.pads_right = "S...............S...............S..............."; }},
+        {"pads over three bars",
+         [](OrderScore& s) { s.pads_right = "S...............S...............S..............."; }},
         {"arpeggio step past the chord", [](OrderScore& s) { s.arp = "0123212301253212"; }},
         {"soft row 64", [](OrderScore& s) { s.soft = "21 64"; }},
         {"rolls from row 65", [](OrderScore& s) { s.drums.roll_from = 65; }},

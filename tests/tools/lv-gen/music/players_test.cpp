@@ -56,8 +56,8 @@ protected:
         dir = name;
         module = dir / "lv.xm";
         bytes = compose_module(ModuleTempo::DEMO);
-        std::ofstream(module, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                      static_cast<std::streamsize>(bytes.size()));
+        std::ofstream(module, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     }
     void TearDown() override { fs::remove_all(dir); }
 

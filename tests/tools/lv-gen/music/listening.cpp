@@ -17,7 +17,10 @@ constexpr double ONSET_SECONDS = 0.06;  // half a row at the demo's tempo
 constexpr double HIGH_HZ = 2000;
 constexpr double LOW_HZ = 150;
 
-double db(double power) { return 10 * std::log10(std::max(power, 1e-20)); }
+double db(double power)
+{
+    return 10 * std::log10(std::max(power, 1e-20));
+}
 
 size_t frame_at(const Render& r, double seconds)
 {
@@ -284,9 +287,9 @@ MixFigures measure_mix(const Render& render, const SongTimes& times, const Flash
 
     size_t from = frame_at(render, times.order_start(4));
     size_t to = frame_at(render, times.order_start(10));
-    f.high_share = power(high_pass(render.left, render.rate, HIGH_HZ), high_pass(render.right, render.rate, HIGH_HZ),
-                         from, to) /
-                   std::max(power(render.left, render.right, from, to), 1e-20);
+    f.high_share =
+        power(high_pass(render.left, render.rate, HIGH_HZ), high_pass(render.right, render.rate, HIGH_HZ), from, to) /
+        std::max(power(render.left, render.right, from, to), 1e-20);
 
     std::vector<float> mid(render.left.size()), side(render.left.size());
     for (size_t i = 0; i < mid.size(); i++) {
@@ -362,8 +365,8 @@ ScoreFigures measure_score(const std::vector<uint8_t>& module)
                     std::string cell = mod.format_pattern_row_channel(pattern, row, ch);
                     empty = empty && cell.find_first_not_of(". ") == std::string::npos;
                     text += cell + "|";
-                    std::string effect = mod.format_pattern_row_channel_command(pattern, row, ch,
-                                                                                openmpt::module::command_effect);
+                    std::string effect =
+                        mod.format_pattern_row_channel_command(pattern, row, ch, openmpt::module::command_effect);
                     if (effect != "." && effect != "8") {
                         effects.insert(effect);
                     }
