@@ -19,9 +19,10 @@ pageTest('a click starts the demo: frames on the canvas, black bars beside it, t
   const later = await counts();
   const second = (later.at - first.at) / 1000;
   const [presented, drawn] = [(later.frames - first.frames) / second, (later.drawn - first.drawn) / second];
-  // Presented on the demo's 10 ms clock, drawn at most once a frame of the display's 60.
+  // Presented on the demo's 10 ms clock, drawn at most once a frame of the display's 60 (WebKitGTK under Xvfb
+  // paces its frames at some 66 a second).
   assert.ok(presented > 30, `${presented.toFixed(1)} frames presented a second`);
-  assert.ok(drawn > 20 && drawn <= 66 && drawn < presented,
+  assert.ok(drawn > 20 && drawn <= 70 && drawn < presented,
     `${drawn.toFixed(1)} of ${presented.toFixed(1)} frames a second drawn`);
   // A canvas handed to a worker gives the page no context of its own.
   const handedOver = await page.$eval('#screen', (c) => {
