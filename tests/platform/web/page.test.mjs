@@ -36,8 +36,14 @@ pageTest('a click starts the demo: frames on the canvas, black bars beside it, t
   assert.ok(handedOver, 'the canvas is drawn in the screen worker');
   assert.ok(later.order * 64 + later.row > first.order * 64 + first.row, 'the position moves on');
   // The 1000 x 600 page (or the screen, where full screen takes it) shows the 4:3 picture between two black bars:
-  // 800 x 600 between bars of 100.
-  const shot = decodePng(await page.screenshot());
+  // 800 x 600 between bars of 100. A browser busy going into full screen may show black for a moment (Firefox on
+  // a loaded machine): the picture within two seconds.
+  let shot = null;
+  for (let tries = 0; tries < 10; tries++) {
+    shot = decodePng(await page.screenshot());
+    if (litPoints(shot).lit > litPoints(shot).sampled / 12) break;
+    await new Promise((resolve) => setTimeout(resolve, 200));
+  }
   const bar = (shot.width - Math.round((shot.height * 4) / 3)) >> 1;
   const right = shot.width - bar;
   for (const [x, y] of [[5, 300], [bar - 5, 10], [right + 5, shot.height - 10], [shot.width - 5, 300]]) {

@@ -19,8 +19,9 @@ export function followProgram(running) {
 
 export const hasSound = () => sound.node !== null;
 
-// How long the context may take to run after the click, and how long its clock, or the frames the worklet
-// renders, may stand still while the music plays, before the page plays on without sound.
+// How long the context may take to run after the click, and how long its clock, or the worklet's reports of the
+// frames it rendered (one at every row, a row lasting 0.12 s), may stand still while the music plays, before the
+// page plays on without sound.
 const START_MS = 1000;
 const STUCK_MS = 1500;
 
@@ -225,6 +226,7 @@ function loseSound() {
     onLost();
   }, (error) => console.error(error.message));
 }
+
 export const music = {
   start(bytes, silent) {
     playing = silent ? quietMusic : heardMusic;
