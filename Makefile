@@ -24,8 +24,8 @@ CONFIG =
 # Ninja for a new build folder; a folder already configured keeps its own generator, whichever made it.
 generator = $(if $(wildcard $(1)/CMakeCache.txt),,-G Ninja)
 
-.PHONY: all deps build web run test test-packager cross test-cross test-sanitize fuzz bench install uninstall package \
-	video clean pin-frames
+.PHONY: all deps build web run test test-packager test-readme cross test-cross test-sanitize fuzz bench install \
+	uninstall package video clean pin-frames
 
 all: build
 
@@ -66,6 +66,12 @@ test-packager: deps
 	DESTDIR=$(abspath $(BUILD_PACKAGER))/root cmake --install $(BUILD_PACKAGER) --prefix /usr
 	while read -r f; do [ -f $(BUILD_PACKAGER)/root/usr/$$f ] || { echo "not installed: $$f" >&2; exit 1; }; done \
 		< tests/dist/installed_files.txt
+
+# The README's examples typed in order in a fresh clone of this repository's HEAD, under an Xvfb of their own:
+# each must succeed and none may write outside the build folders (make test itself left out).
+test-readme: DEPS = test
+test-readme: deps
+	./scripts/readme-examples.sh .
 
 # The programs, data and tests for another CPU, by Debian's cross compilers; what the build runs of its own
 # (lv-gen, lv-icon) goes through qemu-user.

@@ -18,13 +18,14 @@ async function loadedBytes(options) {
   return server.log;
 }
 
-// What the page loads up to its start screen, file by file by name (the loads fetch in their own orders): as the
-// files are, gzip -9 on the fly, and the precompressed .gz and .br beside them (src/platform/web/precompress.sh).
+// What the page loads up to its start screen, file by file: as the files are, gzip -9 on the fly, and the
+// precompressed .gz and .br beside them (src/platform/web/precompress.sh). The loads fetch in their own orders
+// (the workers' and the page's requests race), so each file's gzip figure is found by its name.
 const raw = await loadedBytes({});
 const onTheFly = new Map((await loadedBytes({ gzip: true })).map((entry) => [entry.name, entry.bytes]));
 const sizeOf = (name, suffix) => fs.statSync(path.join(www, name) + suffix).size;
 const rows = raw.map(({ name, bytes }) => ({
-  name, bytes, gzip: onTheFly.get(name), gz: sizeOf(name, '.gz'), br: sizeOf(name, '.br'),
+  name, bytes, gzip: onTheFly.get(name) ?? 0, gz: sizeOf(name, '.gz'), br: sizeOf(name, '.br'),
 }));
 const sum = (key) => rows.reduce((total, row) => total + row[key], 0);
 const mib = (bytes) => `${(bytes / 1048576).toFixed(2)} MiB`;

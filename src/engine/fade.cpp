@@ -46,9 +46,13 @@ void fade_step()
     const auto elapsed = static_cast<int32_t>(tick - fade_start_tick);
     int32_t level = fade_level_at(record, elapsed);
     // Scaled, not capped: a cap would hold the climax's flashes at one level, each starting before the last fell.
+    // A flash from white is scaled to the gentle heavy top, a lighter one to the light top, so that a light flash
+    // soon after a heavy one still rises clear of the heavy one's tail.
     if (gentle_flashes && record.mode == FADE_PALETTE && level > FADE_NEUTRAL_LEVEL) {
+        const int32_t top = record.from_level >= 255 ? GENTLE_HEAVY_LEVEL : GENTLE_LIGHT_LEVEL;
+        const int32_t from = record.from_level > top ? record.from_level : top;
         level = FADE_NEUTRAL_LEVEL +
-                (level - FADE_NEUTRAL_LEVEL) * (GENTLE_FLASH_LEVEL - FADE_NEUTRAL_LEVEL) / (255 - FADE_NEUTRAL_LEVEL);
+                (level - FADE_NEUTRAL_LEVEL) * (top - FADE_NEUTRAL_LEVEL) / (from - FADE_NEUTRAL_LEVEL);
     }
     fade_level = static_cast<uint8_t>(level);
     fade_mode = static_cast<uint8_t>(record.mode);

@@ -32,10 +32,11 @@ uint64_t frames_at(uint32_t ms)
     return uint64_t{ms} * MUSIC_RATE / 1000;
 }
 
-// The first millisecond at which a row starting at `frame` is reported: its first frame rendered.
+// The first millisecond at which a row starting at `frame` is reported: its first frame rendered; the first row
+// is reported before anything is.
 uint32_t ms_reporting(uint32_t frame)
 {
-    return static_cast<uint32_t>((uint64_t{frame} * 1000 + 1000 + MUSIC_RATE - 1) / MUSIC_RATE);
+    return frame == 0 ? 0 : static_cast<uint32_t>((uint64_t{frame} * 1000 + 1000 + MUSIC_RATE - 1) / MUSIC_RATE);
 }
 
 std::string chapter_name(const TimelineEntry& entry)

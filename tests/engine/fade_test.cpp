@@ -135,7 +135,7 @@ TEST_F(FadeStepTest, ClosingWipeIsNeverLeft)
 }
 
 // The whole schedule at the demo's pace (a tick a frame, six ticks a row), in both modes: the gentle one changes
-// nothing but the flashes' levels, lowered to the gentle top at most, and still rises on every flash where the
+// nothing but the flashes' levels, lowered to the gentle heavy top at most, and still rises on every flash where the
 // normal one rises (all but a short flash starting while a long one is still above it).
 TEST_F(FadeStepTest, GentleFlashesAreLowerAndStillRiseOnEveryFlash)
 {
@@ -167,7 +167,7 @@ TEST_F(FadeStepTest, GentleFlashesAreLowerAndStillRiseOnEveryFlash)
         const bool palette = normal[i].mode == FADE_PALETTE;
         if (palette && normal[i].level > FADE_NEUTRAL_LEVEL) {
             EXPECT_GE(gentle[i].level, FADE_NEUTRAL_LEVEL) << i;
-            EXPECT_LE(gentle[i].level, GENTLE_FLASH_LEVEL) << i;
+            EXPECT_LE(gentle[i].level, GENTLE_HEAVY_LEVEL) << i;
             EXPECT_LT(gentle[i].level, normal[i].level) << i;
         } else {
             EXPECT_EQ(gentle[i].level, normal[i].level) << i;

@@ -10,6 +10,7 @@
 #include "common/geometry.h"
 #include "engine/fade.h"
 #include "engine/frame.h"
+#include "engine/timeline.h"
 #include "platform/headless/headless.h"
 #include "platform/music_rows.h"
 #include "scenes/scene_schedule.h"
@@ -28,6 +29,8 @@ struct Played {
     uint32_t seek_at = UINT32_MAX;         // the frame event whose clock the seek happens at
     uint32_t seek_to = 0;
     uint32_t gentle_at = UINT32_MAX;  // the frame event from which the gentle flashes are on
+    std::vector<Chapter> chapters;    // as the first frame event found them
+    std::vector<int32_t> taken;       // the schedule entries taken once each frame was drawn
     MusicPosition heard_after_seek{-1, -1};
 };
 
@@ -48,11 +51,15 @@ void keep_frame(void* context, const uint8_t* surface, int32_t pitch, const Pale
     hash = digest(reinterpret_cast<const uint8_t*>(palette), PALETTE_SIZE * sizeof(PaletteEntry), hash);
     static_cast<Played*>(context)->frames.push_back(hash);
     static_cast<Played*>(context)->positions.push_back({music_order, music_row});
+    static_cast<Played*>(context)->taken.push_back(timeline_index);
 }
 
 void seek_at_frame(void* context, uint32_t index)
 {
     auto* run = static_cast<Played*>(context);
+    if (index == 0) {
+        run->chapters = demo_chapters();
+    }
     if (index == run->seek_at) {
         ASSERT_TRUE(demo_seek(run->seek_to));
         run->heard_after_seek = music_position();
@@ -208,6 +215,28 @@ TEST_F(SeekRun, StartOptionBeginsAsARunThatPlayedThere)
         ASSERT_EQ(started.frames[i], plain.frames[250 + i]) << "frame " << i;
     }
     EXPECT_EQ(volume_lines, std::vector<std::string>{"music_volume 40"});
+}
+
+// The chapters are the moments the schedule's entries are taken: each one's first frame is the first on the frame
+// timer at or after its time, and a seek there shows that frame.
+TEST_F(SeekRun, ChaptersAreTheMomentsTheScheduleTakesItsEntries)
+{
+    Played plain;
+    play(&plain, {});
+    ASSERT_EQ(plain.chapters.size(), 24u);
+    EXPECT_EQ(plain.chapters[0].ms, 0u);
+    EXPECT_EQ(plain.chapters[0].name, "sweep 1 and 2");
+    EXPECT_EQ(plain.chapters[3].name, "picture 2");
+    EXPECT_EQ(plain.chapters.back().name, "finale");
+    for (size_t k = 0; k < plain.chapters.size(); k++) {
+        const Chapter& chapter = plain.chapters[k];
+        const auto first = static_cast<size_t>(
+            std::find_if(plain.taken.begin(), plain.taken.end(), [&](int32_t taken) { return taken > int32_t(k); }) -
+            plain.taken.begin());
+        EXPECT_EQ(first, (chapter.ms + FRAME_TIMER_MS - 1) / FRAME_TIMER_MS) << chapter.name << " at " << chapter.ms;
+        EXPECT_EQ(plain.positions[first].order, chapter.order) << chapter.name;
+        EXPECT_EQ(plain.positions[first].row, chapter.row) << chapter.name;
+    }
 }
 
 // The gentle flashes chosen mid-run: from then on the frames of a run with --gentle, since every frame takes its

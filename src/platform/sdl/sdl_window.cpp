@@ -240,7 +240,6 @@ bool window_open(const char* title, WindowMode mode, HostReason* reason)
     if (sdl_window == nullptr) {
         return refuse(reason, SDL_GetError());
     }
-    SDL_SetWindowMaximumSize(sdl_window, MAX_OUTPUT_SIDE, MAX_OUTPUT_SIDE);
     // Shown by display_open once it can show black: SDL makes the window anew for its renderer.
     SDL_DisableScreenSaver();
     SDL_ShowCursor(SDL_DISABLE);

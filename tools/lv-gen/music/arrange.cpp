@@ -31,11 +31,17 @@ constexpr int VIBRATO_AFTER_ROWS = 4;    // held notes start to waver after a be
 constexpr int VIBRATO_MIN_ROWS = 6;      // on notes of three eighths or longer
 
 // Note ranges (XM numbers, C-4 = 49) that the voicings keep to.
-constexpr int BASS_LOWEST = 22;     // under the mid band, its fundamental in the kick's octave
-constexpr int PAD_LOWEST = 43;      // F#3
-constexpr int PAD_HIGHEST = 60;     // B-4
-constexpr int ARP_LOWEST = 49;      // C-4
-constexpr int TOM_FIRST_NOTE = 61;  // C-5
+constexpr int BASS_LOWEST = 22;          // under the mid band, its fundamental in the kick's octave
+constexpr int PAD_LOWEST = 43;           // F#3
+constexpr int PAD_HIGHEST = 60;          // B-4
+constexpr int ARP_LOWEST = 49;           // C-4
+constexpr int TOM_FIRST_NOTE = 61;       // C-5
+constexpr int FILL_TOM_FIRST_NOTE = 57;  // G#-4: the fills' toms sit under the flashes' runs
+// Ghost notes at full drum level; a flash's kick plays at 32, so the loudest ghost stays well under it.
+constexpr int GHOST_KICK = 12;
+constexpr int GHOST_SNARE = 10;
+constexpr int GHOST_SNARE_LOUD = 18;
+constexpr int GHOST_TOM = 20;
 constexpr int SOFT_VOLUME = 40;
 constexpr uint8_t FX_PANNING = 0x8;
 // Where narrowed pads sit. The players pan by different laws (FT2's quarter sine in libopenmpt, a
@@ -225,6 +231,11 @@ Order read_order(const OrderScore (&song)[SONG_ORDERS], int order)
     check_pattern(s.hats, s.levels.hats, "is a hats pattern of neither one bar, two nor four");
     check_pattern(s.bass, s.levels.bass, "is a bass pattern of neither one bar, two nor four");
     check_pattern(s.clap, s.levels.clap, "is a clap pattern of neither one bar, two nor four");
+    check_pattern(s.ghosts, s.ghosts[0] != '\0' ? s.levels.drums : 0,
+                  "is a ghost pattern of neither one bar, two nor four");
+    if (std::string_view(s.ghosts).find_first_not_of(".kgGrt") != std::string_view::npos) {
+        bad_score(s.ghosts, "is a ghost pattern with a step that is no drum");
+    }
     // Pads without a pattern strike only on the changes of chord.
     for (const char* pads : {s.pads, s.pads_right}) {
         if (pads[0] != '\0') {
@@ -292,12 +303,50 @@ void place_drums(Grid& g, const Order& o, const std::array<Flash, ROWS_PER_ORDER
             place(g, o.base + row, CH_TOM, tom_note, INS_TOM, level * 7 / 8);
             tom_note -= 2;
         } else {
-            place(g, o.base + row, CH_KICK, 49, d.light, level / 2);
+            place(g, o.base + row, CH_KICK, 49, d.light, level * 7 / 16);
         }
-        if ((first && d.crash_first) || (f == Flash::HEAVY && row >= d.crash_heavy_from)) {
+        // The crashes of a run of heavy flashes ring into each other, so each is struck softer than a single one.
+        if (first && d.crash_first) {
             place(g, o.base + row, CH_CRASH, 49, INS_CRASH, level * 5 / 8);
+        } else if (f == Flash::HEAVY && row >= d.crash_heavy_from) {
+            place(g, o.base + row, CH_CRASH, 49, INS_CRASH, level * 3 / 8);
         }
         first = false;
+    }
+}
+
+// The ghost notes and fills of the score wherever no flash is; the flashes' drums keep their rows alone.
+void place_ghosts(Grid& g, const Order& o, const std::array<Flash, ROWS_PER_ORDER>& flashes)
+{
+    const int level = o.score.levels.drums;
+    int tom_note = FILL_TOM_FIRST_NOTE;
+    for (int row = 0; row < ROWS_PER_ORDER; row++) {
+        const int at = o.base + row;
+        const char s = step(o.score.ghosts, row);
+        if (s == '.' || flashes[static_cast<size_t>(row)] != Flash::NONE) {
+            continue;
+        }
+        switch (s) {
+        case 'k':
+            place(g, at, CH_KICK, 49, INS_KICK, GHOST_KICK * level / 64);
+            break;
+        case 'g':
+            place(g, at, CH_SNARE, 49, INS_SNARE, GHOST_SNARE * level / 64);
+            break;
+        case 'G':
+            place(g, at, CH_SNARE, 49, INS_SNARE, GHOST_SNARE_LOUD * level / 64);
+            break;
+        case 'r':
+            place(g, at, CH_SNARE, 49, INS_SNARE, GHOST_SNARE * level / 64);
+            set_effect(g, at, CH_SNARE, FX_EXTENDED, RETRIGGER | 3);
+            break;
+        case 't':
+            place(g, at, CH_TOM, tom_note, INS_TOM, GHOST_TOM * level / 64);
+            tom_note -= 3;
+            break;
+        default:
+            break;
+        }
     }
 }
 
@@ -335,7 +384,7 @@ void place_hats(Grid& g, const Order& o)
         int at = o.base + row;
         switch (step(o.score.hats, row)) {
         case 'c':
-            place(g, at, CH_HATS, 49, INS_CLOSED_HAT, level * 5 / 8);
+            place(g, at, CH_HATS, 49, INS_CLOSED_HAT, level * 3 / 4);
             break;
         case 'C':
             place(g, at, CH_HATS, 49, INS_CLOSED_HAT, level);
@@ -616,6 +665,7 @@ std::vector<XmPattern> arrange(const OrderScore (&song)[SONG_ORDERS], const Flas
     for (int order = 0; order < SONG_ORDERS; order++) {
         Order o = read_order(song, order);
         place_drums(g, o, flashes[static_cast<size_t>(order)]);
+        place_ghosts(g, o, flashes[static_cast<size_t>(order)]);
         place_backbeat(g, o);
         place_hats(g, o);
         place_bass(g, o, v);

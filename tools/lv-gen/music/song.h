@@ -45,6 +45,9 @@ struct OrderScore {
     const char* chords = "";  // one per bar: "Dm", "Bb", "C#m", "A"
     FlashDrums drums = {};
     const char* soft = "";  // rows of soft thumps where the picture cuts without a flash
+    // Ghost notes and fills between the flashes, never on a flash's row: k a soft kick, g a ghost snare, G a
+    // louder one, r a ghost snare struck twice in its row, t a soft tom, each lower than the one before.
+    const char* ghosts = "";
     PartLevels levels = {};
     const char* clap = "";  // X clap, x soft, d doubled half a row later, . nothing
     const char* hats = "";  // c closed, C closed and louder, o open, r and R rolls of two and three, . nothing

@@ -69,6 +69,28 @@ TEST(Arrange, DrumsFollowAChangedFlashRecord)
     }
 }
 
+// A ghost pattern of soft kicks on every row: each row without a flash gets one, each flash row keeps its own
+// drum alone.
+TEST(Arrange, GhostNotesGiveWayToTheFlashes)
+{
+    Song song;
+    song.orders[4].ghosts = "kkkkkkkkkkkkkkkk";
+    const std::vector<XmPattern> p = arrange(song.orders, REAL_FLASHES);
+    for (int row = 0; row < 64; row++) {
+        Flash f = REAL_FLASHES[4][static_cast<size_t>(row)];
+        const XmCell& kick = cell(p, 4, row, CH_KICK);
+        if (f == Flash::NONE) {
+            EXPECT_EQ(kick.instrument, INS_KICK) << row;
+            EXPECT_EQ(kick.volume, 0x10 + 12) << row;
+        } else if (f == Flash::LIGHT) {
+            EXPECT_EQ(kick.volume, 0x10 + 28) << row;
+        } else {
+            EXPECT_FALSE(struck(p, 4, row, CH_KICK)) << row;
+            EXPECT_TRUE(struck(p, 4, row, CH_SNARE)) << row;
+        }
+    }
+}
+
 // D5 held four eighths, a fourth down to A4 and back, a key off, A4 again held four eighths.
 TEST(Arrange, LinesGlideOnLeapsWaverOnLongNotesAndEchoOnTheOtherSide)
 {
@@ -147,6 +169,8 @@ TEST(Arrange, RefusesScoresItCannotRead)
         {"crashes from row 65", [](OrderScore& s) { s.drums.crash_heavy_from = 65; }},
         {"toms from row -1", [](OrderScore& s) { s.drums.toms_from = -1; }},
         {"release row", [](OrderScore& s) { s.release_row = 64; }},
+        {"ghost step", [](OrderScore& s) { s.ghosts = "k.......x......."; }},
+        {"short ghost bar", [](OrderScore& s) { s.ghosts = "k..."; }},
     };
     for (const auto& [what, change] : cases) {
         Song song;

@@ -41,6 +41,9 @@ struct MixFigures {
     std::array<double, SONG_ORDERS> low_to_mid_db;      // each order's band below 150 Hz against 150 Hz to 2 kHz
     double centroid_hz;                                 // the power-weighted mean frequency of orders 0 to 10
     std::array<double, SONG_ORDERS> onsets_per_second;  // each order's, as spectral flux finds them
+    double body_db;                                     // RMS of orders 4 to 9 together, dBFS
+    double heavy_rise_db;  // the first 30 ms of the heavy-flash rows against the 30 ms before them, on average
+    double light_rise_db;  // and of the light-flash rows
 };
 MixFigures measure_mix(const Render& render, const SongTimes& times, const FlashMap& flashes);
 
@@ -51,8 +54,27 @@ std::vector<double> onset_times(const std::vector<float>& mono, double rate);
 // in libopenmpt's render.
 double solo_band_share(const std::vector<uint8_t>& module, int channel, double low_hz, double high_hz);
 
+// Only the given channels heard, in libopenmpt's render from the start of order `from` to that of order `to`.
+Render stem_with_libopenmpt(const std::vector<uint8_t>& module, const std::vector<int>& channels, int from, int to);
+
+// The least centroid swing of one order's bars (each bar holds one chord), in a stem rendered from order 0.
+double bar_centroid_swing(const Render& stem, const SongTimes& times, int order);
+
+// The RMS of a whole render, dBFS.
+double rms_db(const Render& render);
+
+// How far the brightness of a stem moves between `from` and `to` seconds into it: the 90th percentile of its
+// frames' centroids (frames of 2048 every 1024, those within 30 dB of the loudest) over the 10th.
+double centroid_swing(const Render& render, double from, double to);
+
 struct ScoreFigures {
-    double repeat_share;  // channel-bars that repeat an earlier bar of their channel exactly, of those not empty
-    std::string effects;  // the effect letters the patterns use, panning left out, each once
+    double repeat_share;        // channel-bars that repeat an earlier bar of their channel exactly, of those not empty
+    std::string effects;        // the effect letters the patterns use, panning left out, each once
+    double lead_offbeat_share;  // the lead's notes that start off the beat (not on a row divisible by 4)
+    int lead_range;             // semitones from the lead's lowest note to its highest
+    int kick_bars;              // distinct bars of the kick's channel in orders 4 to 9
+    int drum_bars_as_before;    // bars of orders 5 to 9 whose drums (kick, snare, toms) equal the order before's
+    std::array<bool, SONG_ORDERS> fill;  // at least 4 strikes of the drums in the order's last 8 rows, rolls
+                                         // counted by their strikes
 };
 ScoreFigures measure_score(const std::vector<uint8_t>& module);

@@ -3,6 +3,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "listening.h"
 #include "tools/lv-gen/music/arrange.h"
@@ -22,6 +26,9 @@ protected:
 
     static double db(size_t order) { return mix.order_db[order]; }
 
+    static inline const std::vector<int> PAD_CHANNELS = {CH_PAD_LEFT,  CH_PAD_LEFT + 1,  CH_PAD_LEFT + 2,
+                                                         CH_PAD_RIGHT, CH_PAD_RIGHT + 1, CH_PAD_RIGHT + 2};
+
     static inline std::vector<uint8_t> bytes;
     static inline MixFigures mix;
     static inline ScoreFigures score;
@@ -30,6 +37,8 @@ protected:
 TEST_F(Listening, HeavyFlashesLandAtLeastAsHardAsLightOnes)
 {
     EXPECT_GE(mix.heavy_onset_db, mix.light_onset_db) << "goal: heavy flashes' onsets at least as loud as light ones'";
+    EXPECT_GT(mix.heavy_rise_db, mix.light_rise_db)
+        << "goal: the hits under long flashes rise more in their first 30 ms than those under short ones";
 }
 
 TEST_F(Listening, IsBrightAndWideWithHeadroom)
@@ -65,6 +74,7 @@ TEST_F(Listening, OpensAndClosesOnAPulseAndSpansAnArc)
 
 TEST_F(Listening, RisesToTheClimaxAfterABreakdown)
 {
+    EXPECT_GE(db(9) - db(8), 2.0) << "goal: order 9 at least 2 dB over order 8";
     double mean = 0;
     for (size_t order = 4; order <= 8; order++) {
         mean += db(order) / 5;
@@ -81,6 +91,100 @@ TEST_F(Listening, ScoreVariesItsBarsAndUsesTheTrackersEffects)
 {
     EXPECT_LE(score.repeat_share, 0.35) << "goal: at most 35 % of the channel-bars repeat an earlier one exactly";
     EXPECT_GE(score.effects.size(), 4u) << "goal: at least 4 kinds of effect besides panning, found " << score.effects;
+}
+
+// The hook: a lead that leans off the beat, spans more than an octave and a half and stands over the pads.
+TEST_F(Listening, LeadsWithAHookOverThePads)
+{
+    EXPECT_GE(score.lead_offbeat_share, 0.30) << "goal: at least 30 % of the lead's notes off the beat";
+    EXPECT_GE(score.lead_range, 17) << "goal: the lead spans at least 17 semitones";
+    const double lead = rms_db(stem_with_libopenmpt(bytes, {CH_LEAD}, 4, 10));
+    const double pads = rms_db(stem_with_libopenmpt(bytes, PAD_CHANNELS, 4, 10));
+    EXPECT_GE(lead - pads, 2.0) << "goal: the lead alone at least 2 dB over the pads alone in orders 4 to 9";
+}
+
+TEST_F(Listening, DrumsDevelopFromOrderToOrder)
+{
+    EXPECT_GE(score.kick_bars, 6) << "goal: at least 6 distinct kick bars in orders 4 to 9";
+    EXPECT_LE(score.drum_bars_as_before, 10)
+        << "goal: at most 10 of the 20 drum bars of orders 5 to 9 as the order before's";
+    for (size_t order = 3; order < 9; order++) {
+        EXPECT_TRUE(score.fill[order] || score.fill[order + 1])
+            << "goal: a fill at least every other order, none in orders " << order << " and " << order + 1;
+    }
+}
+
+TEST_F(Listening, SoundsFullAndMoves)
+{
+    EXPECT_GE(mix.body_db, -17.0) << "goal: RMS of orders 4 to 9 at least -17 dBFS";
+    EXPECT_LE(mix.peak_db, -1.0) << "goal: peak at most -1 dBFS";
+    const Render pads = stem_with_libopenmpt(bytes, PAD_CHANNELS, 0, 11);
+    const SongTimes times = song_times(bytes);
+    for (int order = 4; order <= 9; order++) {
+        EXPECT_GE(bar_centroid_swing(pads, times, order), 1.2)
+            << "goal: the pads' centroid moving by at least 20 % within each bar, order " << order;
+    }
+}
+
+// The score as written: the bell foretells the hook, no two orders share a chord loop, and the climax brings a
+// chord not heard before it.
+TEST(Score, FortellsTheHookAndMovesItsHarmony)
+{
+    auto pitches = [](const char* line) {
+        std::vector<int> steps;
+        std::string_view rest(line);
+        std::vector<std::string_view> words;
+        while (!rest.empty()) {
+            size_t end = rest.find(' ');
+            std::string_view word = rest.substr(0, end);
+            if (!word.empty() && word != "|" && word != "." && word != "-") {
+                words.push_back(word);
+            }
+            rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+        }
+        // Semitone steps between successive notes, from the letters, accidentals and octaves.
+        static const int LETTER[7] = {9, 11, 0, 2, 4, 5, 7};
+        int before = 0;
+        for (size_t i = 0; i < words.size(); i++) {
+            std::string_view w = words[i];
+            int pitch = LETTER[w[0] - 'A'] + (w[1] == '#' ? 1 : w[1] == 'b' ? -1 : 0) + 12 * (w.back() - '0');
+            if (i > 0) {
+                steps.push_back(pitch - before);
+            }
+            before = pitch;
+        }
+        return steps;
+    };
+    const std::vector<int> hook = pitches(SONG[4].lead);
+    ASSERT_GE(hook.size(), 3u);
+    const std::vector<int> head(hook.begin(), hook.begin() + 3);
+    bool foretold = false;
+    for (int order : {0, 1}) {
+        const std::vector<int> bell = pitches(SONG[order].bell);
+        foretold = foretold || std::search(bell.begin(), bell.end(), head.begin(), head.end()) != bell.end();
+    }
+    EXPECT_TRUE(foretold) << "goal: the bell plays the hook's first four notes in order 0 or 1";
+
+    std::set<std::string> loops;
+    std::set<std::string> heard;
+    for (int order = 0; order <= 10; order++) {
+        EXPECT_TRUE(loops.insert(SONG[order].chords).second)
+            << "goal: no two orders the same chord loop, order " << order;
+        std::vector<std::string> chords;
+        std::string_view rest(SONG[order].chords);
+        bool new_chord = false;
+        while (!rest.empty()) {
+            size_t end = rest.find(' ');
+            std::string chord(rest.substr(0, end));
+            new_chord = new_chord || heard.count(chord) == 0;
+            chords.push_back(chord);
+            rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+        }
+        if (order == 9) {
+            EXPECT_TRUE(new_chord) << "goal: the climax brings a chord heard first there";
+        }
+        heard.insert(chords.begin(), chords.end());
+    }
 }
 
 // The onset count hears a struck note as one onset and a held, beating chord as none.
