@@ -1,7 +1,8 @@
 #!/bin/sh
 # The browser build's figures beside their baselines, all in one run (bench/README.md, "In a browser"):
 # the heaviest scene frame in wasm under Node against the same program built natively, then the page's weight,
-# its click to first frame and the cost of its main loop in headless Chromium.
+# its click to first frame and the cost of its main loop in headless Chromium, and the viewer's figures in each
+# browser installed (bench/web_browsers.mjs).
 # Usage: bench/web_figures.sh [NATIVE_BUILD] [WEB_BUILD]   (defaults build and build-web, both already built)
 set -eu
 native=${1:-build}
@@ -24,3 +25,4 @@ for i in 1 2 3 4 5; do
 done
 
 LV_WEB_BUILD=$(realpath "$web") node bench/web_page_figures.mjs
+LV_WEB_BUILD=$(realpath "$web") node bench/web_browsers.mjs

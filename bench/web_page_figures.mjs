@@ -1,6 +1,6 @@
-// The page's figures in headless Chromium: what it loads (raw and gzip-compressed), the time from the click to
-// the first presented frame, the main thread's busy time per second, and the script time per frame of its main
-// loop, which runs in turns. LV_WEB_BUILD names the web build.
+// The page's figures in headless Chromium: what it loads (raw, gzip and brotli), the time from the click to the
+// first presented frame, the main thread's busy time per second, and the script time per frame of its main loop,
+// which runs in turns. LV_WEB_BUILD names the web build.
 import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
@@ -9,8 +9,8 @@ import { launch, openPage, serve, waitForState, www } from '../tests/platform/we
 const chromium = await launch();
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
-async function loadedBytes(gzip) {
-  const server = await serve({ gzip });
+async function loadedBytes(options) {
+  const server = await serve(options);
   const { page } = await openPage(chromium.browser, server.url);
   await waitForState(page, 'ready');
   await page.close();
@@ -18,16 +18,26 @@ async function loadedBytes(gzip) {
   return server.log;
 }
 
-const raw = await loadedBytes(false);
-const gzipped = await loadedBytes(true);
-console.log('page weight: file, bytes as served, bytes gzip -9 (served with Content-Encoding: gzip)');
-// The two loads fetch in their own orders (the workers' and the page's requests race), so each file's gzip
-// figure is found by its name, not by its place in the other log.
-const gzippedBytes = new Map(gzipped.map((entry) => [entry.name, entry.bytes]));
-for (const entry of raw) console.log(`  ${entry.name} ${entry.bytes} ${gzippedBytes.get(entry.name) ?? 'not fetched'}`);
-const sum = (log) => log.reduce((total, entry) => total + entry.bytes, 0);
-console.log(`  total ${sum(raw)} (${(sum(raw) / 1048576).toFixed(2)} MiB), gzip ${sum(gzipped)} ` +
-  `(${(sum(gzipped) / 1048576).toFixed(2)} MiB)`);
+// What the page loads up to its start screen, file by file: as the files are, gzip -9 on the fly, and the
+// precompressed .gz and .br beside them (src/platform/web/precompress.sh). The loads fetch in their own orders
+// (the workers' and the page's requests race), so each file's gzip figure is found by its name.
+const raw = await loadedBytes({});
+const onTheFly = new Map((await loadedBytes({ gzip: true })).map((entry) => [entry.name, entry.bytes]));
+const sizeOf = (name, suffix) => fs.statSync(path.join(www, name) + suffix).size;
+const rows = raw.map(({ name, bytes }) => ({
+  name, bytes, gzip: onTheFly.get(name) ?? 0, gz: sizeOf(name, '.gz'), br: sizeOf(name, '.br'),
+}));
+const sum = (key) => rows.reduce((total, row) => total + row[key], 0);
+const mib = (bytes) => `${(bytes / 1048576).toFixed(2)} MiB`;
+console.log('page weight: file, bytes, gzip -9 on the fly (Content-Encoding: gzip), precompressed .gz, .br');
+for (const row of rows) console.log(`  ${row.name} ${row.bytes} ${row.gzip} ${row.gz} ${row.br}`);
+console.log(`  total ${sum('bytes')} (${mib(sum('bytes'))}), gzip ${sum('gzip')} (${mib(sum('gzip'))}), ` +
+  `.gz ${sum('gz')} (${mib(sum('gz'))}), .br ${sum('br')} (${mib(sum('br'))})`);
+// As a server with the precompressed files serves this browser: what it asks for (Accept-Encoding) decides.
+const served = await loadedBytes({ precompressed: true });
+const encodings = [...new Set(served.map((entry) => entry.encoding))].join(', ');
+const servedBytes = served.reduce((total, entry) => total + entry.bytes, 0);
+console.log(`  served precompressed to headless Chromium: ${servedBytes} (${mib(servedBytes)}), as ${encodings}`);
 
 // The click's time stamp and the first presented frame drawn after it, as the screen worker reports it (its
 // message reaches the page just after the draw).

@@ -16,7 +16,7 @@ const figures = await page.evaluate(async (runs) => {
   const { default: createLibopenmpt } = await import('/libopenmpt.worklet.js');
   const fetched = async (name) => new Uint8Array(await (await fetch(name)).arrayBuffer());
   const [dat, xm] = [await fetched('/lv.dat'), await fetched('/lv.xm')];
-  const openmpt = await createLibopenmpt();
+  const openmpt = await createLibopenmpt({ wasmBinary: await (await fetch('/libopenmpt.wasm')).arrayBuffer() });
   const due = { frame: false };
   const stubs = {
     windowOpen: () => true, timerStart() {}, timerStop() {}, takeFrameDue: () => {

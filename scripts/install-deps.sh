@@ -17,14 +17,16 @@ run_packages="
 build-essential cmake ninja-build pkg-config
 libsdl2-dev libopenmpt-dev zlib1g-dev
 "
-# Emscripten (with Debian's Node.js), Chromium for the page's tests, and zlib's source (in binutils') for the
-# WebAssembly PNG writer.
+# Emscripten (with Debian's Node.js), Chromium for the page's tests, zlib's source (in binutils') for the
+# WebAssembly PNG writer, and brotli for the page's precompressed files.
 web_packages="
-emscripten chromium binutils-source
+emscripten chromium binutils-source brotli
 "
+# Firefox ESR and WebKitGTK's WebDriver (with its MiniBrowser) for the page's tests in the other two engines;
 # xfonts-base: the fonts SDL's message box draws with under Xvfb.
 test_packages="
 libgtest-dev libgmock-dev libpng-dev
+firefox-esr webkit2gtk-driver
 openmpt123 xmp sox ffmpeg imagemagick
 xvfb xauth xdotool xfonts-base
 lintian desktop-file-utils appstream

@@ -1,26 +1,41 @@
-// What the page's tests and measurements share: the page served on 127.0.0.1 from build-web/www, and headless
-// Chromium (from PATH, or LV_CHROMIUM) driven by the pinned puppeteer-core of the web build.
-import { createRequire } from 'node:module';
-import { execFileSync } from 'node:child_process';
+// What the page's tests and measurements share: the page served on 127.0.0.1 from build-web/www, and the
+// browser of LV_BROWSER (chromium unless told: chromium, firefox or webkit, browsers.mjs) driving it.
+import assert from 'node:assert/strict';
+import { after, before, test } from 'node:test';
 import fs from 'node:fs';
 import http from 'node:http';
-import os from 'node:os';
 import path from 'node:path';
 import zlib from 'node:zlib';
+import { browsers, launchBrowser, packages, preloads } from './browsers.mjs';
 
-const webBuild = process.env.LV_WEB_BUILD;
-const require = createRequire(path.join(webBuild, 'package.json'));
-const puppeteer = require('puppeteer-core');
+export const www = path.join(process.env.LV_WEB_BUILD, 'www');
 
-export const www = path.join(webBuild, 'www');
+export const browserName = process.env.LV_BROWSER || 'chromium';
+if (!browsers[browserName]) throw new Error(`LV_BROWSER=${browserName}: chromium, firefox or webkit`);
+const missing = browsers[browserName]() ? null : `${packages[browserName]} is not installed`;
+
+// A test of the page in this browser: skipped, with the reason on its line, where the browser is missing or
+// where skip gives one for it ({ skip: { firefox: 'why' } }).
+export function pageTest(name, options, fn) {
+  if (typeof options === 'function') return pageTest(name, {}, options);
+  const skip = missing ?? options.skip?.[browserName] ?? false;
+  return test(`${name} [${browserName}]`, { ...options, skip }, fn);
+}
+
+// Only in the browsers named: the reason for the others.
+export const onlyIn = (names, reason) => Object.fromEntries(Object.keys(browsers)
+  .filter((name) => !names.includes(name)).map((name) => [name, reason]));
 
 const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm' };
 
-// A static server as any would be, with a log of what was asked for and how many bytes went out. With
-// gzip, what a client accepting it gets compressed; the names in missing it answers with 404; replaced gives
-// other bytes for a name; the names in stalled get their headers and first kilobyte, then nothing more; types
-// names other content types by extension.
-export async function serve({ gzip = false, root = www, missing = [], replaced = {}, stalled = [], types = {} } = {}) {
+// A static server as any would be, with a log of what was asked for, how many bytes went out and in which
+// encoding. With gzip, what a client accepting it gets compressed as it goes; with precompressed, the FILE.br or
+// FILE.gz beside a file, as a server set up for them sends them (brotli first); the names in missing it answers
+// with 404; replaced gives other bytes for a name; the names in stalled get their headers and first kilobyte,
+// then nothing more; types names other content types by extension.
+export async function serve({
+  gzip = false, precompressed = false, root = www, missing = [], replaced = {}, stalled = [], types = {},
+} = {}) {
   const log = [];
   const stalling = [];
   const server = http.createServer((request, response) => {
@@ -32,6 +47,11 @@ export async function serve({ gzip = false, root = www, missing = [], replaced =
       return;
     }
     let body = replaced[name] ?? fs.readFileSync(file);
+    // What a WebKit test runs before the page's own scripts (browsers.mjs), at the top of its head.
+    const preload = preloads.get(new URL(request.url, 'http://x').searchParams.get('lv-preload'));
+    if (name === '/index.html' && preload) {
+      body = Buffer.from(body.toString().replace('<head>', () => `<head>\n<script>\n${preload}\n</script>`));
+    }
     if (stalled.includes(name)) {
       response.writeHead(200, { 'Content-Length': body.length });
       response.write(body.subarray(0, 1024));
@@ -39,12 +59,18 @@ export async function serve({ gzip = false, root = www, missing = [], replaced =
       return;
     }
     const headers = { 'Content-Type': { ...TYPES, ...types }[path.extname(file)] || 'application/octet-stream' };
-    if (gzip && /\bgzip\b/.test(request.headers['accept-encoding'] || '')) {
+    const accepted = (encoding) => new RegExp(`\\b${encoding}\\b`).test(request.headers['accept-encoding'] || '');
+    const ready = precompressed && [['br', '.br'], ['gzip', '.gz']]
+      .find(([encoding, suffix]) => accepted(encoding) && fs.existsSync(file + suffix));
+    if (ready) {
+      body = fs.readFileSync(file + ready[1]);
+      headers['Content-Encoding'] = ready[0];
+    } else if (gzip && accepted('gzip')) {
       body = zlib.gzipSync(body, { level: 9 });
       headers['Content-Encoding'] = 'gzip';
     }
     headers['Content-Length'] = body.length;
-    log.push({ name, bytes: body.length });
+    log.push({ name, bytes: body.length, encoding: headers['Content-Encoding'] ?? 'identity' });
     response.writeHead(200, headers).end(body);
   });
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
@@ -55,27 +81,23 @@ export async function serve({ gzip = false, root = www, missing = [], replaced =
   return { url: `http://127.0.0.1:${server.address().port}/`, log, close };
 }
 
-function chromium() {
-  if (process.env.LV_CHROMIUM) return process.env.LV_CHROMIUM;
-  return execFileSync('sh', ['-c', 'command -v chromium || command -v chromium-browser'], { encoding: 'utf8' }).trim();
-}
+// The browser of LV_BROWSER: { name, browser, close }.
+export const launch = (name = browserName) => launchBrowser(name);
 
-// The flags that keep Chromium off the network; the sandbox is off only for root, where it can't run.
-export async function launch() {
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'lv-chromium-'));
-  const args = [
-    '--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-    '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`, '--window-size=1000,600',
-  ];
-  if (process.getuid?.() === 0) args.push('--no-sandbox');
-  const browser = await puppeteer.launch({ executablePath: chromium(), args, headless: true, defaultViewport: null });
-  return {
-    browser,
-    async close() {
-      await browser.close();
-      fs.rmSync(profile, { recursive: true, force: true });
-    },
-  };
+// What a file of page tests shares, from its before() to its after(): the page served, and the browser.
+export function pageSuite() {
+  const suite = { server: null, browser: null, launched: null };
+  before(async () => {
+    if (missing) return;
+    suite.server = await serve();
+    suite.launched = await launch();
+    suite.browser = suite.launched.browser;
+  });
+  after(async () => {
+    await suite.launched?.close();
+    suite.server?.close();
+  });
+  return suite;
 }
 
 // setup(page), when given, runs before the page loads.
@@ -89,6 +111,41 @@ export async function openPage(browser, url, setup = null) {
     if (message.type() === 'error') errors.push(message.text());
   });
   await page.goto(url);
+  return { page, errors };
+}
+
+export const visible = (page, id) => page.$eval(`#${id}`, (element) => !element.hidden);
+
+// Where the browser offers no full screen to a test: the page shows the picture in the window as it is.
+export const noFullScreen = () => {
+  delete Element.prototype.requestFullscreen;
+};
+
+// Of the points sampled 10 pixels apart over the picture of a screenshot (the 4:3 area between the black bars),
+// those not black, and how many were sampled.
+export function litPoints(shot) {
+  const width = Math.min(shot.width, Math.round((shot.height * 4) / 3));
+  const left = (shot.width - width) >> 1;
+  let lit = 0;
+  let sampled = 0;
+  for (let y = 5; y < shot.height; y += 10) {
+    for (let x = left + 5; x < left + width - 5; x += 10) {
+      sampled += 1;
+      if (shot.at(x, y).some((v) => v > 24)) lit += 1;
+    }
+  }
+  return { lit, sampled };
+}
+
+// The page of a suite (pageSuite) with the query given, started with the click, or with the key named.
+export async function startPlaying(suite, query = '', key = null) {
+  const { page, errors } = await openPage(suite.browser, suite.server.url + query);
+  await waitForState(page, 'ready');
+  assert.equal(await visible(page, 'start'), true);
+  assert.equal(await visible(page, 'loading'), false);
+  if (key) await page.keyboard.press(key);
+  else await page.click('#play');
+  await waitForState(page, 'playing', 5000);
   return { page, errors };
 }
 

@@ -300,7 +300,8 @@ const unseekedFrame = (page, ms, gentle = false) => page.evaluate(async (at, gen
   const { default: createLumenVessel } = await import('./lumen_vessel.js');
   const { default: createLibopenmpt } = await import('./libopenmpt.worklet.js');
   const program = await createLumenVessel({
-    noInitialRun: true, openmpt: await createLibopenmpt(), print: () => {}, printErr: () => {},
+    noInitialRun: true, print: () => {}, printErr: () => {},
+    openmpt: await createLibopenmpt({ wasmBinary: await (await fetch('libopenmpt.wasm')).arrayBuffer() }),
   });
   for (const name of ['lv.dat', 'lv.xm']) {
     program.FS.writeFile(name, new Uint8Array(await (await fetch(name)).arrayBuffer()));

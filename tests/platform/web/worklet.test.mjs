@@ -27,9 +27,12 @@ await import(pathToFileURL(path.join(www, 'lv-worklet.js')).href);
 const { default: createLibopenmpt } = await import(pathToFileURL(path.join(www, 'libopenmpt.worklet.js')).href);
 const { default: loadModule } = await import(pathToFileURL(path.join(www, 'openmpt_module.js')).href);
 const bytes = new Uint8Array(fs.readFileSync(path.join(www, 'lv.xm')));
+// libopenmpt's WebAssembly, which the page hands the worklet first.
+const wasmBinary = new Uint8Array(fs.readFileSync(path.join(www, 'libopenmpt.wasm')));
 
 async function playing() {
   const processor = new Processor();
+  processor.port.onmessage({ data: { cmd: 'wasm', bytes: wasmBinary } });
   processor.port.onmessage({ data: { cmd: 'play', bytes } });
   while (processor.module === 0 || processor.module === undefined) await new Promise((done) => setTimeout(done, 5));
   return processor;
@@ -51,7 +54,7 @@ test('after a seek the worklet plays on as a module that played there from its s
   }
   const quanta = heard.length;
   // Where each row starts, as the program's table says it (libopenmpt's own count, at 44100 Hz).
-  const lib = await createLibopenmpt();
+  const lib = await createLibopenmpt({ wasmBinary });
   const seeker = loadModule(lib, bytes);
   const scratch = lib._malloc(8);
   lib._openmpt_module_read_float_stereo(seeker, 44100, 1, scratch, scratch + 4);

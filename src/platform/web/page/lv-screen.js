@@ -1,7 +1,7 @@
-// The screen, in a worker of its own: the page hands it the canvas and the picture's size once, and then every
-// picture the demo presents, RGBA in a buffer of its own. Only the newest is kept, and it is drawn when the display asks
-// for its next frame: at most one draw a display frame, and none of the canvas's work on the page's thread.
-// Every buffer goes back to the page, drawn or passed over, to carry a later picture.
+// The screen, in a worker of its own: the page hands it the canvas, its context's options and the picture's size
+// once, and then every picture the demo presents, RGBA in a buffer of its own. Only the newest is kept, and it is
+// drawn when the display asks for its next frame: at most one draw a display frame, and none of the canvas's work
+// on the page's thread. Every buffer goes back to the page, drawn or passed over, to carry a later picture.
 let canvas = null;
 let context2d = null;
 let picture = null; // the picture at its own size, drawn onto the canvas at the whole factor the page gives
@@ -37,7 +37,7 @@ self.onmessage = (event) => {
   const message = event.data;
   if (message.cmd === 'open') {
     canvas = message.canvas;
-    context2d = canvas.getContext('2d', { alpha: false });
+    context2d = canvas.getContext('2d', message.context); // the page's options, and why (screen.js)
     picture = new OffscreenCanvas(message.width, message.height);
   } else if (message.cmd === 'frame') {
     if (pending !== null) giveBack(pending, 'passed');

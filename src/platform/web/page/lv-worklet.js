@@ -1,21 +1,29 @@
 // The music in the audio thread: libopenmpt (chiptune3's build) renders the module a render quantum at a time,
 // and each time the order or row changes, the frame that ends the quantum where that happened goes to the page,
 // which hands it to the program to find the position being heard. A seek moves the module between two quanta;
-// every position message says after which seek it was rendered, so the page can drop those from before.
+// every position message says after which seek it was rendered, so the page can drop those from before. A
+// worklet can fetch nothing: libopenmpt's WebAssembly comes from the page, in the first message.
 import createLibopenmpt from './libopenmpt.worklet.js';
 import loadModule from './openmpt_module.js';
 
-const libopenmpt = createLibopenmpt();
+let libopenmpt = null;
 
 class LumenVesselProcessor extends AudioWorkletProcessor {
   constructor() {
     super();
     this.lib = null;
     this.module = 0;
-    this.port.onmessage = (event) => libopenmpt.then((lib) => {
-      this.lib = lib;
-      this.handle(event.data);
-    });
+    this.port.onmessage = (event) => {
+      if (event.data.cmd === 'wasm') {
+        libopenmpt ??= createLibopenmpt({ wasmBinary: event.data.bytes });
+        libopenmpt.catch((error) => this.port.postMessage({ cmd: 'failed', message: String(error) }));
+        return;
+      }
+      libopenmpt.then((lib) => {
+        this.lib = lib;
+        this.handle(event.data);
+      });
+    };
   }
 
   handle(message) {

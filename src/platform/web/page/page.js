@@ -8,9 +8,9 @@ import { musicFile, startAsked } from './options.js';
 import { requestFullScreen, seekTo, length } from './player.js';
 import { drawPoster, prepareRun, startRun } from './run.js';
 import { prepareScreen } from './screen.js';
-import { hasSound, NoSound, prepareOpenmpt, prepareSound, resumeSound } from './sound.js';
+import { hasSound, NoSound, prepareOpenmpt, prepareSound, resumeSound, whenSoundLost } from './sound.js';
 import * as startScreen from './start-screen.js';
-import { currentState, reportSilent, reportState } from './status.js';
+import { currentState, reportSilent, reportSoundLost, reportState } from './status.js';
 
 let wasm = null;
 let data = null;
@@ -74,16 +74,20 @@ async function main() {
   const screenReady = prepareScreen();
   screenReady.catch(() => {}); // the same
   const credits = fetchCredits();
-  const [dat, xm] = await fetchAll(['lv.dat', musicFile], startScreen.showLoaded);
+  const [dat, xm, openmpt] = await fetchAll(['lv.dat', musicFile, 'libopenmpt.wasm'], startScreen.showLoaded);
   data = { dat, xm };
   try {
-    await prepareSound(xm.slice());
+    await prepareSound(xm.slice(), openmpt);
   } catch (error) {
     if (!(error instanceof NoSound)) throw error;
     reportSilent();
     startScreen.offerSilence(error.message);
   }
-  await prepareOpenmpt(xm.slice());
+  await prepareOpenmpt(xm.slice(), openmpt);
+  whenSoundLost(() => {
+    reportSoundLost();
+    startScreen.showSoundLost();
+  });
   wasm = await compiled;
   await screenReady;
   await credits;

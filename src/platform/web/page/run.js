@@ -155,6 +155,8 @@ export async function startRun(assets, args, ended) {
   reportRunStart();
   const { program } = run;
   current = run;
+  // Full screen may have come while the program was made, with no run to see it: leaving it still ends the run.
+  run.fullscreen = document.fullscreenElement !== null;
   followProgram(program);
   // The program decides what a key does; true when it ends the demo.
   run.key = (name, altHeld) => program.ccall('web_key', 'number', ['string', 'number'], [name, altHeld ? 1 : 0]) !== 0;

@@ -30,13 +30,21 @@ function followVisualViewport() {
 }
 followVisualViewport();
 
+// The canvas's context, in the worker or on the page: unaccelerated (willReadFrequently asks for it). WebKitGTK's
+// accelerated 2D canvas (Skia on GL) corrupts its web process's heap when a canvas is drawn on at every display
+// frame, whatever the picture's form (a canvas or an ImageBitmap, scaled or not, at any size, with or without
+// the worker, the sound or full screen): the process dies on glibc's "malloc(): unaligned tcache chunk detected"
+// within seconds to a minute (bench/README.md, "WebKitGTK"). On its CPU canvas it plays to the end every time;
+// the picture is one scaled copy a display frame, which a CPU canvas keeps up with.
+const CONTEXT = { alpha: false, willReadFrequently: true };
+
 // Where the browser can't hand the canvas to a worker: each present draws the picture on the page's thread.
 const pageDrawing = {
   context2d: null,
   picture: null, // the picture at its own size, drawn onto the canvas at the whole factor
   image: null,
   open() {
-    this.context2d = canvas.getContext('2d', { alpha: false });
+    this.context2d = canvas.getContext('2d', CONTEXT);
     this.picture = document.createElement('canvas');
     this.picture.width = WIDTH;
     this.picture.height = HEIGHT;
@@ -115,7 +123,7 @@ export async function prepareScreen() {
   }
   worker.onerror = null; // from here on, what goes wrong in it is reported as the page's own errors are
   const offscreen = canvas.transferControlToOffscreen();
-  worker.postMessage({ cmd: 'open', canvas: offscreen, width: WIDTH, height: HEIGHT }, [offscreen]);
+  worker.postMessage({ cmd: 'open', canvas: offscreen, width: WIDTH, height: HEIGHT, context: CONTEXT }, [offscreen]);
   worker.onmessage = (event) => {
     workerDrawing.free.push(event.data.buffer);
     if (event.data.cmd === 'drawn' && event.data.presented) countDrawn();

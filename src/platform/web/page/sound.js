@@ -1,5 +1,7 @@
 // The music: one AudioContext and worklet for every run of the demo, or, where the browser gives no sound,
-// libopenmpt on the page's own thread paced by the clock. The program asks for either through music.
+// libopenmpt on the page's own thread paced by the clock. The program asks for either through music. A sound
+// that does not start after the click, or whose clock or worklet stops while the page's clock goes on (a browser
+// with no audio output leaves resume() unsettled for ever), gives way to the silent music where it stood.
 import { whichScriptFailed } from './download.js';
 import loadModule from './openmpt_module.js';
 import { musicFile } from './options.js';
@@ -18,15 +20,36 @@ export function followProgram(running) {
 
 export const hasSound = () => sound.node !== null;
 
+// How long the context may take to run after the click, and how long its clock, or the worklet's reports of the
+// frames it rendered (one at every row, a row lasting 0.12 s), may stand still while the music plays, before the
+// page plays on without sound.
+const START_MS = 1000;
+const STUCK_MS = 1500;
+
+// Called once the page plays without the sound it had: to say so.
+let onLost = () => {};
+
+export function whenSoundLost(callback) {
+  onLost = callback;
+}
+
 // On the user's gesture: a context may start only then.
 export function resumeSound() {
-  if (sound.context) sound.context.resume();
+  if (!sound.context) return;
+  sound.context.resume().catch(() => {});
+  setTimeout(() => {
+    if (sound.node && !watch.paused && sound.context.state !== 'running') loseSound();
+  }, START_MS);
 }
 
 // The browser gives the page no way to play the music.
 export class NoSound extends Error {}
 
-export async function prepareSound(module) {
+// libopenmpt's WebAssembly, fetched with the data, for the worklet and the silent music.
+let libopenmptWasm = null;
+
+export async function prepareSound(module, wasm) {
+  libopenmptWasm = wasm;
   // Audio worklets exist only in a secure context: https, or a page from this machine.
   if (!window.isSecureContext) {
     throw new NoSound('the music needs the page over https, or from localhost: ' +
@@ -42,16 +65,18 @@ export async function prepareSound(module) {
     throw await whichScriptFailed(['lv-worklet.js', 'libopenmpt.worklet.js'], error);
   }
   const node = new AudioWorkletNode(context, 'lumen-vessel', { numberOfInputs: 0, outputChannelCount: [2] });
-  const checked = new Promise((resolve) => {
+  const checked = new Promise((resolve, reject) => {
     node.port.onmessage = (event) => {
       const message = event.data;
       if (message.cmd === 'checked') resolve(message.orders);
+      else if (message.cmd === 'failed') reject(new Error(`libopenmpt.wasm would not load: ${message.message}`));
       else if (message.cmd === 'pos' && program && message.seek === sound.seeks) {
         program._web_heard_chunk(message.frame - sound.handed, message.order, message.row);
         sound.handed = message.frame;
       }
     };
   });
+  node.port.postMessage({ cmd: 'wasm', bytes: wasm });
   node.port.postMessage({ cmd: 'check', bytes: module });
   if ((await checked) === 0) throw new Error(`${musicFile} is not a module libopenmpt can play`);
   sound.context = context;
@@ -99,14 +124,19 @@ export const pageOpenmpt = () => quiet.lib;
 // The page's clock as the silent music counts it: standing still while paused, moved on past every pause.
 const quietNow = () => quiet.pausedAt ?? performance.now();
 
-export async function prepareOpenmpt(bytes) {
+async function loadQuiet() {
   let createLibopenmpt;
   try {
     ({ default: createLibopenmpt } = await import('./libopenmpt.worklet.js'));
   } catch (error) {
     throw await whichScriptFailed(['libopenmpt.worklet.js'], error);
   }
-  quiet.lib = await createLibopenmpt();
+  quiet.lib ??= await createLibopenmpt({ wasmBinary: libopenmptWasm });
+}
+
+export async function prepareOpenmpt(bytes, wasm) {
+  libopenmptWasm = wasm;
+  await loadQuiet();
   const lib = quiet.lib;
   const module = loadModule(lib, bytes);
   if (module === 0) throw new Error(`${musicFile} is not a module libopenmpt can play`);
@@ -114,11 +144,13 @@ export async function prepareOpenmpt(bytes) {
 }
 
 const quietMusic = {
-  start(bytes) {
+  // From the order and row given, where the heard music stopped.
+  start(bytes, order = 0, row = 0) {
     const lib = quiet.lib;
     quiet.module = loadModule(lib, bytes);
     if (quiet.module === 0) return 1;
     lib._openmpt_module_set_repeat_count(quiet.module, -1);
+    if (order !== 0 || row !== 0) lib._openmpt_module_set_position_order_row(quiet.module, order, row);
     quiet.left = lib._malloc(4 * BLOCK);
     quiet.right = lib._malloc(4 * BLOCK);
     quiet.start = performance.now();
@@ -170,17 +202,36 @@ function heardFrame() {
   return (c.currentTime - (c.baseLatency || 0) - (c.outputLatency || 0)) * c.sampleRate;
 }
 
+// The sound's clock and the worklet's frames as last seen moving, and when; paused, neither is watched.
+const watch = { time: -1, handed: -1, since: 0, paused: false, bytes: null };
+
+// Whether the sound plays on: else the page goes on without it.
+function watchSound() {
+  const now = performance.now();
+  const time = sound.context.currentTime;
+  if (watch.paused || (time !== watch.time && sound.handed !== watch.handed)) {
+    watch.since = now;
+  } else if (now - watch.since > STUCK_MS) {
+    loseSound();
+    return;
+  }
+  watch.time = time;
+  watch.handed = sound.handed;
+}
+
 const heardMusic = {
   start(bytes) {
     if (!sound.node) return 1;
     sound.handed = 0;
     sound.seeks = 0;
+    Object.assign(watch, { time: -1, handed: -1, since: performance.now(), paused: false, bytes: bytes.slice() });
     sound.node.connect(sound.gain);
     sound.node.port.postMessage({ cmd: 'play', bytes }, [bytes.buffer]);
     return 0;
   },
   // The program looks it up in the chunks it was handed, given how many of their frames are still to be heard.
   position() {
+    watchSound();
     return program._web_heard_position(Math.max(0, Math.ceil(sound.handed - heardFrame())));
   },
   // The worklet moves its module between two render quanta; what it rendered before is dropped as it comes.
@@ -190,8 +241,10 @@ const heardMusic = {
   },
   // A suspended context renders nothing and its clock stands still, so the position heard stays.
   pause(paused) {
-    if (paused) sound.context.suspend();
-    else sound.context.resume();
+    watch.paused = paused;
+    watch.since = performance.now();
+    if (paused) sound.context.suspend().catch(() => {});
+    else sound.context.resume().catch(() => {});
   },
   stop() {
     sound.node.port.postMessage({ cmd: 'stop' });
@@ -201,6 +254,28 @@ const heardMusic = {
 
 // The program asks for silence (--no-sound) when the page has no sound to give.
 let playing = null;
+let position = { order: 0, row: 0 };
+
+// The sound given up for this run and those after it: the silent music goes on from the position last heard,
+// paused if the run is, once its libopenmpt is there (until then the position stands).
+let losing = null;
+
+function loseSound() {
+  if (losing || !sound.node) return;
+  sound.node.port.postMessage({ cmd: 'stop' });
+  sound.node.disconnect();
+  sound.context.close().catch(() => {});
+  losing = loadQuiet().then(() => {
+    sound.node = null;
+    if (playing === heardMusic) {
+      playing = quietMusic.start(watch.bytes, position.order, position.row) === 0 ? quietMusic : null;
+      if (watch.paused) quietMusic.pause(true);
+    }
+    watch.bytes = null;
+    onLost();
+  }, (error) => console.error(error.message));
+}
+
 export const music = {
   start(bytes, silent) {
     playing = silent ? quietMusic : heardMusic;
@@ -209,18 +284,21 @@ export const music = {
     return status;
   },
   position() {
-    const position = playing.position();
-    reportPosition(position & 0xffff, position >>> 16);
-    return position;
+    const at = playing?.position();
+    if (at !== undefined) position = { order: at & 0xffff, row: at >>> 16 };
+    reportPosition(position.order, position.row);
+    return position.order | (position.row << 16);
   },
   pause(paused) {
-    playing.pause(paused);
+    playing?.pause(paused);
     reportPaused(paused);
   },
   seek(ms, order, row, skip) {
     playing.seek(ms, order, row, skip);
   },
   stop() {
+    position = { order: 0, row: 0 };
+    watch.bytes = null;
     playing?.stop();
     playing = null;
     reportPaused(false);

@@ -78,6 +78,13 @@ export function offerSilence(reason) {
   sayHowToStart();
 }
 
+// The sound stopped or never started: one line over the picture says so for the rest of the visit, and the start
+// of the next run says it plays without.
+export function showSoundLost() {
+  document.getElementById('sound-lost').hidden = false;
+  offerSilence('no sound output');
+}
+
 // The gentle flashes: chosen on the start screen or by ?flashes=gentle (?flashes=full undoes it), and kept for
 // the next visit. A browser that keeps nothing (storage turned off) still plays the choice of this visit.
 const FLASHES_KEY = 'lumen_vessel.flashes';

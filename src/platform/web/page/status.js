@@ -32,6 +32,12 @@ export const reportSilent = () => {
   status.silent = true;
 };
 
+// The sound the page had stopped or never started: it plays on silent.
+export const reportSoundLost = () => {
+  status.silent = true;
+  status.soundLost = true;
+};
+
 // A present of the program, and a picture that reached the canvas.
 export const countFrame = () => {
   status.frames += 1;
