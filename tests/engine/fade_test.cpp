@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -56,7 +58,9 @@ TEST_F(FadeStepTest, FirstFramePassesRecord0AndStartsTheOpeningWipe)
     EXPECT_EQ(fade_start_tick, 7u);
     EXPECT_EQ(fade_level, 0);
     EXPECT_EQ(fade_mode, FADE_WIPE_AT_OR_ABOVE);
-    for (auto [elapsed, level] : {std::pair{1, 3}, {32, 127}, {63, 251}, {64, 255}, {500, 255}}) {
+    // A record current for 2^31 ticks or more has long run out.
+    for (auto [elapsed, level] : {std::pair<uint32_t, int>{1, 3}, {32, 127}, {63, 251}, {64, 255}, {500, 255},
+                                  {(1u << 31) - 1, 255}, {1u << 31, 255}, {UINT32_MAX, 255}}) {
         frame_at(0, 55, 7 + elapsed);
         EXPECT_EQ(fade_level, level) << elapsed;
     }
@@ -178,6 +182,17 @@ TEST_F(FadeStepTest, GentleFlashesAreLowerAndStillRiseOnEveryFlash)
         }
     }
     EXPECT_GT(flashes, 100);
+    // The exact rows: white's 255 becomes the gentle top, the neutral row stays, and the rest lie evenly between.
+    std::map<int, int> gentle_of;
+    for (size_t i = 0; i < gentle.size(); i++) {
+        if (normal[i].mode == FADE_PALETTE) {
+            gentle_of[normal[i].level] = gentle[i].level;
+        }
+    }
+    for (auto [level, expected] : {std::pair{255, GENTLE_FLASH_LEVEL}, {248, 188}, {192, 160}, {130, 129}, {129, 128}, {128, 128}}) {
+        ASSERT_TRUE(gentle_of.contains(level)) << level;
+        EXPECT_EQ(gentle_of[level], expected) << level;
+    }
 }
 
 TEST(FadeLevelAt, ZeroDurationTakesToLevelAtOnce)
