@@ -187,25 +187,30 @@ TEST(LvCaptureOutputs, ASignalStopsTheCaptureAndRemovesWhatItHadWritten)
     }
 }
 
-// Started under nohup, or as a background job: the signal the shell ignored does not stop the capture.
+// Started under nohup, or as a background job: the signal the shell ignored does not stop the capture, nor its
+// ffmpeg when it reaches the whole process group, as a terminal's Ctrl-C does.
 TEST(LvCaptureOutputs, ASignalIgnoredWhenTheCaptureStartedDoesNotStopIt)
 {
     const std::string data = make_data_folder();
     const std::string out = make_folder();
-    for (const int signal_number : {SIGHUP, SIGINT}) {
-        const std::string frames = out + "/" + std::to_string(signal_number);
+    const std::pair<int, bool> signals[] = {{SIGHUP, false}, {SIGINT, false}, {SIGINT, true}};
+    for (const auto& [signal_number, to_group] : signals) {
+        const std::string name = std::to_string(signal_number) + (to_group ? "-group" : "");
+        const std::string frames = out + "/" + name;
         const auto before = signal(signal_number, SIG_IGN);  // as the shell leaves it for the program it starts
-        const RunningTool running = start_lv_capture({"--data", data, "--frames", "200", "--png", frames});
+        const RunningTool running = start_lv_capture(
+            {"--data", data, "--frames", "200", "--png", frames, "--video", out + "/" + name + ".mp4"}, to_group);
         signal(signal_number, before);
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (!fs::exists(frame_path(frames, 5)) && std::chrono::steady_clock::now() < deadline) {
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
         ASSERT_FALSE(fs::exists(frame_path(frames, 199))) << "the capture ended before the signal";
-        kill(running.pid, signal_number);
+        kill(to_group ? -running.pid : running.pid, signal_number);
         const ToolRun run = finish_run(running);
-        EXPECT_EQ(run.status, 0) << signal_number << ": " << run.errors;
-        EXPECT_EQ(names_in(frames).size(), 200u) << signal_number;
+        EXPECT_EQ(run.status, 0) << name << ": " << run.errors;
+        EXPECT_EQ(names_in(frames).size(), 200u) << name;
+        EXPECT_TRUE(fs::exists(out + "/" + name + ".mp4")) << name;
     }
 }
 
