@@ -377,12 +377,12 @@ TEST(LvCaptureModule, AModuleThatLoopsBeforeOrderElevenEndsInAnErrorUnlessFrames
     const std::string data = make_data_folder();
     const std::string out = make_folder();
     write_bytes(data + "/lv.xm", looping_module());
-    const ToolRun run = run_lv_capture({"--data", data, "--png", out + "/frames"});
+    const ToolRun run = run_lv_capture({"--data", data, "--png", out + "/a/b/frames"});
     EXPECT_EQ(run.status, 1);
     EXPECT_TRUE(run.errors.starts_with("lv-capture: " + data + "/lv.xm never reached order 11 in the 0.9 s it plays "
                                        "before repeating itself"))
         << run.errors;
-    EXPECT_FALSE(exists(out + "/frames")) << "what it wrote is removed";
+    EXPECT_EQ(names_in(out), std::vector<std::string>{}) << "what it wrote is removed, every folder it made";
 
     const ToolRun bounded = run_lv_capture({"--data", data, "--frames", "200"});
     EXPECT_EQ(bounded.status, 0) << bounded.errors;
