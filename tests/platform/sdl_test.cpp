@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -14,12 +15,14 @@
 #include <unistd.h>
 
 #include "common/geometry.h"
+#include "platform/module_player.h"
 #include "platform/platform.h"
 #include "platform/sdl/sdl_internal.h"
 #include "platform/web/browser_keys.h"
 #include "shell/keys.h"
 #include "tests/emulation.h"
 #include "tests/platform/events.h"
+#include "tests/platform/small_module.h"
 
 namespace {
 
@@ -226,6 +229,67 @@ TEST_F(SdlBackend, FrameTimerNeverQueuesMoreThanOneEventAndACloseStillComesFirst
     event_post_close();
     EXPECT_EQ(event_wait(), EVENT_CLOSE);
     EXPECT_EQ(event_wait(), EVENT_FRAME);
+}
+
+// The row a module reaches `ms` milliseconds into its play, counted from its start: order x 64 + row.
+int row_at(const std::string& path, uint64_t ms)
+{
+    std::string why;
+    openmpt_module* module = module_open(path.c_str(), &why);
+    EXPECT_NE(module, nullptr) << why;
+    uint64_t rendered = 0;
+    module_render_until(module, ms * MUSIC_RATE / 1000, &rendered, nullptr, nullptr);
+    const MusicPosition position = module_position(module);
+    module_close(module);
+    return position.order * 64 + position.row;
+}
+
+// --no-sound: the music's clock starts once the module is read, however long that takes, and stands still
+// through every pause, the second as the first, so the position is the one the module's own clock gives for the
+// time played.
+TEST_F(SdlBackend, SilentMusicKeepsTheModulesClockThroughASlowLoadAndTwoPauses)
+{
+    std::string folder = (std::filesystem::temp_directory_path() / "lv-sdl-XXXXXX").string();
+    ASSERT_NE(mkdtemp(folder.data()), nullptr);
+    // Rows of 40 ms; the module played holds a sample of 96 MB that takes a while to read, and the one that
+    // tells the rows only a short one.
+    const std::string path = folder + "/lv.xm";
+    const std::string clock_path = folder + "/clock.xm";
+    for (const auto& [name, sample_bytes] : {std::pair{path, 96u << 20}, {clock_path, 4u}}) {
+        const std::vector<uint8_t> module = small_module(8, 64, 2, 125, sample_bytes);
+        std::FILE* file = std::fopen(name.c_str(), "wb");
+        ASSERT_NE(file, nullptr);
+        std::fwrite(module.data(), 1, module.size(), file);
+        std::fclose(file);
+    }
+
+    HostReason reason{};
+    ASSERT_EQ(music_start(path.c_str(), MUSIC_SILENT, &reason), MUSIC_PLAYING) << reason.text;
+    const uint64_t started = SDL_GetTicks64();
+    uint64_t paused_ms = 0;
+    const auto expect_at_the_modules_row = [&](const char* when) {
+        const MusicPosition position = music_position();
+        const int expected = row_at(clock_path, SDL_GetTicks64() - started - paused_ms);
+        EXPECT_NEAR(position.order * 64 + position.row, expected, 1) << when;
+    };
+    expect_at_the_modules_row("once started");
+    for (const char* pause : {"the first pause", "the second pause"}) {
+        SDL_Delay(200);
+        expect_at_the_modules_row(pause);
+        const MusicPosition held = music_position();
+        const uint64_t paused_at = SDL_GetTicks64();
+        music_pause(true);
+        SDL_Delay(300);
+        const MusicPosition still = music_position();
+        EXPECT_EQ(still.order * 64 + still.row, held.order * 64 + held.row) << pause;
+        music_pause(false);
+        paused_ms += SDL_GetTicks64() - paused_at;
+        expect_at_the_modules_row(pause);
+    }
+    SDL_Delay(200);
+    expect_at_the_modules_row("at the end");
+    music_stop();
+    std::filesystem::remove_all(folder);
 }
 
 TEST_F(SdlBackend, PresentShowsTheBackBufferThroughThePaletteScaledToTheScreen)

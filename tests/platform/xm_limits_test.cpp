@@ -12,56 +12,9 @@
 
 #include "platform/module_player.h"
 #include "platform/xm_limits.h"
+#include "tests/platform/small_module.h"
 
 namespace {
-
-void put16(std::vector<uint8_t>& bytes, size_t at, uint32_t value)
-{
-    bytes[at] = static_cast<uint8_t>(value);
-    bytes[at + 1] = static_cast<uint8_t>(value >> 8);
-}
-
-void put32(std::vector<uint8_t>& bytes, size_t at, uint32_t value)
-{
-    put16(bytes, at, value & 0xFFFF);
-    put16(bytes, at + 2, value >> 16);
-}
-
-void append_pattern(std::vector<uint8_t>& bytes, uint32_t rows, uint32_t packed)
-{
-    const size_t at = bytes.size();
-    bytes.resize(at + 9 + packed, 0x80);  // every packed cell empty
-    put32(bytes, at, 9);
-    bytes[at + 4] = 0;
-    put16(bytes, at + 5, rows);
-    put16(bytes, at + 7, packed);
-}
-
-// One order, two channels, one pattern of two rows, and one instrument with one 4-byte sample.
-std::vector<uint8_t> small_module()
-{
-    std::vector<uint8_t> bytes(60 + 276, 0);
-    const std::string magic = "Extended Module: ";
-    std::copy(magic.begin(), magic.end(), bytes.begin());
-    bytes[37] = 0x1A;
-    put16(bytes, 58, 0x0104);
-    put32(bytes, 60, 276);
-    put16(bytes, 64, 1);  // orders
-    put16(bytes, 68, 2);  // channels
-    put16(bytes, 70, 1);  // patterns
-    put16(bytes, 72, 1);  // instruments
-    put16(bytes, 76, 6);
-    put16(bytes, 78, 125);
-    append_pattern(bytes, 2, 4);
-    const size_t instrument = bytes.size();
-    bytes.resize(instrument + 263 + 40 + 4, 0);
-    put32(bytes, instrument, 263);
-    put16(bytes, instrument + 27, 1);
-    put32(bytes, instrument + 29, 40);
-    put32(bytes, instrument + 263, 4);  // the sample's length
-    bytes[instrument + 263 + 12] = 64;  // its volume
-    return bytes;
-}
 
 std::string problem_of(const std::vector<uint8_t>& bytes)
 {
