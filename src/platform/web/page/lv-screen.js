@@ -1,10 +1,10 @@
-// The screen, in a worker of its own: the page hands it the canvas once, and then every picture the demo
-// presents, 640 x 480 RGBA in a buffer of its own. Only the newest is kept, and it is drawn when the display asks
+// The screen, in a worker of its own: the page hands it the canvas and the picture's size once, and then every
+// picture the demo presents, RGBA in a buffer of its own. Only the newest is kept, and it is drawn when the display asks
 // for its next frame: at most one draw a display frame, and none of the canvas's work on the page's thread.
 // Every buffer goes back to the page, drawn or passed over, to carry a later picture.
 let canvas = null;
 let context2d = null;
-let picture = null; // the 640 x 480 picture, drawn onto the canvas at the whole factor the page gives
+let picture = null; // the picture at its own size, drawn onto the canvas at the whole factor the page gives
 let pending = null;
 let asked = false;
 
@@ -21,12 +21,13 @@ function draw() {
   const frame = pending;
   pending = null;
   if (frame === null) return;
-  const width = 640 * frame.factor;
+  const width = picture.width * frame.factor;
   if (canvas.width !== width) {
     canvas.width = width; // which also resets the context's settings
-    canvas.height = 480 * frame.factor;
+    canvas.height = picture.height * frame.factor;
   }
-  picture.getContext('2d').putImageData(new ImageData(new Uint8ClampedArray(frame.buffer), 640, 480), 0, 0);
+  picture.getContext('2d').putImageData(
+    new ImageData(new Uint8ClampedArray(frame.buffer), picture.width, picture.height), 0, 0);
   context2d.imageSmoothingEnabled = false;
   context2d.drawImage(picture, 0, 0, canvas.width, canvas.height);
   giveBack(frame, 'drawn');
@@ -37,7 +38,7 @@ self.onmessage = (event) => {
   if (message.cmd === 'open') {
     canvas = message.canvas;
     context2d = canvas.getContext('2d', { alpha: false });
-    picture = new OffscreenCanvas(640, 480);
+    picture = new OffscreenCanvas(message.width, message.height);
   } else if (message.cmd === 'frame') {
     if (pending !== null) giveBack(pending, 'passed');
     pending = message;
