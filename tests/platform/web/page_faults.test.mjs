@@ -30,21 +30,22 @@ async function startPlaying(url, setup = null) {
   return { page, errors };
 }
 
-// The worker stops drawing for a while, again and again, as a slow machine's would: the pictures presented
-// meanwhile pass over one another, and every one passed over goes back to the page to carry a later one. So the
-// screen goes on drawing afterwards, however many were passed over.
+// For a second the screen worker gets a display frame only every 100 ms, as a busy machine's would, while
+// pictures come every 10 ms: they pass over one another, and every one passed over goes back to the page to
+// carry a later one. So the screen goes on drawing afterwards, however many were passed over.
 test('a screen worker too busy to draw for a while goes on drawing afterwards', async () => {
   const { page, errors } = await startPlaying(server.url);
   await page.waitForFunction(() => window.lumenVessel.drawn >= 20, { timeout: 10000, polling: 50 });
   const worker = page.workers().find((w) => w.url().endsWith('/lv-screen.js'));
   assert.ok(worker, `no screen worker among ${page.workers().map((w) => w.url())}`);
-  for (let i = 0; i < 4; i++) {
-    await worker.evaluate(() => {
-      const end = Date.now() + 300;
-      while (Date.now() < end);
-    });
-    await sleep(50);
-  }
+  await worker.evaluate(() => {
+    self.displayFrame = self.requestAnimationFrame;
+    self.requestAnimationFrame = (draw) => setTimeout(draw, 100);
+  });
+  await sleep(1000);
+  await worker.evaluate(() => {
+    self.requestAnimationFrame = self.displayFrame;
+  });
   const { drawn } = await hook(page);
   await sleep(1000);
   const later = await hook(page);
