@@ -1,5 +1,6 @@
 // The page where it meets trouble: a screen worker too busy to draw, a slow but steady download, a web page
-// served in place of the archive, a modified key on the start screen, and a window resized while the demo plays.
+// served in place of the archive, a modified key on the start screen, a window resized while the demo plays; and
+// the chunks of the music handed to the program as the worklet said them.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
@@ -193,6 +194,53 @@ test('after the window grows the picture is drawn sharp at the new factor', asyn
   }
   assert.ok(lit > 100000, `only ${lit} pixels of the paused picture are lit`);
   assert.equal(differ, 0, `${differ} screen pixels differ from the picture`);
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+// What the worklet says reaches the program as chunks: each as long as the frames from the change before to this
+// one, so that the chunks end where the worklet's changes were, order and row with them.
+test('the program is handed each chunk of the music with its own length', async () => {
+  const record = (page) => page.evaluateOnNewDocument(() => {
+    window.said = [];
+    window.handed = [];
+    const port = Object.getOwnPropertyDescriptor(MessagePort.prototype, 'onmessage');
+    Object.defineProperty(MessagePort.prototype, 'onmessage', {
+      ...port,
+      set(handler) {
+        port.set.call(this, (event) => {
+          if (event.data?.cmd === 'pos') window.said.push([event.data.frame, event.data.order, event.data.row]);
+          return handler(event);
+        });
+      },
+    });
+    // The program's export, however its build names it inside: each call of the page recorded on the way.
+    Object.defineProperty(Object.prototype, '_web_heard_chunk', {
+      configurable: true,
+      set(exported) {
+        let inner = exported;
+        Object.defineProperty(this, '_web_heard_chunk', {
+          configurable: true,
+          get: () => (frames, order, row) => {
+            window.handed.push([frames, order, row]);
+            return inner(frames, order, row);
+          },
+          set: (replaced) => {
+            inner = replaced;
+          },
+        });
+      },
+    });
+  });
+  const { page, errors } = await startPlaying(`${server.url}?module=fast`, record);
+  await page.waitForFunction(() => window.lumenVessel.order >= 2, { timeout: 10000, polling: 50 });
+  const { said, handed } = await page.evaluate(() => ({ said: window.said, handed: window.handed }));
+  assert.ok(handed.length > 64, `${handed.length} chunks`);
+  let end = 0;
+  handed.forEach(([frames, order, row], i) => {
+    end += frames;
+    assert.deepEqual([end, order, row], said[i], `chunk ${i}`);
+  });
   assert.deepEqual(errors, []);
   await page.close();
 });
