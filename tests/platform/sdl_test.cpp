@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -229,6 +230,81 @@ TEST_F(SdlBackend, FrameTimerNeverQueuesMoreThanOneEventAndACloseStillComesFirst
     event_post_close();
     EXPECT_EQ(event_wait(), EVENT_CLOSE);
     EXPECT_EQ(event_wait(), EVENT_FRAME);
+}
+
+// The picture in columns of one pixel, black and white taking turns, presented and read back along the output's
+// middle row.
+std::vector<Uint32> middle_row_of_stripes()
+{
+    uint8_t* const pixels = display_back_buffer();
+    EXPECT_NE(pixels, nullptr);
+    if (pixels == nullptr) {
+        return {};
+    }
+    const int32_t pitch = display_pitch();
+    for (int y = 0; y < SURFACE_HEIGHT; ++y) {
+        for (int x = 0; x < SURFACE_WIDTH; ++x) {
+            pixels[y * pitch + x] = static_cast<uint8_t>(1 + x % 2);
+        }
+    }
+    PaletteEntry entries[PALETTE_SIZE] = {};
+    entries[2] = {0xFF, 0xFF, 0xFF, 0};
+    EXPECT_EQ(display_present(entries), PRESENT_OK);
+    SDL_Renderer* renderer = SDL_GetRenderer(sdl_window);
+    int width = 0;
+    int height = 0;
+    SDL_GetRendererOutputSize(renderer, &width, &height);
+    std::vector<Uint32> row(static_cast<size_t>(width));
+    const SDL_Rect middle{0, height / 2, width, 1};
+    SDL_RenderReadPixels(renderer, &middle, SDL_PIXELFORMAT_ARGB8888, row.data(), 4 * width);
+    for (Uint32& argb : row) {
+        argb &= 0xFFFFFFu;
+    }
+    return row;
+}
+
+// The share of a row's pixels that are pure black or white, not a blend.
+double pure_share(const std::vector<Uint32>& row)
+{
+    const auto pure = std::count_if(row.begin(), row.end(), [](Uint32 rgb) { return rgb == 0 || rgb == 0xFFFFFFu; });
+    return row.empty() ? 0 : static_cast<double>(pure) / static_cast<double>(row.size());
+}
+
+// The sharp scaling copies each picture pixel to a whole block and blends only where two blocks meet: of stripes
+// one pixel wide, some screen pixels come out pure and some blended, none blurred further. A window resized, then
+// full screen and back, shows each size exactly as a display opened at it does.
+TEST_F(SdlBackend, TheSharpScalingAfterAResizeAndFullScreenIsThatOfAFreshStart)
+{
+    DisplayStep failed_step{};
+    HostReason reason{};
+    ASSERT_TRUE(display_open(SCALING_SHARP, &failed_step, &reason)) << reason.text;
+    const std::vector<Uint32> full_screen = middle_row_of_stripes();
+    const double share = pure_share(full_screen);
+    EXPECT_GT(share, 0.3) << "the smooth step blurs further than where two blocks meet";
+    EXPECT_LT(share, 0.9) << "no smooth step: pixels of uneven widths";
+    display_close();
+    window_close();
+    ASSERT_TRUE(window_open("sdl test", WINDOW_RESIZABLE, &reason)) << reason.text;
+    SDL_SetWindowSize(sdl_window, 1400, 1000);
+    SDL_PumpEvents();
+    ASSERT_TRUE(display_open(SCALING_SHARP, &failed_step, &reason)) << reason.text;
+    const std::vector<Uint32> large = middle_row_of_stripes();
+    ASSERT_EQ(large.size(), 1400u);
+    display_close();
+
+    ASSERT_TRUE(display_open(SCALING_SHARP, &failed_step, &reason)) << reason.text;
+    SDL_SetWindowSize(sdl_window, 640, 480);
+    SDL_PumpEvents();
+    EXPECT_EQ(pure_share(middle_row_of_stripes()), 1.0) << "the picture's own size: every pixel copied";
+    SDL_SetWindowSize(sdl_window, 1400, 1000);
+    SDL_PumpEvents();
+    EXPECT_EQ(middle_row_of_stripes(), large) << "resized";
+    window_toggle_full_screen();
+    SDL_PumpEvents();
+    EXPECT_EQ(middle_row_of_stripes(), full_screen) << "full screen";
+    window_toggle_full_screen();
+    SDL_PumpEvents();
+    EXPECT_EQ(middle_row_of_stripes(), large) << "back from full screen";
 }
 
 // The row a module reaches `ms` milliseconds into its play, counted from its start: order x 64 + row.
