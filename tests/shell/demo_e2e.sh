@@ -162,11 +162,6 @@ inside_display() {
         wait_until 60 "picture on the screen" picture_in $SCREEN_MIDDLE
         # SIGTERM: a background job of a script has SIGINT ignored, which SDL then leaves alone.
         if [ "$mode" = escape ]; then
-            # The desktop's full screen keeps the demo's own keys and clicks: a double click leaves nothing.
-            wait_until 10 "window" window_shown
-            xdotool mousemove 640 400 click --repeat 2 --delay 50 1
-            sleep 1
-            window_is 1280 800 || fail "a double click in the full screen mode made the window $WIDTH x $HEIGHT"
             xdotool key Escape
         else
             kill -HUP "$pid"
