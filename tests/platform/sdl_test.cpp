@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include "common/geometry.h"
+#include "platform/heard_position.h"
 #include "platform/module_player.h"
 #include "platform/platform.h"
 #include "platform/sdl/sdl_internal.h"
@@ -318,6 +319,63 @@ int row_at(const std::string& path, uint64_t ms)
     const MusicPosition position = module_position(module);
     module_close(module);
     return position.order * 64 + position.row;
+}
+
+// With a sound device, each chunk of 128 frames the audio thread renders is published with the position it left
+// the module at, and what is heard lies one device buffer behind. Paused, the device stops between two of its
+// buffers: the heard positions at every latency back from there are the module's own after whole buffers of
+// chunks, as rendering the module here chunk by chunk tells.
+TEST_F(SdlBackend, TheHeardPositionIsTheModulesAtTheEndOfEachRenderedChunk)
+{
+    std::string folder = (std::filesystem::temp_directory_path() / "lv-sdl-XXXXXX").string();
+    ASSERT_NE(mkdtemp(folder.data()), nullptr);
+    const std::string path = folder + "/lv.xm";
+    const std::vector<uint8_t> module = small_module(8, 64, 1, 125);  // rows of 20 ms, some seven chunks
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    std::fwrite(module.data(), 1, module.size(), file);
+    std::fclose(file);
+
+    constexpr int CHUNK = 128;
+    constexpr int HELD = 256;  // the chunks the position's history holds
+    std::string why;
+    openmpt_module* reference = module_open(path.c_str(), &why);
+    ASSERT_NE(reference, nullptr) << why;
+    // The row reached after k chunks, as order x 64 + row, for less than the 3528 chunks after which the
+    // module plays the same again.
+    std::vector<int> after_chunks = {0};
+    std::vector<int16_t> sound(2 * CHUNK);
+    for (int k = 1; k < 3000; k++) {
+        module_render(reference, MUSIC_RATE, CHUNK, sound.data());
+        const MusicPosition position = module_position(reference);
+        after_chunks.push_back(position.order * 64 + position.row);
+    }
+    module_close(reference);
+
+    HostReason reason{};
+    ASSERT_EQ(music_start(path.c_str(), MUSIC_TO_DEVICE, &reason), MUSIC_PLAYING) << reason.text;
+    SDL_Delay(1000);  // more chunks than the history holds
+    music_pause(true);
+    std::vector<int> heard;  // at a latency of 0, 1, 2 ... chunks
+    for (int j = 0; j < HELD - 8; j++) {
+        const MusicPosition position = heard_position(static_cast<uint32_t>(j * CHUNK));
+        heard.push_back(position.order * 64 + position.row);
+    }
+    music_stop();
+    std::filesystem::remove_all(folder);
+    // The chunks rendered so far: those whose positions, newest first, are the ones heard.
+    std::vector<int> rendered;
+    for (int k = static_cast<int>(heard.size()); k < static_cast<int>(after_chunks.size()); k++) {
+        bool same = true;
+        for (size_t j = 0; j < heard.size() && same; j++) {
+            same = after_chunks[static_cast<size_t>(k) - j] == heard[j];
+        }
+        if (same) {
+            rendered.push_back(k);
+        }
+    }
+    ASSERT_EQ(rendered.size(), 1u) << "the heard positions match the module's after one count of chunks alone";
+    EXPECT_EQ(rendered[0] % 4, 0) << rendered[0] << " chunks: not whole device buffers of 512 frames";
 }
 
 // --no-sound: the music's clock starts once the module is read, however long that takes, and stands still
