@@ -413,7 +413,9 @@ TEST_F(SdlBackend, SilentMusicKeepsTheModulesClockThroughASlowLoadAndTwoPauses)
         const MusicPosition held = music_position();
         const uint64_t paused_at = SDL_GetTicks64();
         music_pause(true);
-        SDL_Delay(300);
+        SDL_Delay(150);
+        music_pause(true);  // asked again while paused: the pause still counts from its start
+        SDL_Delay(150);
         const MusicPosition still = music_position();
         EXPECT_EQ(still.order * 64 + still.row, held.order * 64 + held.row) << pause;
         music_pause(false);

@@ -23,6 +23,19 @@ std::string problem_of(const std::vector<uint8_t>& bytes)
 
 constexpr size_t INSTRUMENT = 60 + 276 + 9 + 4;
 
+// `count` empty patterns of 256 rows after the first, on 32 channels: no byte of the file backs their cells.
+void add_empty_patterns(std::vector<uint8_t>& module, uint32_t count)
+{
+    put16(module, 68, 32);
+    put16(module, 70, 1 + count);
+    std::vector<uint8_t> empty(9, 0);
+    put32(empty, 0, 9);
+    put16(empty, 5, 256);
+    for (uint32_t i = 0; i < count; i++) {
+        module.insert(module.begin() + INSTRUMENT, empty.begin(), empty.end());
+    }
+}
+
 TEST(XmLimits, EachClaimPastTheFormatIsRefusedWithItsReason)
 {
     const struct {
@@ -75,6 +88,11 @@ TEST(XmLimits, EachClaimPastTheFormatIsRefusedWithItsReason)
              }
          },
          "its 256 patterns claim 2097152 cells, far more than its 2640 bytes can fill"},
+        // Eight empty patterns of the largest size may go beyond the file's bytes, a ninth may not.
+        {"eight empty patterns of 256 rows of 32 channels", [](std::vector<uint8_t>& m) { add_empty_patterns(m, 8); },
+         ""},
+        {"nine empty patterns of 256 rows of 32 channels", [](std::vector<uint8_t>& m) { add_empty_patterns(m, 9); },
+         "its 10 patterns claim 73792 cells, far more than its 737 bytes can fill"},
         {"17 samples", [](std::vector<uint8_t>& m) { put16(m, INSTRUMENT + 27, 17); },
          "instrument 1 claims 17 samples, and an instrument has at most 16"},
         {"a sample past the end", [](std::vector<uint8_t>& m) { put32(m, INSTRUMENT + 263, 1 << 30); },
