@@ -56,6 +56,22 @@ test('a screen worker too busy to draw for a while goes on drawing afterwards', 
   await page.close();
 });
 
+// Every run ends the screen's picture; a picture still waiting to be drawn then goes back to the page like any
+// other, so that watching again and again, the screen still has buffers to draw with.
+test('after many runs ended at once the screen still draws', async () => {
+  const { page, errors } = await startPlaying(server.url);
+  for (let run = 0; run < 8; run++) {
+    await page.waitForFunction(() => window.lumenVessel.drawn >= 10, { timeout: 10000, polling: 20 });
+    await page.keyboard.press('Escape');
+    await waitForState(page, 'ended', 5000);
+    await page.click('#again');
+    await waitForState(page, 'playing', 5000);
+  }
+  await page.waitForFunction(() => window.lumenVessel.drawn >= 30, { timeout: 10000, polling: 50 });
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
 // lv.dat in pieces of 256 KB, one every 100 ms: about three seconds in all, none of it a second without a byte.
 function trickleServer() {
   const types = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm' };
