@@ -57,17 +57,22 @@ test('a screen worker too busy to draw for a while goes on drawing afterwards', 
 });
 
 // Every run ends the screen's picture; a picture still waiting to be drawn then goes back to the page like any
-// other, so that watching again and again, the screen still has buffers to draw with.
+// other, so that watching again and again, the screen still has buffers to draw with. The worker's display
+// frames come only every 50 ms here, so that a picture always waits when a run ends.
 test('after many runs ended at once the screen still draws', async () => {
   const { page, errors } = await startPlaying(server.url);
-  for (let run = 0; run < 8; run++) {
-    await page.waitForFunction(() => window.lumenVessel.drawn >= 10, { timeout: 10000, polling: 20 });
+  const worker = page.workers().find((w) => w.url().endsWith('/lv-screen.js'));
+  await worker.evaluate(() => {
+    self.requestAnimationFrame = (draw) => setTimeout(draw, 50);
+  });
+  for (let run = 0; run < 10; run++) {
+    await page.waitForFunction(() => window.lumenVessel.drawn >= 5, { timeout: 10000, polling: 20 });
     await page.keyboard.press('Escape');
     await waitForState(page, 'ended', 5000);
     await page.click('#again');
     await waitForState(page, 'playing', 5000);
   }
-  await page.waitForFunction(() => window.lumenVessel.drawn >= 30, { timeout: 10000, polling: 50 });
+  await page.waitForFunction(() => window.lumenVessel.drawn >= 10, { timeout: 10000, polling: 50 });
   assert.deepEqual(errors, []);
   await page.close();
 });
