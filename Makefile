@@ -24,8 +24,8 @@ CONFIG =
 # Ninja for a new build folder; a folder already configured keeps its own generator, whichever made it.
 generator = $(if $(wildcard $(1)/CMakeCache.txt),,-G Ninja)
 
-.PHONY: all deps build web run test test-packager cross test-cross test-sanitize fuzz bench install uninstall package \
-	video clean pin-frames
+.PHONY: all deps build web run test test-packager test-readme cross test-cross test-sanitize fuzz bench install \
+	uninstall package video clean pin-frames
 
 all: build
 
@@ -67,6 +67,12 @@ test-packager: deps
 	while read -r f; do [ -f $(BUILD_PACKAGER)/root/usr/$$f ] || { echo "not installed: $$f" >&2; exit 1; }; done \
 		< tests/dist/installed_files.txt
 
+# The README's examples typed in order in a fresh clone of this repository's HEAD, under an Xvfb of their own:
+# each must succeed and none may write outside the build folders (make test itself left out).
+test-readme: DEPS = test
+test-readme: deps
+	./scripts/readme-examples.sh .
+
 # The programs, data and tests for another CPU, by Debian's cross compilers; what the build runs of its own
 # (lv-gen, lv-icon) goes through qemu-user.
 cross_deps = cross-$(ARCH)$(if $(filter s390x,$(ARCH)), $(CROSS_ROOT)/s390x)
@@ -78,13 +84,14 @@ cross: deps
 	cmake --build $(BUILD_CROSS) -j $(JOBS)
 
 # The cross build's tests under qemu-user (the runs of the real program under Xvfb only natively), its package
-# (not for s390x, whose libraries dpkg does not know here), then its data, and its capture of the whole demo,
-# against the native build's.
+# (not for s390x, whose libraries dpkg does not know here), and its data and its capture of the whole demo against
+# the native build's: the three at once, each into a log of its own shown when it ends.
 test-cross: DEPS = $(cross_deps)
 test-cross: build cross
-	ctest --test-dir $(BUILD_CROSS) --output-on-failure -j $(JOBS) -LE e2e
-	$(if $(filter s390x,$(ARCH)),,ctest --test-dir $(BUILD_CROSS) --output-on-failure -R '^Dist\.Package')
-	./scripts/cross-check.sh $(BUILD) $(BUILD_CROSS)
+	./scripts/at-once.sh $(BUILD_CROSS)/at-once \
+		"ctest --test-dir $(BUILD_CROSS) --output-on-failure -j $(JOBS) -LE e2e" \
+		$(if $(filter s390x,$(ARCH)),,"ctest --test-dir $(BUILD_CROSS) --output-on-failure -R '^Dist\.Package'") \
+		"./scripts/cross-check.sh $(BUILD) $(BUILD_CROSS)"
 
 # Writes the digests of the pinned frames again, after a change of the pictures, colour table, schedules or scenes
 # made on purpose; commit tests/tools/lv-capture/pinned_frames.txt and pinned_demo.txt with the change.
@@ -107,25 +114,28 @@ bench: CONFIG = -DLV_TESTS=ON -DLV_BENCH=ON
 bench: build
 	for b in $(BUILD)/bin/*_bench; do $$b || exit 1; done
 
-# The libFuzzer targets (clang, ASan, UBSan): each of FUZZ_TARGETS for FUZZ_SECONDS, by FUZZ_WORKERS processes
-# (fuzz/README.md).
+# The libFuzzer targets (clang, ASan, UBSan), once the pixel loops are seen free of sanitizer calls: FUZZ_TARGETS
+# side by side, each for FUZZ_SECONDS by FUZZ_WORKERS processes (fuzz/README.md).
 fuzz: DEPS = dev
 fuzz: deps
 	cmake -S . -B $(BUILD_FUZZ) $(call generator,$(BUILD_FUZZ)) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLV_FUZZ=ON \
 		-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 	cmake --build $(BUILD_FUZZ) -j $(JOBS) --target fuzzers
+	./scripts/check-fuzz-loops.sh $(BUILD_FUZZ)
 	./scripts/run-fuzzers.sh $(BUILD_FUZZ) $(FUZZ_SECONDS) $(FUZZ_WORKERS) "$(FUZZ_TARGETS)"
 
 # The programs, the data, the manual pages, the menu entry, the icon and the listing under $(DESTDIR)$(PREFIX);
-# what it installed is kept in $(BUILD)/installed.txt for make uninstall, DESTDIR included (cmake --install's
-# own manifest leaves DESTDIR out, and every install from the build tree writes it again, the tests' too).
+# what it installed is recorded in $(BUILD)/install-record for make uninstall, with its root. DESTDIR and PREFIX
+# reach the script through the environment, as data, never through a command the shell or sed reads.
+install: export DESTDIR := $(value DESTDIR)
+install: export PREFIX := $(value PREFIX)
 install: build
-	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
-	sed 's|^|$(DESTDIR)|' $(BUILD)/install_manifest.txt > $(BUILD)/installed.txt
+	dist/install.sh $(BUILD) $(BUILD)/install-record
 
-# Removes exactly what the last make install put, and the demo's own folders it leaves empty.
+# Removes exactly what the last complete make install put, under its own root, and the demo's own folders it
+# leaves empty.
 uninstall:
-	dist/uninstall.sh $(BUILD)/installed.txt
+	dist/uninstall.sh $(BUILD)/install-record
 
 # The Debian package, $(BUILD)/lumen-vessel_VERSION_ARCH.deb; with ARCH, the cross build's in $(BUILD_CROSS).
 package: DEPS = $(if $(ARCH),$(cross_deps),test)
@@ -135,13 +145,13 @@ package: $(if $(ARCH),cross,build)
 
 # The release video: the whole demo with its music, 640 x 480 scaled VIDEO_SCALE times, H.264 and AAC, tagged
 # (title, artist, release date, the flash warning as its comment: $(BUILD)/dist/video_tags.txt); the same in the
-# gentle mode; and beside them the viewer's warning, lumen_vessel.txt, to publish with them. A second run
+# gentle mode, titled and commented as such (video_tags-gentle.txt); and beside them the viewer's warning, lumen_vessel.txt, to publish with them. A second run
 # replaces them.
 video: DEPS = test
 video: build
 	dist/release_video.sh $(BUILD)/bin/lv-capture $(BUILD)/dist/video_tags.txt $(BUILD)/data \
 		$(BUILD)/lumen_vessel.mp4 --scale $(VIDEO_SCALE) --force
-	dist/release_video.sh $(BUILD)/bin/lv-capture $(BUILD)/dist/video_tags.txt $(BUILD)/data \
+	dist/release_video.sh $(BUILD)/bin/lv-capture $(BUILD)/dist/video_tags-gentle.txt $(BUILD)/data \
 		$(BUILD)/lumen_vessel-gentle.mp4 --scale $(VIDEO_SCALE) --gentle --force
 	{ cat dist/flash-warning.txt; echo; echo "lumen_vessel-gentle.mp4 is the same video in the gentle mode."; } \
 		> $(BUILD)/lumen_vessel.txt

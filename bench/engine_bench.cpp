@@ -4,13 +4,13 @@
 #include <cstring>
 #include <vector>
 
+#include "bench/fastest_in_turns.h"
+#include "bench/random_bytes.h"
 #include "common/geometry.h"
 #include "common/image.h"
 #include "common/state.h"
 #include "engine/blit.h"
 #include "engine/fade.h"
-#include "bench/fastest_in_turns.h"
-#include "bench/random_bytes.h"
 
 namespace {
 

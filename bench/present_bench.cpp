@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "bench/random_bytes.h"
 #include "common/geometry.h"
 #include "common/state.h"
-#include "platform/platform.h"
 #include "platform/palette_convert.h"
+#include "platform/platform.h"
 #include "platform/sdl/sdl_internal.h"
-#include "bench/random_bytes.h"
 
 namespace {
 
@@ -37,19 +37,22 @@ struct Frames {
             colours[i] = {c, c, c, 255};
             table[i] = 0xFF000000u | c * 0x010101u;
         }
-        source = SDL_CreateRGBSurfaceWithFormatFrom(indices.data(), SURFACE_WIDTH, SURFACE_HEIGHT, 8,
-                                                    SURFACE_WIDTH, SDL_PIXELFORMAT_INDEX8);
+        source = SDL_CreateRGBSurfaceWithFormatFrom(indices.data(), SURFACE_WIDTH, SURFACE_HEIGHT, 8, SURFACE_WIDTH,
+                                                    SDL_PIXELFORMAT_INDEX8);
         SDL_SetPaletteColors(source->format->palette, colours, 0, PALETTE_SIZE);
         target = SDL_CreateRGBSurfaceWithFormat(0, SURFACE_WIDTH, SURFACE_HEIGHT, 32, SDL_PIXELFORMAT_ARGB8888);
     }
 
     void convert()
     {
-        convert_through_palette(indices.data(), SURFACE_WIDTH, argb.data(), ARGB_PITCH, SURFACE_WIDTH,
-                                SURFACE_HEIGHT, table);
+        convert_through_palette(indices.data(), SURFACE_WIDTH, argb.data(), ARGB_PITCH, SURFACE_WIDTH, SURFACE_HEIGHT,
+                                table);
     }
 
-    void widen() { widen_gray_ramp(indices.data(), SURFACE_WIDTH, argb.data(), ARGB_PITCH, SURFACE_WIDTH, SURFACE_HEIGHT); }
+    void widen()
+    {
+        widen_gray_ramp(indices.data(), SURFACE_WIDTH, argb.data(), ARGB_PITCH, SURFACE_WIDTH, SURFACE_HEIGHT);
+    }
 
     void sdl_blit() { SDL_BlitSurface(source, nullptr, target, nullptr); }
 };
@@ -103,14 +106,16 @@ BENCHMARK(BM_sdl_blit_8_to_argb);
 // A frame during a flash: through the table.
 void BM_palette_conversion(benchmark::State& state)
 {
-    run_against_sdl_blit(state, [] { frames().convert(); }, 300);
+    run_against_sdl_blit(
+        state, [] { frames().convert(); }, 300);
 }
 BENCHMARK(BM_palette_conversion);
 
 // A frame without a flash: the plain ramp.
 void BM_gray_ramp_widening(benchmark::State& state)
 {
-    run_against_sdl_blit(state, [] { frames().widen(); }, 300);
+    run_against_sdl_blit(
+        state, [] { frames().widen(); }, 300);
 }
 BENCHMARK(BM_gray_ramp_widening);
 
@@ -147,7 +152,8 @@ void BM_upload_and_present(benchmark::State& state)
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(SDL_GetRenderer(sdl_window), &info);
     state.SetLabel(std::string(SDL_GetCurrentVideoDriver()) + " video, " + info.name + " renderer");
-    run_against_sdl_blit(state, [] { display_present(palette_entries); }, 30);
+    run_against_sdl_blit(
+        state, [] { display_present(palette_entries); }, 30);
 }
 BENCHMARK(BM_upload_and_present)->Unit(benchmark::kMillisecond);
 

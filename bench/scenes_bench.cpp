@@ -75,8 +75,7 @@ void BM_layer_scene(benchmark::State& state)
     const auto n = static_cast<int32_t>(state.range(0));
     run_against_memcpy(state, [n] { draw_layer_scene(PHASE_FRAME, 1, n | FLAG_ALIEN_OVERLAY | FLAG_TO_OVERLAY); });
 }
-BENCHMARK(BM_layer_scene)->ArgName("scene")->DenseRange(0, LAYER_SCENE_COUNT - 1)->Unit(
-    benchmark::kMicrosecond);
+BENCHMARK(BM_layer_scene)->ArgName("scene")->DenseRange(0, LAYER_SCENE_COUNT - 1)->Unit(benchmark::kMicrosecond);
 
 // The merge alone, with the mask row steps of the dissolve (640), the long dissolve (1280) and the sweep (0).
 void BM_merge(benchmark::State& state)
@@ -84,8 +83,7 @@ void BM_merge(benchmark::State& state)
     const auto row_step = static_cast<int32_t>(state.range(0));
     run_against_memcpy(state, [row_step] { merge_layers(img_mixer.pixels + 255, row_step, 128); });
 }
-BENCHMARK(BM_merge)->ArgName("mask_row_step")->Arg(640)->Arg(1280)->Arg(0)->Unit(
-    benchmark::kMicrosecond);
+BENCHMARK(BM_merge)->ArgName("mask_row_step")->Arg(640)->Arg(1280)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

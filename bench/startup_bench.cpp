@@ -34,8 +34,9 @@ size_t read_whole(const char* path)
 
 int main(int argc, char** argv)
 {
-    const std::filesystem::path folder = argc > 1 ? std::filesystem::path(argv[1])
-                                                  : std::filesystem::canonical("/proc/self/exe").parent_path() / "../data";
+    const std::filesystem::path folder = argc > 1
+                                             ? std::filesystem::path(argv[1])
+                                             : std::filesystem::canonical("/proc/self/exe").parent_path() / "../data";
     std::error_code error;
     std::filesystem::current_path(folder, error);
     if (error) {

@@ -23,5 +23,4 @@ for i in 1 2 3 4 5; do
                      run, n, ne, w, we, w / n, re, r }'
 done
 
-NODE_PATH=/usr/share/nodejs cmake --build "$web" --target lumen_vessel_asyncify > /dev/null
 LV_WEB_BUILD=$(realpath "$web") node bench/web_page_figures.mjs

@@ -1,7 +1,6 @@
 // The page's figures in headless Chromium: what it loads (raw and gzip-compressed), the time from the click to
-// the first presented frame, the main thread's busy time per second, and the script time per frame of the page
-// as built (in turns) and of the same program instrumented by Asyncify (www-asyncify/). LV_WEB_BUILD names the
-// web build.
+// the first presented frame, the main thread's busy time per second, and the script time per frame of its main
+// loop, which runs in turns. LV_WEB_BUILD names the web build.
 import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
@@ -22,7 +21,10 @@ async function loadedBytes(gzip) {
 const raw = await loadedBytes(false);
 const gzipped = await loadedBytes(true);
 console.log('page weight: file, bytes as served, bytes gzip -9 (served with Content-Encoding: gzip)');
-for (const [i, entry] of raw.entries()) console.log(`  ${entry.name} ${entry.bytes} ${gzipped[i].bytes}`);
+// The two loads fetch in their own orders (the workers' and the page's requests race), so each file's gzip
+// figure is found by its name, not by its place in the other log.
+const gzippedBytes = new Map(gzipped.map((entry) => [entry.name, entry.bytes]));
+for (const entry of raw) console.log(`  ${entry.name} ${entry.bytes} ${gzippedBytes.get(entry.name) ?? 'not fetched'}`);
 const sum = (log) => log.reduce((total, entry) => total + entry.bytes, 0);
 console.log(`  total ${sum(raw)} (${(sum(raw) / 1048576).toFixed(2)} MiB), gzip ${sum(gzipped)} ` +
   `(${(sum(gzipped) / 1048576).toFixed(2)} MiB)`);
@@ -115,19 +117,12 @@ for (const [name, runs] of busy) {
     `${runs[at].frames.toFixed(1)} presented, ${runs[at].drawn.toFixed(1)} drawn`);
 }
 
-const asyncify = path.join(process.env.LV_WEB_BUILD, 'www-asyncify');
 const wasmBytes = (root) => {
   const bytes = fs.readFileSync(path.join(root, 'lumen_vessel.wasm'));
   return `${bytes.length} bytes, gzip ${zlib.gzipSync(bytes, { level: 9 }).length}`;
 };
 const turns = [];
-const instrumented = [];
-for (let i = 0; i < 3; i++) {
-  turns.push(await scriptPerFrame(www));
-  instrumented.push(await scriptPerFrame(asyncify));
-}
+for (let i = 0; i < 3; i++) turns.push(await scriptPerFrame(www));
 console.log('main loop: script time per frame (median of three runs of five seconds), wasm size');
 console.log(`  in turns (as built): ${median(turns).toFixed(3)} ms [${turns.map((v) => v.toFixed(3))}], ${wasmBytes(www)}`);
-console.log(`  Asyncify: ${median(instrumented).toFixed(3)} ms [${instrumented.map((v) => v.toFixed(3))}], ` +
-  `${wasmBytes(asyncify)}`);
 await chromium.close();

@@ -9,14 +9,14 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "assets/asset_set.h"
 #include "common/geometry.h"
+#include "common/image.h"
 #include "common/state.h"
 #include "engine/clock.h"
 #include "engine/frame.h"
 #include "engine/timeline.h"
 #include "scenes/scene_schedule.h"
-#include "assets/asset_set.h"
-#include "common/image.h"
 #include "tests/scenes/synthetic_assets.h"
 
 namespace {
@@ -32,7 +32,10 @@ constexpr uint16_t STAND_IN_SIDE = 48;
 constexpr size_t MOST_FRAMES = 4;
 
 uint32_t now_ms;
-uint32_t fuzzed_clock() { return now_ms; }
+uint32_t fuzzed_clock()
+{
+    return now_ms;
+}
 
 uint8_t* surface;
 

@@ -26,8 +26,7 @@ void remove_scratch()
 const std::string& scratch_dir()
 {
     if (scratch.empty()) {
-        std::string base =
-            access("/dev/shm", W_OK) == 0 ? "/dev/shm" : std::filesystem::temp_directory_path().string();
+        std::string base = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : std::filesystem::temp_directory_path().string();
         std::string path = base + "/lv-fuzz-XXXXXX";
         if (mkdtemp(path.data()) == nullptr) {
             std::perror("lv-fuzz: scratch folder");

@@ -13,7 +13,9 @@
 
 namespace fs = std::filesystem;
 
-static std::vector<uint8_t> gray(int width, int height)
+namespace {
+
+std::vector<uint8_t> gray(int width, int height)
 {
     std::vector<uint8_t> g(static_cast<size_t>(width) * height);
     for (size_t i = 0; i < g.size(); i++) {
@@ -23,7 +25,7 @@ static std::vector<uint8_t> gray(int width, int height)
 }
 
 // Type 2 as the gray writer lays it out, three bytes a pixel.
-static std::vector<uint8_t> true_colour(int width, int height)
+std::vector<uint8_t> true_colour(int width, int height)
 {
     std::vector<uint8_t> t = encode_tga_gray(width * 3, height, gray(width * 3, height));
     t[2] = 2;
@@ -34,12 +36,13 @@ static std::vector<uint8_t> true_colour(int width, int height)
 }
 
 // Every asset name with a 5 x 3 picture (every third colour-mapped) and a short colour table.
-static std::vector<uint8_t> small_asset_set()
+std::vector<uint8_t> small_asset_set()
 {
     std::vector<ArchiveFile> files = {{archive_key(COLTAB_NAME), gray(16, 16)}};
     for (int i = 0; i < ASSET_IMAGE_COUNT; i++) {
         std::vector<uint8_t> g = gray(5, 3);
-        files.push_back({archive_key(asset_table[i].file), i % 3 == 2 ? encode_tga_mapped(5, 3, g) : encode_tga_gray(5, 3, g)});
+        files.push_back(
+            {archive_key(asset_table[i].file), i % 3 == 2 ? encode_tga_mapped(5, 3, g) : encode_tga_gray(5, 3, g)});
     }
     return build_archive(files);
 }
@@ -51,7 +54,7 @@ struct Moment {
     uint16_t row;
 };
 
-static std::vector<uint8_t> frames(uint32_t clock_base, const std::vector<Moment>& moments)
+std::vector<uint8_t> frames(uint32_t clock_base, const std::vector<Moment>& moments)
 {
     std::vector<uint8_t> bytes;
     auto put = [&bytes](uint32_t value, int count) {
@@ -69,7 +72,7 @@ static std::vector<uint8_t> frames(uint32_t clock_base, const std::vector<Moment
 }
 
 // Two channels, one short looping square wave, patterns of four rows; jump_back: the last order jumps to order 1.
-static std::vector<uint8_t> tiny_module(int orders, bool jump_back)
+std::vector<uint8_t> tiny_module(int orders, bool jump_back)
 {
     XmModule module;
     module.name = "seed";
@@ -93,7 +96,7 @@ static std::vector<uint8_t> tiny_module(int orders, bool jump_back)
     return write_xm(module);
 }
 
-static void write(const fs::path& path, const std::vector<uint8_t>& bytes)
+void write(const fs::path& path, const std::vector<uint8_t>& bytes)
 {
     std::string error;
     if (!write_file(path.string(), bytes, &error)) {
@@ -101,6 +104,8 @@ static void write(const fs::path& path, const std::vector<uint8_t>& bytes)
         std::exit(1);
     }
 }
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -115,7 +120,8 @@ int main(int argc, char** argv)
     std::vector<uint8_t> set = small_asset_set();
     write(dir / "archive" / "asset-set", set);
     write(dir / "archive" / "cut-short", std::vector<uint8_t>(set.begin() + 100, set.end()));
-    write(dir / "archive" / "two-entries", build_archive({{"COLTAB.DAT", {1, 2, 3}}, {"PIC1.TGA", encode_tga_gray(2, 2, gray(2, 2))}}));
+    write(dir / "archive" / "two-entries",
+          build_archive({{"COLTAB.DAT", {1, 2, 3}}, {"PIC1.TGA", encode_tga_gray(2, 2, gray(2, 2))}}));
     write(dir / "tga" / "mapped", encode_tga_mapped(4, 3, gray(4, 3)));
     write(dir / "tga" / "gray", encode_tga_gray(4, 3, gray(4, 3)));
     write(dir / "tga" / "true-colour", true_colour(4, 3));

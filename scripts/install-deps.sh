@@ -22,12 +22,13 @@ libsdl2-dev libopenmpt-dev zlib1g-dev
 web_packages="
 emscripten chromium binutils-source
 "
+# xfonts-base: the fonts SDL's message box draws with under Xvfb.
 test_packages="
 libgtest-dev libgmock-dev libpng-dev
 openmpt123 xmp sox ffmpeg imagemagick
-xvfb xauth xdotool
+xvfb xauth xdotool xfonts-base
 lintian desktop-file-utils appstream
-qemu-user-static
+qemu-user-static clang-format
 "
 dev_packages="
 clang libclang-rt-14-dev

@@ -14,7 +14,9 @@ char archive_names[ARCHIVE_SLOTS][ARCHIVE_NAME_BYTES];
 uint32_t archive_sizes[ARCHIVE_SLOTS];
 int64_t archive_data_size;
 
-static ArchiveStatus read_directory(FILE* file)
+namespace {
+
+ArchiveStatus read_directory(FILE* file)
 {
     if (fseeko(file, 0, SEEK_END) != 0) {
         return ARCHIVE_TOO_SHORT;
@@ -44,6 +46,8 @@ static ArchiveStatus read_directory(FILE* file)
     archive_data_size = directory_at;
     return ARCHIVE_READ;
 }
+
+}  // namespace
 
 ArchiveStatus read_archive_directory_from(const char* path, std::string* why)
 {
@@ -79,17 +83,21 @@ std::string archive_key(const char* name)
     return key;
 }
 
+namespace {
+
 // A stored name is compared up to and including its NUL; one without a NUL in its 13 bytes matches nothing.
-static bool name_is(const char* stored, const char* key)
+bool name_is(const char* stored, const char* key)
 {
     size_t length = std::strlen(key);
     return length < static_cast<size_t>(ARCHIVE_NAME_BYTES) && std::memcmp(stored, key, length + 1) == 0;
 }
 
-static int64_t placed(int64_t offset)
+int64_t placed(int64_t offset)
 {
     return offset <= archive_data_size && offset <= INT32_MAX ? offset : -1;
 }
+
+}  // namespace
 
 ArchiveLookup archive_lookup(const char* key)
 {
@@ -159,8 +167,10 @@ uint32_t archive_size_of(const char* key)
     return size;
 }
 
+namespace {
+
 // load_blob's steps, giving the size it allocated; *located says whether the lookup found a readable entry.
-static uint32_t load_entry(const char* name, uint8_t** slot, bool* located)
+uint32_t load_entry(const char* name, uint8_t** slot, bool* located)
 {
     std::string key = archive_key(name);
     std::string unreadable;  // already told by the directory read
@@ -168,11 +178,10 @@ static uint32_t load_entry(const char* name, uint8_t** slot, bool* located)
     if (file == nullptr) {
         load_failed = 1;  // go on: the buffer is still allocated and stays zero
     }
-    // Two lookups, as two separate reports: a missing name is printed twice.
-    int32_t offset = archive_offset_of(key.c_str());
-    int32_t offset_again = 0;
+    // One lookup for both the offset and the size, so that a missing name is listed once.
+    int32_t offset = 0;
     uint32_t size = 0;
-    *located = archive_locate(key.c_str(), &offset_again, &size);  // archive_size_of, keeping its answer
+    *located = archive_locate(key.c_str(), &offset, &size);
     alloc_zeroed(slot, size);
     if (*slot != nullptr) {
         read_at(file, offset, *slot, size);
@@ -182,6 +191,8 @@ static uint32_t load_entry(const char* name, uint8_t** slot, bool* located)
     }
     return size;
 }
+
+}  // namespace
 
 void load_blob(const char* name, uint8_t** slot)
 {

@@ -5,9 +5,9 @@
 
 constexpr const char* ARCHIVE_PATH = "lv.dat";
 
-constexpr int ARCHIVE_NAME_BYTES = 13;   // NUL-terminated, at most 12 characters
+constexpr int ARCHIVE_NAME_BYTES = 13;  // NUL-terminated, at most 12 characters
 constexpr int ARCHIVE_NAME_MAX = ARCHIVE_NAME_BYTES - 1;
-constexpr int ARCHIVE_ENTRY_BYTES = 17;  // name, then the 4-byte little-endian size
+constexpr int ARCHIVE_ENTRY_BYTES = 17;   // name, then the 4-byte little-endian size
 constexpr int ARCHIVE_MAX_ENTRIES = 255;  // the count is one byte
 
 // The count byte and all 13 name bytes are XORed with the 8-bit mask; each size, as one value, with the 32-bit mask.

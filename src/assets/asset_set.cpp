@@ -22,13 +22,15 @@ std::string image_problem(const char* path, int32_t offset, uint32_t entry_bytes
            std::to_string(min_pixels) + " its reader needs";
 }
 
+namespace {
+
 // The test looks at the last three characters only, not at a dot before them.
-static bool names_tga(const std::string& key)
+bool names_tga(const std::string& key)
 {
     return key.size() >= 3 && key.compare(key.size() - 3, 3, "TGA") == 0;
 }
 
-static void load_image_at_least(const char* name, Image* slot, uint32_t min_pixels)
+void load_image_at_least(const char* name, Image* slot, uint32_t min_pixels)
 {
     std::string key = archive_key(name);
     int32_t offset = 0;
@@ -43,6 +45,8 @@ static void load_image_at_least(const char* name, Image* slot, uint32_t min_pixe
         load_failed = 1;
     }
 }
+
+}  // namespace
 
 void load_image(const char* name, Image* slot)
 {

@@ -7,7 +7,7 @@
 #include "common/image.h"
 
 struct AssetEntry {
-    const char* file;     // as the set names it; looked up upper-cased
+    const char* file;  // as the set names it; looked up upper-cased
     Image* slot;
     uint32_t min_pixels;  // width x height its reader addresses, 0 where the blitter clips every read
     // The extent the scenes' blits are designed to show of it, 0 x 0 where they show the whole picture. Start-up

@@ -13,6 +13,7 @@ constexpr uint32_t FADE_MASK_PIXELS = BAND_WIDTH * BAND_HEIGHT;
 constexpr uint32_t MIX_MASK_PIXELS = 255 + (BAND_HEIGHT - 1) * 2 * BAND_WIDTH + BAND_WIDTH;
 static_assert(MIX_MASK_PIXELS == 511615);
 
+// clang-format off
 constexpr AssetEntry asset_table[ASSET_IMAGE_COUNT] = {
     // position  file            slot            at least (pixels)  at least (width, height)
     /*  1 */ {"junkn1.tga",   &junkn[0],      0,                   640, 250},
@@ -57,9 +58,12 @@ constexpr AssetEntry asset_table[ASSET_IMAGE_COUNT] = {
     /* 40 */ {"alien.tga",    &img_alien,     0,                     0,   0},
     /* 41 */ {"fade.tga",     &img_fade,      FADE_MASK_PIXELS,    640, 400},
 };
+// clang-format on
+
+namespace {
 
 // A picture drawn to its designed extent must also be one that start-up accepts.
-static constexpr bool extents_cover_readers()
+constexpr bool extents_cover_readers()
 {
     for (const AssetEntry& asset : asset_table) {
         if (uint32_t{asset.min_width} * asset.min_height < asset.min_pixels) {
@@ -68,4 +72,6 @@ static constexpr bool extents_cover_readers()
     }
     return true;
 }
+
+}  // namespace
 static_assert(extents_cover_readers());

@@ -9,14 +9,16 @@
 #include "common/alloc.h"
 #include "common/regular_file.h"
 
+namespace {
+
 // Sizes come here already bounded by TGA_MAX_PIXELS x 3, under 2^32. A zero-byte buffer still gets a real address.
-static uint8_t* allocate(uint64_t size)
+uint8_t* allocate(uint64_t size)
 {
     return static_cast<uint8_t*>(heap_allocate(size == 0 ? 1 : static_cast<size_t>(size)));
 }
 
 // The file stores the bottom row first; the record holds the top row first.
-static void flip_rows(uint8_t* pixels, uint64_t row_bytes, uint32_t height)
+void flip_rows(uint8_t* pixels, uint64_t row_bytes, uint32_t height)
 {
     for (uint32_t top = 0, bottom = height; top + 1 < bottom; top++) {
         bottom--;
@@ -25,7 +27,7 @@ static void flip_rows(uint8_t* pixels, uint64_t row_bytes, uint32_t height)
 }
 
 // Slot v of both tables describes map entry 255 - v, matching the complemented pixels.
-static void fill_colour_maps(const uint8_t map[TGA_MAP_BYTES], uint8_t* planes, uint8_t* rgb6)
+void fill_colour_maps(const uint8_t map[TGA_MAP_BYTES], uint8_t* planes, uint8_t* rgb6)
 {
     for (int e = 0; e < 256; e++) {
         const uint8_t* bgr = map + 3 * e;
@@ -39,7 +41,7 @@ static void fill_colour_maps(const uint8_t map[TGA_MAP_BYTES], uint8_t* planes, 
     }
 }
 
-static bool decode_mapped(FILE* file, int64_t at, uint32_t width, uint32_t height, Image* image)
+bool decode_mapped(FILE* file, int64_t at, uint32_t width, uint32_t height, Image* image)
 {
     uint64_t count = static_cast<uint64_t>(width) * height;
     // Each buffer is stored as soon as it exists, so a later failure leaves the earlier ones in the record.
@@ -62,8 +64,7 @@ static bool decode_mapped(FILE* file, int64_t at, uint32_t width, uint32_t heigh
     return true;
 }
 
-static bool decode_direct(FILE* file, int64_t at, uint32_t width, uint32_t height, int bytes_per_pixel,
-                          Image* image)
+bool decode_direct(FILE* file, int64_t at, uint32_t width, uint32_t height, int bytes_per_pixel, Image* image)
 {
     uint64_t row_bytes = static_cast<uint64_t>(width) * bytes_per_pixel;
     uint64_t count = row_bytes * height;
@@ -83,7 +84,7 @@ static bool decode_direct(FILE* file, int64_t at, uint32_t width, uint32_t heigh
 }
 
 // Bytes per stored pixel of each decoded type, 0 for the others.
-static int bytes_per_pixel(uint8_t type)
+int bytes_per_pixel(uint8_t type)
 {
     return type == 1 || type == 3 ? 1 : type == 2 ? 3 : 0;
 }
@@ -91,7 +92,7 @@ static int bytes_per_pixel(uint8_t type)
 // Empty when a picture of this size may be allocated for an entry of entry_bytes bytes, else why not. A hostile
 // header can declare 65,535 x 65,535 in 18 bytes; the bounds keep what it makes start-up allocate to what the
 // archive can fill.
-static std::string size_problem(uint32_t width, uint32_t height, int bytes_per_pixel, uint32_t entry_bytes)
+std::string size_problem(uint32_t width, uint32_t height, int bytes_per_pixel, uint32_t entry_bytes)
 {
     const std::string size = std::to_string(width) + " x " + std::to_string(height) + " pixels";
     const uint64_t pixels = static_cast<uint64_t>(width) * height;
@@ -101,14 +102,13 @@ static std::string size_problem(uint32_t width, uint32_t height, int bytes_per_p
     }
     const uint64_t bytes = pixels * static_cast<uint64_t>(bytes_per_pixel);
     if (bytes > entry_bytes) {
-        return size + " need " + std::to_string(bytes) + " bytes, more than the entry's " +
-               std::to_string(entry_bytes);
+        return size + " need " + std::to_string(bytes) + " bytes, more than the entry's " + std::to_string(entry_bytes);
     }
     return "";
 }
 
-static bool decode_type(FILE* file, int64_t at, uint32_t entry_bytes, const uint8_t header[TGA_HEADER_BYTES],
-                        Image* image, std::string* why)
+bool decode_type(FILE* file, int64_t at, uint32_t entry_bytes, const uint8_t header[TGA_HEADER_BYTES], Image* image,
+                 std::string* why)
 {
     uint32_t width = header[12] | header[13] << 8;
     uint32_t height = header[14] | header[15] << 8;
@@ -131,6 +131,8 @@ static bool decode_type(FILE* file, int64_t at, uint32_t entry_bytes, const uint
     image->height = static_cast<uint16_t>(height);
     return true;
 }
+
+}  // namespace
 
 int decode_tga(const char* path, int32_t offset, uint32_t entry_bytes, Image* image, std::string* why)
 {

@@ -19,8 +19,8 @@ extern PaletteEntry palette_entries[PALETTE_SIZE];
 extern int32_t target_pitch;  // bytes per row of the band and of both layers
 extern uint8_t* layer_a;      // 400 rows of target_pitch bytes
 extern uint8_t* layer_b;
-extern uint32_t clock_base;   // millisecond count at the end of loading: tick 0
-extern int32_t music_order;   // last position read, each 0 to 65535
+extern uint32_t clock_base;  // millisecond count at the end of loading: tick 0
+extern int32_t music_order;  // last position read, each 0 to 65535
 extern int32_t music_row;
 
 // Set by the frame tick.

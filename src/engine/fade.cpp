@@ -1,9 +1,8 @@
 // The two per-frame fade steps: pick the current record and its level, then remap the palette or wipe the band.
 #include "engine/fade.h"
 
-#include "common/geometry.h"
 #include "common/state.h"
-#include "engine/lanes.h"
+#include "engine/row_loops.h"
 
 bool gentle_flashes;
 int32_t fade_index;
@@ -20,47 +19,6 @@ void remap_palette(uint8_t level)
     const uint8_t* row = coltab + level * 256;
     for (uint8_t& b : gray_palette) {
         b = row[b];
-    }
-}
-
-// Wipe rows: the band row and the mask row never overlap. The two modes differ only in whether a mask value equal
-// to the level is wiped.
-using WipeRowFn = void (*)(uint8_t* __restrict band_row, const uint8_t* __restrict mask_row, uint8_t level);
-
-static_assert(BAND_WIDTH % 64 == 0, "the wipe rows step by 64 pixels");
-
-// Plain bytes, so that each copy of the loop runs at its own lane width, as the blend loops do; inlined into the
-// two cloned row loops below, since clang clones no templates.
-template <bool WIPE_EQUAL>
-[[gnu::always_inline]] inline void wipe_bytes(uint8_t* __restrict band_row, const uint8_t* __restrict mask_row,
-                                              uint8_t level)
-{
-    for (int32_t c = 0; c < BAND_WIDTH; c += 64) {
-        prefetch_ahead(band_row + c);
-        prefetch_ahead(mask_row + c);
-        for (int32_t k = 0; k < 64; k++) {
-            const bool wiped = WIPE_EQUAL ? mask_row[c + k] >= level : mask_row[c + k] > level;
-            band_row[c + k] = wiped ? 0 : band_row[c + k];
-        }
-    }
-}
-
-WIDEST_LANES void wipe_row_above(uint8_t* __restrict band_row, const uint8_t* __restrict mask_row, uint8_t level)
-{
-    wipe_bytes<false>(band_row, mask_row, level);
-}
-
-WIDEST_LANES void wipe_row_at_or_above(uint8_t* __restrict band_row, const uint8_t* __restrict mask_row,
-                                       uint8_t level)
-{
-    wipe_bytes<true>(band_row, mask_row, level);
-}
-
-// The mask is read as rows of 640 whatever the image's recorded width; the band steps by target_pitch.
-void wipe_band(WipeRowFn wipe_row, uint8_t level)
-{
-    for (int32_t r = 0; r < BAND_HEIGHT; r++) {
-        wipe_row(render_target + r * target_pitch, fade_mask + r * BAND_WIDTH, level);
     }
 }
 
@@ -88,9 +46,13 @@ void fade_step()
     const auto elapsed = static_cast<int32_t>(tick - fade_start_tick);
     int32_t level = fade_level_at(record, elapsed);
     // Scaled, not capped: a cap would hold the climax's flashes at one level, each starting before the last fell.
+    // A flash from white is scaled to the gentle heavy top, a lighter one to the light top, so that a light flash
+    // soon after a heavy one still rises clear of the heavy one's tail.
     if (gentle_flashes && record.mode == FADE_PALETTE && level > FADE_NEUTRAL_LEVEL) {
-        level = FADE_NEUTRAL_LEVEL + (level - FADE_NEUTRAL_LEVEL) * (GENTLE_FLASH_LEVEL - FADE_NEUTRAL_LEVEL) /
-                                         (255 - FADE_NEUTRAL_LEVEL);
+        const int32_t top = record.from_level >= 255 ? GENTLE_HEAVY_LEVEL : GENTLE_LIGHT_LEVEL;
+        const int32_t from = record.from_level > top ? record.from_level : top;
+        level = FADE_NEUTRAL_LEVEL +
+                (level - FADE_NEUTRAL_LEVEL) * (top - FADE_NEUTRAL_LEVEL) / (from - FADE_NEUTRAL_LEVEL);
     }
     fade_level = static_cast<uint8_t>(level);
     fade_mode = static_cast<uint8_t>(record.mode);
@@ -105,10 +67,10 @@ void fade_apply()
         }
         break;
     case FADE_WIPE_ABOVE:
-        wipe_band(wipe_row_above, fade_level);
+        wipe_rows(fade_mask, fade_level, false);
         break;
     case FADE_WIPE_AT_OR_ABOVE:
-        wipe_band(wipe_row_at_or_above, fade_level);
+        wipe_rows(fade_mask, fade_level, true);
         break;
     default:
         break;

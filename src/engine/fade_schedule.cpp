@@ -19,6 +19,7 @@ constexpr FadeEvent long_flash(int32_t end_order, int32_t end_row)
 
 }  // namespace
 
+// clang-format off
 constexpr FadeEvent fade_schedule[FADE_SCHEDULE_LENGTH] = {
     // from_level, to_level, duration, mode, end_order, end_row
     {99, 0, 0, FADE_PALETTE, 0, 0},             // 0: passed over in the first frame, never current
@@ -70,6 +71,7 @@ constexpr FadeEvent fade_schedule[FADE_SCHEDULE_LENGTH] = {
     // 133: the closing wipe. Its end is never reached: the demo stops at order 11.
     {255, 0, 90, FADE_WIPE_AT_OR_ABOVE, SCHEDULE_END_ORDER, 0},
 };
+// clang-format on
 
 // A record too many does not compile; one too few would leave a zero record in the last place.
 static_assert(fade_schedule[FADE_SCHEDULE_LENGTH - 1].end_order == SCHEDULE_END_ORDER);

@@ -2,6 +2,7 @@
 #include "engine/frame.h"
 
 #include "common/geometry.h"
+#include "engine/blit.h"
 #include "engine/clock.h"
 #include "engine/fade.h"
 #include "engine/timeline.h"
@@ -48,22 +49,29 @@ void advance_tick()
 uint32_t last_clock_reading;
 uint64_t clock_elapsed_ms;
 
-void engine_reset()
+void engine_rewind()
 {
-    read_milliseconds = nullptr;
     last_clock_reading = 0;
     clock_elapsed_ms = 0;
-    gentle_flashes = false;
     fade_index = 0;
     fade_start_tick = 0;
     fade_level = 0;
     fade_mode = 0;
+    timeline_rewind();
+    tick = 0;
+}
+
+void engine_reset()
+{
+    engine_rewind();
+    read_milliseconds = nullptr;
+    gentle_flashes = false;
     timeline_reset();
     music_order = 0;
     music_row = 0;
-    tick = 0;
     render_target = nullptr;
     target_pitch = 0;
+    drawing_skipped = false;
 }
 
 void frame_tick(uint8_t* surface, PaletteEntry* entries)
@@ -76,4 +84,13 @@ void frame_tick(uint8_t* surface, PaletteEntry* entries)
     timeline_step();
     fade_apply();
     output_palette(entries);
+}
+
+void frame_advance()
+{
+    advance_tick();
+    fade_step();
+    drawing_skipped = true;
+    timeline_step();
+    drawing_skipped = false;
 }

@@ -40,6 +40,14 @@ SceneFn current_scene;
 int32_t current_flags;
 uint32_t last_scene_tick;
 
+void timeline_rewind()
+{
+    timeline_index = 0;
+    current_scene = nullptr;
+    current_flags = 0;
+    last_scene_tick = 0;
+}
+
 void timeline_reset()
 {
     timeline_schedule = terminator_only;

@@ -29,3 +29,5 @@ extern uint32_t last_scene_tick;
 void timeline_step();
 // The timeline as at process start: the terminator alone as its schedule, nothing taken.
 void timeline_reset();
+// Nothing taken, the schedule kept.
+void timeline_rewind();

@@ -7,8 +7,10 @@
 #include "common/alloc.h"
 #include "common/geometry.h"
 
+namespace {
+
 // Zero-filled and on a cache line, like the layers, so that the blitter's stores into the band split no line.
-static uint8_t* allocate_surface(size_t bytes)
+uint8_t* allocate_surface(size_t bytes)
 {
     auto* surface = static_cast<uint8_t*>(cache_line_allocate(bytes));
     if (surface != nullptr) {
@@ -16,6 +18,8 @@ static uint8_t* allocate_surface(size_t bytes)
     }
     return surface;
 }
+
+}  // namespace
 
 bool flip_chain_create(FlipChain* chain, int32_t pitch)
 {

@@ -11,6 +11,7 @@ constexpr uint32_t HISTORY = 256;  // chunks remembered: far more than one devic
 std::atomic<uint64_t> history[HISTORY];
 std::atomic<uint32_t> chunks_published;
 uint32_t frames_rendered;
+MusicPosition start_position;  // heard until the first chunk is
 
 uint64_t packed(uint32_t end_frame, MusicPosition position)
 {
@@ -37,7 +38,7 @@ MusicPosition heard_position(uint32_t latency_frames)
 {
     const uint32_t chunks = chunks_published.load(std::memory_order_acquire);
     if (chunks == 0) {
-        return {0, 0};
+        return start_position;
     }
     const uint64_t newest = history[(chunks - 1) % HISTORY].load(std::memory_order_relaxed);
     const auto newest_end = static_cast<uint32_t>(newest >> 32);
@@ -50,11 +51,17 @@ MusicPosition heard_position(uint32_t latency_frames)
             return unpacked(entry);
         }
     }
-    return {0, 0};  // still hearing the start
+    return start_position;  // still hearing the start
 }
 
 void heard_reset()
 {
+    heard_restart({0, 0});
+}
+
+void heard_restart(MusicPosition start)
+{
     chunks_published = 0;
     frames_rendered = 0;
+    start_position = start;
 }

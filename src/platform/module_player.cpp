@@ -14,8 +14,10 @@
 #include "common/regular_file.h"
 #include "platform/xm_limits.h"
 
+namespace {
+
 // The whole file, read as far as its real size goes: only a regular file has one.
-static bool read_module_file(const char* path, std::vector<char>* bytes, std::string* why)
+bool read_module_file(const char* path, std::vector<char>* bytes, std::string* why)
 {
     FILE* file = open_regular_file(path, why);
     if (file == nullptr) {
@@ -33,6 +35,8 @@ static bool read_module_file(const char* path, std::vector<char>* bytes, std::st
     std::fclose(file);
     return read;
 }
+
+}  // namespace
 
 openmpt_module* module_open(const char* path, std::string* why)
 {

@@ -12,7 +12,8 @@ namespace {
 constexpr uint32_t OPAQUE = 0xFF000000u;
 
 // One lookup and one store per pixel: the store port is the limit, which is also where SDL's own blit stops.
-void convert_row(const uint8_t* __restrict in, uint32_t* __restrict out, int32_t width, const uint32_t* __restrict table)
+void convert_row(const uint8_t* __restrict in, uint32_t* __restrict out, int32_t width,
+                 const uint32_t* __restrict table)
 {
     for (int32_t x = 0; x < width; ++x) {
         out[x] = table[in[x]];
@@ -72,7 +73,8 @@ bool palette_table(const PaletteEntry* palette, PixelOrder order, uint32_t* tabl
     bool gray_ramp = true;
     for (int i = 0; i < PALETTE_SIZE; ++i) {
         const PaletteEntry& e = palette[i];
-        table[i] = OPAQUE | (uint32_t{e.red} << red_shift) | (uint32_t{e.green} << 8) | (uint32_t{e.blue} << blue_shift);
+        table[i] =
+            OPAQUE | (uint32_t{e.red} << red_shift) | (uint32_t{e.green} << 8) | (uint32_t{e.blue} << blue_shift);
         gray_ramp = gray_ramp && e.red == i && e.green == i && e.blue == i;
     }
     return gray_ramp;

@@ -18,7 +18,7 @@ struct ScreenRect {
 };
 
 struct PictureScale {
-    int32_t factor;  // of the nearest-neighbour step, at least 1
+    int32_t factor;   // of the nearest-neighbour step, at least 1
     ScreenRect rect;  // the picture on the output, centred; black around it
 };
 

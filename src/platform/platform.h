@@ -30,10 +30,15 @@ void window_toggle_full_screen();
 // A key press in the demo's terms, whatever the host calls it; what a key does is the shell's to decide.
 enum DemoKey : uint8_t {
     KEY_ESCAPE,
-    KEY_ALT,    // either Alt key itself
+    KEY_ALT,  // either Alt key itself
     KEY_F10,
     KEY_SPACE,
     KEY_F11,
+    KEY_LEFT,  // the arrow keys
+    KEY_RIGHT,
+    KEY_HOME,
+    KEY_M,
+    KEY_F12,
     KEY_OTHER,  // any other key
 };
 
@@ -104,9 +109,12 @@ int32_t display_pitch();
 // The back buffer's top-left pixel, to draw one frame into before the next present; null when it can't be had
 // (the surfaces are lost, or the host refused), and then nothing is drawn.
 uint8_t* display_back_buffer();
+// The visible surface's top-left pixel: the picture last presented (black before the first), rows display_pitch
+// apart; null while no display is open.
+const uint8_t* display_front_buffer();
 
 enum PresentResult : uint8_t {
-    PRESENT_OK,       // the back buffer is on the screen through the palette; the old visible surface is the back buffer
+    PRESENT_OK,  // the back buffer is on the screen through the palette; the old visible surface is the back buffer
     PRESENT_PENDING,  // the previous present has not happened yet: present again
     PRESENT_LOST,     // the surfaces were taken away: restore them; this frame is not shown
 };
@@ -150,6 +158,26 @@ MusicPosition music_position();
 void music_pause(bool paused);
 // All sound ends at once; again is harmless.
 void music_stop();
+// The loudness of what is heard from now on, 0 (silence) to 100 (as rendered, the start's); the position is not
+// touched.
+void music_volume(int32_t percent);
+
+// ---- Seeking in the music -------------------------------------------------------------------------
+
+// A row of the music and where it starts: the frame (at MUSIC_RATE) from the start of play after which the
+// music reports it.
+struct RowStart {
+    uint32_t frame;
+    MusicPosition position;
+};
+
+// Every row in the order the module plays them once through from order 0, row 0, as a run without a seek hears
+// them: once `frames` have been rendered, the position is that of the last row starting before `frames` (the
+// first row's at 0). Made on the first call; null while there is no module to read it from.
+const RowStart* music_rows(uint32_t* count);
+// The music goes on from `ms` after its start, where a run without a seek would be, and is heard at once from
+// there: the position reported is that of `ms` from this call on, paused or not.
+void music_seek(uint32_t ms);
 
 // ---- Message box and process exit ------------------------------------------------------------
 

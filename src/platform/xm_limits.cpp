@@ -38,8 +38,8 @@ std::string patterns_problem(const Reader& file, uint32_t patterns, uint32_t cha
         const uint32_t rows = file.u16(*at + 5);
         const uint32_t packed = file.u16(*at + 7);
         if (rows < 1 || rows > XM_MAX_ROWS) {
-            return "pattern " + std::to_string(i) + " claims " + std::to_string(rows) + " rows, and a pattern has 1 to " +
-                   std::to_string(XM_MAX_ROWS);
+            return "pattern " + std::to_string(i) + " claims " + std::to_string(rows) +
+                   " rows, and a pattern has 1 to " + std::to_string(XM_MAX_ROWS);
         }
         if (header < 9 || !file.has(*at, size_t{header} + packed)) {
             return "pattern " + std::to_string(i) + "'s data lies past the end of the file";
@@ -48,8 +48,8 @@ std::string patterns_problem(const Reader& file, uint32_t patterns, uint32_t cha
         *at += size_t{header} + packed;
     }
     if (cells > file.size + XM_UNBACKED_CELLS) {
-        return "its " + std::to_string(patterns) + " patterns claim " + std::to_string(cells) + " cells, far more than its " +
-               std::to_string(file.size) + " bytes can fill";
+        return "its " + std::to_string(patterns) + " patterns claim " + std::to_string(cells) +
+               " cells, far more than its " + std::to_string(file.size) + " bytes can fill";
     }
     return "";
 }

@@ -2,12 +2,12 @@
 #include "scenes/mix_scenes.h"
 
 #include <algorithm>
-#include <cstddef>
 
 #include "common/geometry.h"
 #include "common/image.h"
 #include "common/state.h"
-#include "engine/lanes.h"
+#include "engine/blit.h"
+#include "engine/row_loops.h"
 #include "engine/timeline.h"
 #include "engine/wave.h"
 #include "scenes/layer_scenes.h"
@@ -18,22 +18,24 @@ int32_t mix_a_threshold;
 int32_t mix_b_clock;
 int32_t mix_b_threshold;
 
-// The merge's step: one cache line, which the band's width is a whole number of.
-static constexpr int32_t MERGE_STEP = 64;
-static_assert(BAND_WIDTH % MERGE_STEP == 0);
+namespace {
 
-static constexpr SceneFn LAYER_SCENES[LAYER_SCENE_COUNT] = {
+constexpr SceneFn LAYER_SCENES[LAYER_SCENE_COUNT] = {
     layer_scene_0, layer_scene_1, layer_scene_2, layer_scene_3, layer_scene_4, layer_scene_5, layer_scene_6,
 };
+
+}  // namespace
 
 void draw_layer_scene(int32_t phase, int32_t delta, int32_t flags)
 {
     LAYER_SCENES[(flags & SCENE_SELECT_MASK) % LAYER_SCENE_COUNT](phase, delta, flags);
 }
 
+namespace {
+
 // Steps shared by both transitions before their merge: a start call resets only this transition's clock
 // and threshold, the clock moves on before anything is drawn, then the two layers are drawn off screen.
-static void begin_transition(int32_t phase, int32_t delta, int32_t flags, int32_t& clock, int32_t& threshold)
+void begin_transition(int32_t phase, int32_t delta, int32_t flags, int32_t& clock, int32_t& threshold)
 {
     if (phase == PHASE_START) {
         clock = 0;
@@ -49,40 +51,16 @@ static void begin_transition(int32_t phase, int32_t delta, int32_t flags, int32_
     render_target = band;
 }
 
-// In both lane widths: the scenes benchmark shows the 32-byte copy taking up to a sixth (dissolves) and two fifths
-// (sweep) less time. Restrict-qualified parameters tell the compiler that the band, the layers and the mask never
-// overlap.
-WIDE_LANES static void merge(uint8_t* __restrict out, const uint8_t* __restrict from_a,
-                             const uint8_t* __restrict from_b, const uint8_t* __restrict mask,
-                             int32_t mask_row_step, uint8_t limit)
-{
-    // Both layers and the band share target_pitch, so one offset addresses all three.
-    const ptrdiff_t pitch = target_pitch;
-    ptrdiff_t offset = 0;
-    for (int32_t row = 0; row < BAND_HEIGHT; ++row) {
-        // A cache line at a time, asking for the same line of the next row in all four streams. The mask's next
-        // row lies mask_row_step on: a fixed distance ahead would fetch the rows the long dissolve skips.
-        for (int32_t col = 0; col < BAND_WIDTH; col += MERGE_STEP) {
-            prefetch_at(from_a + offset + col, pitch);
-            prefetch_at(from_b + offset + col, pitch);
-            prefetch_at(out + offset + col, pitch);
-            prefetch_at(mask + col, mask_row_step);
-            for (int32_t k = col; k < col + MERGE_STEP; ++k) {
-                const uint8_t a = from_a[offset + k];
-                const uint8_t b = from_b[offset + k];
-                out[offset + k] = mask[k] > limit ? a : b;
-            }
-        }
-        offset += pitch;
-        mask += mask_row_step;
-    }
-}
+}  // namespace
 
 void merge_layers(const uint8_t* mask, int32_t mask_row_step, int32_t threshold)
 {
+    if (drawing_skipped) {
+        return;
+    }
     // No mask byte exceeds 255, so any threshold from 255 up already sends every pixel to layer_b; clamping
     // keeps the comparison within bytes, which lets the compiler run the loop on vectors.
-    merge(render_target, layer_a, layer_b, mask, mask_row_step, static_cast<uint8_t>(std::min(threshold, 255)));
+    merge_rows(render_target, layer_a, layer_b, mask, mask_row_step, static_cast<uint8_t>(std::min(threshold, 255)));
 }
 
 void mix_scene_a(int32_t phase, int32_t delta, int32_t flags)

@@ -5,7 +5,7 @@
 
 // Zero at process start and reset by their own scene's PHASE_START call.
 extern int32_t mix_a_clock;
-extern int32_t mix_a_threshold;  // grows without bound
+extern int32_t mix_a_threshold;  // stops at 255
 extern int32_t mix_b_clock;
 extern int32_t mix_b_threshold;  // stays within 0 to 254
 

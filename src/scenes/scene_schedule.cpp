@@ -10,6 +10,7 @@
 #include "scenes/scene_flags.h"
 
 // Flag words: the layer scene selector (drawn into layer_a, the next one into layer_b) and the flag bits.
+// clang-format off
 const TimelineEntry scene_schedule[SCENE_SCHEDULE_ENTRIES + 1] = {
     // order, row, scene, selector | flags
     {0,  0,  mix_scene_b,   0 | FLAG_ALIEN_OVERLAY},
@@ -38,6 +39,7 @@ const TimelineEntry scene_schedule[SCENE_SCHEDULE_ENTRIES + 1] = {
     {10, 0,  finale_scene,  6 | FLAG_MIX_LONG},
     {SCHEDULE_END_ORDER, 0,  nullptr,       0},
 };
+// clang-format on
 
 void scenes_reset()
 {

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <string>
 
 #include "assets/archive.h"
 #include "assets/asset_set.h"
@@ -20,14 +22,44 @@
 
 namespace {
 
-// Every entry is then reported missing on stdout; this says why, and, for a missing archive, what to do.
-void report_unreadable_archive(const std::string& why)
+// The entries the demo looks up that the directory does not name: each is listed on stdout by its lookup.
+int missing_entries()
+{
+    int missing = archive_lookup(archive_key(COLTAB_NAME).c_str()).index < 0 ? 1 : 0;
+    for (const AssetEntry& asset : asset_table) {
+        missing += archive_lookup(archive_key(asset.file).c_str()).index < 0 ? 1 : 0;
+    }
+    return missing;
+}
+
+// Why the archive could not be used, said once after the names of the missing entries, so that on a terminal the
+// reason is the line left in view; for a missing archive also what to do.
+void report_damaged_archive(ArchiveStatus status, const std::string& why)
 {
     char folder[PATH_MAX];
     const char* where = getcwd(folder, sizeof folder) != nullptr ? folder : "the current folder";
-    const bool missing = why == std::strerror(ENOENT);
-    report(std::string("can't open \"") + ARCHIVE_PATH + "\" in " + printable(where) + ": " + why +
-           (missing ? "; run the demo in its data folder (make run does)" : ""));
+    const std::string archive = std::string("\"") + ARCHIVE_PATH + "\" in " + printable(where);
+    if (status == ARCHIVE_UNREADABLE) {
+        const bool missing = why == std::strerror(ENOENT);
+        report("can't open " + archive + ": " + why +
+               (missing ? "; run the demo in its data folder (make run does)" : ""));
+        return;
+    }
+    if (status == ARCHIVE_TOO_SHORT) {
+        std::error_code ignored;
+        const uintmax_t bytes = std::filesystem::file_size(ARCHIVE_PATH, ignored);
+        report("can't use " + archive + ": its " + std::to_string(bytes) +
+               " bytes can't hold the directory its last byte announces; it is cut short, or not the demo's archive");
+        return;
+    }
+    const int missing = missing_entries();
+    if (missing > 0) {
+        report("can't use " + archive + ": " + std::to_string(missing) + " of the " +
+               std::to_string(ASSET_IMAGE_COUNT + 1) + " entries the demo needs " + (missing == 1 ? "is" : "are") +
+               " not in it (named above)");
+    } else {
+        report("can't use " + archive + ": an entry the demo needs is damaged (said above)");
+    }
 }
 
 }  // namespace
@@ -38,13 +70,12 @@ int32_t load_assets(int32_t pitch)
     target_pitch = pitch;
     alloc_layers();
     std::string why;
-    const bool unreadable = read_archive_directory_from(ARCHIVE_PATH, &why) == ARCHIVE_UNREADABLE;
+    const ArchiveStatus status = read_archive_directory_from(ARCHIVE_PATH, &why);
     load_coltab();
     load_images();
-    // After the names of every entry, so that on a terminal the reason is the line left in view.
-    if (unreadable) {
+    if (load_failed != 0) {
         std::fflush(stdout);
-        report_unreadable_archive(why);
+        report_damaged_archive(status, why);
     }
     clock_base = clock_milliseconds();
     return load_failed == 0 ? 1 : 0;

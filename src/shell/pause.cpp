@@ -7,7 +7,7 @@ namespace {
 
 bool paused;
 uint32_t paused_at;     // the platform's clock when the pause began
-uint32_t paused_total;  // every finished pause, in milliseconds (wrapping with the clock)
+uint32_t paused_total;  // every finished pause and every seek's jump, in milliseconds (wrapping with the clock)
 
 }  // namespace
 
@@ -16,11 +16,6 @@ void pause_reset()
     paused = false;
     paused_at = 0;
     paused_total = 0;
-}
-
-bool demo_paused()
-{
-    return paused;
 }
 
 void toggle_pause()
@@ -38,4 +33,9 @@ void toggle_pause()
 uint32_t demo_clock()
 {
     return (paused ? paused_at : clock_milliseconds()) - paused_total;
+}
+
+void demo_clock_set(uint32_t reading)
+{
+    paused_total += demo_clock() - reading;
 }

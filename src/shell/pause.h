@@ -4,9 +4,10 @@
 
 #include <cstdint>
 
-bool demo_paused();
 // Not paused, and never was: as at process start.
 void pause_reset();
 void toggle_pause();
 // The platform's clock less the time spent paused: what the frame tick reads.
 uint32_t demo_clock();
+// The demo's clock reads `reading` now and counts on from there (or stands there while paused): a seek's jump.
+void demo_clock_set(uint32_t reading);

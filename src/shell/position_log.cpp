@@ -13,8 +13,8 @@
 #include <cstring>
 #include <string>
 
-#include "common/regular_file.h"
 #include "common/printable.h"
+#include "common/regular_file.h"
 #include "common/state.h"
 #include "engine/frame.h"
 #include "platform/platform.h"

@@ -5,6 +5,7 @@
 #include "engine/clock.h"
 #include "engine/timeline.h"
 #include "scenes/scene_schedule.h"
+#include "shell/controls.h"
 #include "shell/display.h"
 #include "shell/pause.h"
 #include "shell/position_log.h"
@@ -15,6 +16,13 @@ namespace {
 
 constexpr const char* MODULE_PATH = "lv.xm";
 
+[[noreturn]] void leave_process()
+{
+    music_stop();
+    position_log_discard();
+    process_exit(0);
+}
+
 // A module that can't be played would leave the demo running for ever, the order never reaching 11:
 // start-up ends here as after a loading failure.
 bool start_music()
@@ -24,7 +32,11 @@ bool start_music()
     case MUSIC_PLAYING:
         return true;
     case MUSIC_NO_DEVICE:
-        fatal_exit((with_reason("Can't initialize device", reason) + "\n" + NO_SOUND_HINT).c_str());
+        // Started from a menu, there is no terminal to read the hint on: a box says it too, once the window and
+        // its timer are gone, so that no frame draws behind it.
+        destroy_main_window();
+        message_box(WINDOW_TITLE, (with_reason("Can't initialize device", reason) + "\n" + NO_SOUND_HINT).c_str());
+        leave_process();
     case MUSIC_NO_MODULE:
         break;
     }
@@ -44,6 +56,7 @@ void shell_reset()
     free_layers();
     unload_assets();
     pause_reset();
+    controls_reset();
     position_log_path = nullptr;
     main_window_mode = WINDOW_FULL_SCREEN;
     main_window_pausable = false;
@@ -66,6 +79,7 @@ bool demo_start()
         position_log_discard();
         return false;
     }
+    controls_start();
     return true;
 }
 
@@ -107,7 +121,5 @@ int demo_main()
 void fatal_exit(const char* message)
 {
     report(message);
-    music_stop();
-    position_log_discard();
-    process_exit(0);
+    leave_process();
 }

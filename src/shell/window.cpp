@@ -2,10 +2,13 @@
 // of its own or on the page pauses it and toggles full screen.
 #include "shell/window.h"
 
+#include "shell/controls.h"
 #include "shell/display.h"
+#include "shell/frame_png.h"
 #include "shell/keys.h"
 #include "shell/pause.h"
 #include "shell/report.h"
+#include "shell/seek.h"
 
 bool main_window;
 WindowMode main_window_mode = WINDOW_FULL_SCREEN;
@@ -57,6 +60,21 @@ void window_proc(PlatformEvent event)
             break;
         case KEY_TOGGLES_FULL_SCREEN:
             window_toggle_full_screen();
+            break;
+        case KEY_SEEKS_BACK:
+            seek_by(-SEEK_STEP_MS);
+            break;
+        case KEY_SEEKS_ON:
+            seek_by(SEEK_STEP_MS);
+            break;
+        case KEY_SEEKS_TO_START:
+            demo_seek(0);
+            break;
+        case KEY_TOGGLES_MUTE:
+            toggle_mute();
+            break;
+        case KEY_SAVES_FRAME:
+            save_frame_picture();
             break;
         case KEY_DOES_NOTHING:
             break;

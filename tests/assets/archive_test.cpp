@@ -64,10 +64,10 @@ void expect_missing(const char* key, int32_t offset)
 TEST_F(ArchiveTest, ArchivesWithNoUsableDirectoryFindNothing)
 {
     const std::vector<std::vector<uint8_t>> cases = {
-        {},                                                        // empty file
-        {ARCHIVE_NAME_MASK},                                       // count 0
-        {static_cast<uint8_t>(3 ^ ARCHIVE_NAME_MASK)},             // announces 3 entries in a 1-byte file
-        [] {                                                       // one byte short of its directory
+        {},                                             // empty file
+        {ARCHIVE_NAME_MASK},                            // count 0
+        {static_cast<uint8_t>(3 ^ ARCHIVE_NAME_MASK)},  // announces 3 entries in a 1-byte file
+        [] {                                            // one byte short of its directory
             std::vector<uint8_t> a = build_archive({{"A.TGA", {}}, {"B.TGA", {}}});
             a.erase(a.begin());
             return a;
@@ -126,7 +126,7 @@ TEST_F(ArchiveTest, KeysMatchWholeNamesExactly)
     uint8_t* blob = nullptr;
     CaptureStdout();
     load_blob("pIC1.TGA", &blob);
-    EXPECT_EQ(GetCapturedStdout(), "PIC1.TGA\nPIC1.TGA\n");
+    EXPECT_EQ(GetCapturedStdout(), "PIC1.TGA\n");
     std::free(blob);
 
     // A stored name filling all 13 bytes has no NUL: neither its first 12 characters nor all 13 find it, though
@@ -159,12 +159,12 @@ TEST_F(ArchiveTest, EntriesPlacedOutsideTheDataAreFailedLookups)
 {
     const char* const outside = "B: its offset lies outside";
     const struct {
-        uint32_t size;  // stored for A, which pushes B's offset out
+        uint32_t size;          // stored for A, which pushes B's offset out
         const char* a_problem;  // empty when A itself can still be read
         int64_t data_size;      // as read when 0; else as if the file were that large
         const char* b_problem;
     } cases[] = {
-        {100, "", 0, outside},  // B would start past the directory; A reads as the directory and zeros
+        {100, "", 0, outside},        // B would start past the directory; A reads as the directory and zeros
         {4 + 65536, "", 0, outside},  // the 4 bytes of data and the overrun allowed past them
         {4 + 65537, "A: its 65541 bytes run more than 65536 bytes past the archive's data", 0, outside},
         {0x80000000u, "A: its 2147483648 bytes run more than 65536", 0, outside},
@@ -231,12 +231,12 @@ TEST_F(ArchiveTest, ColourTableSmallerThanTheEngineReadsIsRefused)
     EXPECT_EQ(load_failed, 1u);
 }
 
-TEST_F(ArchiveTest, MissingColourTableIsPrintedTwiceAndGetsAnEmptyBuffer)
+TEST_F(ArchiveTest, MissingColourTableIsPrintedOnceAndGetsAnEmptyBuffer)
 {
     read(build_archive({{"OTHER.DAT", {1}}}));
     CaptureStdout();
     load_coltab();
-    EXPECT_EQ(GetCapturedStdout(), "COLTAB.DAT\nCOLTAB.DAT\n");
+    EXPECT_EQ(GetCapturedStdout(), "COLTAB.DAT\n");
     EXPECT_NE(coltab, nullptr);
     EXPECT_EQ(load_failed, 1u);
 }
@@ -247,7 +247,7 @@ TEST_F(ArchiveTest, WithoutAnArchiveEveryStepFailsAndGoesOn)
     EXPECT_EQ(load_failed, 1u);
     CaptureStdout();
     load_coltab();
-    EXPECT_EQ(GetCapturedStdout(), "COLTAB.DAT\nCOLTAB.DAT\n");
+    EXPECT_EQ(GetCapturedStdout(), "COLTAB.DAT\n");
     EXPECT_NE(coltab, nullptr);
 }
 

@@ -59,8 +59,8 @@ std::vector<ArchiveFile> asset_set_files(PictureShape (*shape)(int position, con
     for (int i = 0; i < ASSET_IMAGE_COUNT; i++) {
         PictureShape s = shape(i + 1, asset_table[i]);
         std::vector<uint8_t> gray = pattern(s.width, s.height, i + 1);
-        files.push_back({archive_key(asset_table[i].file),
-                         s.mapped ? encode_tga_mapped(s.width, s.height, gray) : encode_tga_gray(s.width, s.height, gray)});
+        files.push_back({archive_key(asset_table[i].file), s.mapped ? encode_tga_mapped(s.width, s.height, gray)
+                                                                    : encode_tga_gray(s.width, s.height, gray)});
     }
     return files;
 }

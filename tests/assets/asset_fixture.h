@@ -38,8 +38,7 @@ std::vector<ArchiveFile> asset_set_files(PictureShape (*shape)(int position, con
 
 // The same files, with the entry of the given name (upper case) removed or its bytes replaced.
 std::vector<ArchiveFile> without(std::vector<ArchiveFile> files, const std::string& name);
-std::vector<ArchiveFile> replaced(std::vector<ArchiveFile> files, const std::string& name,
-                                  std::vector<uint8_t> bytes);
+std::vector<ArchiveFile> replaced(std::vector<ArchiveFile> files, const std::string& name, std::vector<uint8_t> bytes);
 
 // Writes bytes to path; a failure ends the test program.
 void write_bytes(const std::string& path, const std::vector<uint8_t>& bytes);

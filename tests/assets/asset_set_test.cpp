@@ -50,7 +50,7 @@ struct AssetSetTest : testing::Test {
 // moved shows here.
 std::string every_name_in_load_order()
 {
-    return "COLTAB.DAT\nCOLTAB.DAT\n"
+    return "COLTAB.DAT\n"
            "JUNKN1.TGA\nJUNKN2.TGA\nJUNKN3.TGA\nWAVNOIZE.TGA\nMYFACE1.TGA\nMYFACE2.TGA\nLV0.TGA\nLV1.TGA\nLV2.TGA\n"
            "TVJUNK1.TGA\nTVJUNK2.TGA\nTVJUNK3.TGA\nTVJUNK4.TGA\nTVJUNK5.TGA\nMAPPER.TGA\n"
            "PIC1.TGA\nPIC2.TGA\nPIC3.TGA\nPIC4.TGA\nPIC5.TGA\nPIC6.TGA\nPIC7.TGA\n"
@@ -126,9 +126,9 @@ TEST_F(AssetSetTest, PicturesTheEngineWouldReadPastAreRefused)
         int height;
         bool accepted;
     } cases[] = {
-        {"MAPPER.TGA", 256, 256, true},   {"MAPPER.TGA", 256, 255, false}, {"MAPPER.TGA", 32768, 2, true},
-        {"FADE.TGA", 640, 399, false},    {"FADE.TGA", 400, 640, true},    {"MIXER.TGA", 1105, 463, true},
-        {"MIXER.TGA", 1105, 462, false},  {"MIXER.TGA", 640, 799, false},  {"PIC1.TGA", 1, 1, true},
+        {"MAPPER.TGA", 256, 256, true},  {"MAPPER.TGA", 256, 255, false}, {"MAPPER.TGA", 32768, 2, true},
+        {"FADE.TGA", 640, 399, false},   {"FADE.TGA", 400, 640, true},    {"MIXER.TGA", 1105, 463, true},
+        {"MIXER.TGA", 1105, 462, false}, {"MIXER.TGA", 640, 799, false},  {"PIC1.TGA", 1, 1, true},
     };
     for (const auto& c : cases) {
         reset_assets();

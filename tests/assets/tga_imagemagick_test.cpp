@@ -53,8 +53,8 @@ TEST(TgaImageMagick, UncompressedTypesTwoAndThreeMatchImageMagicksOwnReading)
         run(convert + " source.pnm -type " + c.im_type + " -compress none picture.tga");
         std::vector<uint8_t> tga = read_all("picture.tga");
         ASSERT_GT(tga.size(), 18u);
-        ASSERT_EQ(tga[2], c.type);          // what we mean to cross-check, uncompressed
-        ASSERT_EQ(tga[17] & 0x20, 0);       // rows stored bottom first, the only order the decoder reads
+        ASSERT_EQ(tga[2], c.type);     // what we mean to cross-check, uncompressed
+        ASSERT_EQ(tga[17] & 0x20, 0);  // rows stored bottom first, the only order the decoder reads
         // ImageMagick keeps the rows in file order and records the origin as an orientation;
         // -auto-orient applies it, giving the picture top row first, as any viewer shows it.
         run(convert + " picture.tga -auto-orient -depth 8 " + c.raw_format + ":reference.raw");

@@ -88,14 +88,15 @@ TEST_F(TgaTest, ColourMappedStoresComplementedIndicesAndMapsByStoredValue)
         EXPECT_EQ(image.cmap_rgb6[3 * v + 1], (255 - e) >> 2) << v;
         EXPECT_EQ(image.cmap_rgb6[3 * v + 2], e >> 2) << v;
     }
-    EXPECT_EQ(image.cmap_rgb6[2], 63);        // a blue of 255 (entry 255)
+    EXPECT_EQ(image.cmap_rgb6[2], 63);           // a blue of 255 (entry 255)
     EXPECT_EQ(image.cmap_rgb6[3 * 252 + 2], 0);  // a blue of 3 (entry 3)
 }
 
 TEST_F(TgaTest, TrueColourReversesEachPixelAndFlipsRows)
 {
     // Depth says 8, yet a true-colour file is read as 3 bytes per pixel.
-    ASSERT_EQ(decode(tga({.type = 2, .width = 2, .height = 2, .depth = 8}, {10, 20, 30, 1, 2, 3, 4, 5, 6, 7, 8, 9})), 0);
+    ASSERT_EQ(decode(tga({.type = 2, .width = 2, .height = 2, .depth = 8}, {10, 20, 30, 1, 2, 3, 4, 5, 6, 7, 8, 9})),
+              0);
     EXPECT_EQ(image.kind, IMAGE_RGB);
     EXPECT_EQ(pixels_of(image, 12), (std::vector<uint8_t>{6, 5, 4, 9, 8, 7, 30, 20, 10, 3, 2, 1}));
     EXPECT_EQ(image.cmap_planes, nullptr);
@@ -181,11 +182,8 @@ TEST_F(TgaTest, AFailedAllocationKeepsTheBuffersStoredBeforeIt)
         int succeed;  // allocations that succeed before one fails
         bool pixels, planes, rgb6;
     } cases[] = {
-        {1, 0, false, false, false},
-        {1, 1, true, false, false},
-        {1, 2, true, true, false},
-        {2, 0, false, false, false},
-        {3, 0, false, false, false},
+        {1, 0, false, false, false}, {1, 1, true, false, false},  {1, 2, true, true, false},
+        {2, 0, false, false, false}, {3, 0, false, false, false},
     };
     for (const auto& c : cases) {
         free_image(&image);

@@ -9,7 +9,10 @@
 
 namespace {
 
-void* refuse(size_t) { return nullptr; }
+void* refuse(size_t)
+{
+    return nullptr;
+}
 
 struct AllocTest : ::testing::Test {
     void SetUp() override { load_failed = 0; }

@@ -13,22 +13,32 @@
 
 namespace {
 
-constexpr int32_t PITCH = 704;  // wider than the area: the bytes past column 639 must stay as they were
+constexpr int32_t PITCH = 704;         // wider than the area: the bytes past column 639 must stay as they were
 constexpr int32_t NARROW_PITCH = 640;  // rows back to back, as in a 640-wide image
 constexpr uint8_t UNTOUCHED = 0x5A;
 
-int pattern(int c, int r) { return (c * 7 + r * 13) % 251; }
+int pattern(int c, int r)
+{
+    return (c * 7 + r * 13) % 251;
+}
 
 uint8_t reference_blend(uint8_t mode, uint8_t s, uint8_t d, const uint8_t* table)
 {
     switch (mode) {
-    case BLEND_COPY: return s;
-    case BLEND_ADD: return static_cast<uint8_t>(s + d > 255 ? 255 : s + d);
-    case BLEND_XOR: return static_cast<uint8_t>(d ^ s);
-    case BLEND_MULTIPLY: return static_cast<uint8_t>((s * d) % 256);
-    case BLEND_SHADE: return table[(s >> 1) * 256 + d];
-    case BLEND_INVERT: return static_cast<uint8_t>(255 - s);
-    default: return d;
+    case BLEND_COPY:
+        return s;
+    case BLEND_ADD:
+        return static_cast<uint8_t>(s + d > 255 ? 255 : s + d);
+    case BLEND_XOR:
+        return static_cast<uint8_t>(d ^ s);
+    case BLEND_MULTIPLY:
+        return static_cast<uint8_t>((s * d) % 256);
+    case BLEND_SHADE:
+        return table[(s >> 1) * 256 + d];
+    case BLEND_INVERT:
+        return static_cast<uint8_t>(255 - s);
+    default:
+        return d;
     }
 }
 
@@ -58,8 +68,8 @@ struct BlitTest : ::testing::Test {
     uint8_t& at(int32_t x, int32_t y) { return target[y * pitch + x]; }
 
     // What the target must hold after blending the already clipped rectangle by the reference.
-    std::vector<uint8_t> expected_after(const Picture& p, int32_t x, int32_t y, int32_t w, int32_t h,
-                                        int32_t src_x, int32_t src_y, uint8_t mode)
+    std::vector<uint8_t> expected_after(const Picture& p, int32_t x, int32_t y, int32_t w, int32_t h, int32_t src_x,
+                                        int32_t src_y, uint8_t mode)
     {
         std::vector<uint8_t> out = target;
         for (int32_t r = 0; r < h; r++) {
@@ -97,7 +107,10 @@ const ClipCase clip_cases[] = {
     {"x -10 with w 11 draws one column from src_x + 10", 640, 400, {-10, 4, 11, 3, 3, 0}, {0, 4, 1, 3, 13, 0}},
     {"y -99 with h -1 draws image rows 99 to 399", 640, 400, {0, -99, 640, -1, 0, 0}, {0, 0, 640, 301, 0, 99}},
     {"800 rows at y 300: cut to the area's bottom", 640, 400, {0, 300, 640, 800, 0, 0}, {0, 300, 640, 100, 0, 0}},
-    {"800 rows at y 300: cut first to the image's rows", 640, 400, {0, 300, 640, 800, 0, 350},
+    {"800 rows at y 300: cut first to the image's rows",
+     640,
+     400,
+     {0, 300, 640, 800, 0, 350},
      {0, 300, 640, 50, 0, 350}},
     {"w cut to the image's columns right of src_x", 50, 20, {100, 0, 100, 20, 10, 0}, {100, 0, 40, 20, 10, 0}},
     {"src_x equal to the image's width draws nothing", 100, 50, {0, 0, 10, 10, 100, 0}, NOTHING},
@@ -112,10 +125,8 @@ const ClipCase clip_cases[] = {
     {"a top clip pushing src_y past the image's height draws nothing", 100, 50, {0, -60, 10, 100, 0, 0}, NOTHING},
     {"a top clip leaving one row draws it", 100, 50, {0, -49, 10, 100, 0, 0}, {0, 0, 10, 1, 0, 49}},
     {"a w near 2^31 is cut to the image", 100, 50, {600, 0, INT32_MAX, 10, 0, 0}, {600, 0, 40, 10, 0, 0}},
-    {"an h near 2^31 at a negative y is cut to the image", 100, 50, {0, -10, 5, INT32_MAX, 0, 0},
-     {0, 0, 5, 40, 0, 10}},
-    {"a src_x near 2^31 moved on by the left clip draws nothing", 100, 50, {-10, 0, 20, 10, INT32_MAX - 5, 0},
-     NOTHING},
+    {"an h near 2^31 at a negative y is cut to the image", 100, 50, {0, -10, 5, INT32_MAX, 0, 0}, {0, 0, 5, 40, 0, 10}},
+    {"a src_x near 2^31 moved on by the left clip draws nothing", 100, 50, {-10, 0, 20, 10, INT32_MAX - 5, 0}, NOTHING},
     {"x at the most negative value draws nothing", 100, 50, {INT32_MIN, 0, INT32_MAX, 10, 0, 0}, NOTHING},
 };
 
@@ -209,8 +220,8 @@ TEST_F(BlitTest, RowLoopsMatchTheReferenceOnOddWidthsAndUnalignedRows)
                     if (x + w > BAND_WIDTH) {
                         continue;
                     }
-                    SCOPED_TRACE(testing::Message() << "mode " << int{mode} << " w " << w << " x " << x
-                                                    << " src_x " << src_x);
+                    SCOPED_TRACE(testing::Message()
+                                 << "mode " << int{mode} << " w " << w << " x " << x << " src_x " << src_x);
                     const int32_t y = x % 7;
                     const std::vector<uint8_t> expected = expected_after(p, x, y, w, 9, src_x, 0, mode);
                     blit(x, y, w, 9, &p.image, src_x, 0, mode);

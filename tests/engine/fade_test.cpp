@@ -102,8 +102,8 @@ TEST_F(FadeStepTest, Record10IsPassedOverWithRecord9)
 TEST_F(FadeStepTest, EndPositionIsTwoSeparateComparisons)
 {
     const uint32_t start = play_until(2, 0);
-    ASSERT_EQ(fade_index, 4);       // ends at 3:44
-    frame_at(5, 20, start + 10);    // order passed, row not: record 4 stays, its level goes on
+    ASSERT_EQ(fade_index, 4);     // ends at 3:44
+    frame_at(5, 20, start + 10);  // order passed, row not: record 4 stays, its level goes on
     EXPECT_EQ(fade_index, 4);
     EXPECT_EQ(fade_start_tick, start);
     EXPECT_EQ(fade_level, 192 + (-64 * 10) / 64);
@@ -139,7 +139,7 @@ TEST_F(FadeStepTest, ClosingWipeIsNeverLeft)
 }
 
 // The whole schedule at the demo's pace (a tick a frame, six ticks a row), in both modes: the gentle one changes
-// nothing but the flashes' levels, lowered to the gentle top at most, and still rises on every flash where the
+// nothing but the flashes' levels, lowered to the gentle heavy top at most, and still rises on every flash where the
 // normal one rises (all but a short flash starting while a long one is still above it).
 TEST_F(FadeStepTest, GentleFlashesAreLowerAndStillRiseOnEveryFlash)
 {
@@ -162,14 +162,16 @@ TEST_F(FadeStepTest, GentleFlashesAreLowerAndStillRiseOnEveryFlash)
     const std::vector<Frame> normal = play(false);
     const std::vector<Frame> gentle = play(true);
     // A wipe leaves the palette as it is: the neutral row.
-    auto palette_level = [](const Frame& frame) { return frame.mode == FADE_PALETTE ? frame.level : FADE_NEUTRAL_LEVEL; };
+    auto palette_level = [](const Frame& frame) {
+        return frame.mode == FADE_PALETTE ? frame.level : FADE_NEUTRAL_LEVEL;
+    };
     int flashes = 0;
     for (size_t i = 1; i < gentle.size(); i++) {
         ASSERT_EQ(gentle[i].index, normal[i].index) << i;
         const bool palette = normal[i].mode == FADE_PALETTE;
         if (palette && normal[i].level > FADE_NEUTRAL_LEVEL) {
             EXPECT_GE(gentle[i].level, FADE_NEUTRAL_LEVEL) << i;
-            EXPECT_LE(gentle[i].level, GENTLE_FLASH_LEVEL) << i;
+            EXPECT_LE(gentle[i].level, GENTLE_HEAVY_LEVEL) << i;
             EXPECT_LT(gentle[i].level, normal[i].level) << i;
         } else {
             EXPECT_EQ(gentle[i].level, normal[i].level) << i;
@@ -256,7 +258,7 @@ struct WipeCase {
 TEST_F(FadeApplyTest, WipesClearBandPixelsByMaskAndLeaveTheRest)
 {
     const WipeCase cases[] = {
-        {FADE_WIPE_ABOVE, 0},   {FADE_WIPE_ABOVE, 100},   {FADE_WIPE_ABOVE, 255},
+        {FADE_WIPE_ABOVE, 0},       {FADE_WIPE_ABOVE, 100},       {FADE_WIPE_ABOVE, 255},
         {FADE_WIPE_AT_OR_ABOVE, 0}, {FADE_WIPE_AT_OR_ABOVE, 100}, {FADE_WIPE_AT_OR_ABOVE, 255},
     };
     for (const WipeCase& k : cases) {

@@ -20,7 +20,10 @@ constexpr uint8_t PAINT = 0xAA;
 constexpr uint8_t FLAGS_SENTINEL = 0x5A;
 
 uint32_t now_ms;
-uint32_t settable_clock() { return now_ms; }
+uint32_t settable_clock()
+{
+    return now_ms;
+}
 
 // What the scene saw when the timeline called it.
 struct SceneView {
@@ -110,7 +113,10 @@ struct TickCase {
 TEST_F(FrameTest, TickCountsWholeTwentyMillisecondsSinceTheBase)
 {
     const TickCase cases[] = {
-        {1000, 1000, 0}, {1000, 1039, 1}, {1000, 1040, 2}, {1000, 1000 + 20 * 5000 + 19, 5000},
+        {1000, 1000, 0},
+        {1000, 1039, 1},
+        {1000, 1040, 2},
+        {1000, 1000 + 20 * 5000 + 19, 5000},
         {0xFFFFFFF0u, 0x18, 2},  // the counter wrapped past 2^32: 40 ms have passed
         {0xFFFFFFFFu, 0xFFFFFFFFu + 39u, 1},
     };
@@ -140,13 +146,20 @@ TEST_F(FrameTest, AClockThatStepsBackGivesAStepOfZeroAndCountsOnFromThere)
         uint32_t base;
         std::vector<Reading> readings;
     } cases[] = {
-        {"a replayed log whose times go down", 0, {{100000, 5000, 5000}, {100000, 5000, 0}, {600, 5000, 0},
-                                                   {600, 5000, 0}, {640, 5002, 2}, {100000, 9970, 4968}}},
+        {"a replayed log whose times go down",
+         0,
+         {{100000, 5000, 5000},
+          {100000, 5000, 0},
+          {600, 5000, 0},
+          {600, 5000, 0},
+          {640, 5002, 2},
+          {100000, 9970, 4968}}},
         {"back within one tick", 1000, {{1059, 2, 2}, {1041, 2, 0}, {1061, 3, 1}}},
         {"back to before the base", 1000, {{1100, 5, 5}, {999, 5, 0}, {1019, 6, 1}}},
         // 2^32 ms after the base the difference itself wraps; the tick counts on.
-        {"past 2^32 ms", 0, {{0x7FFFFFF0u, 107374181, 107374181}, {0xFFFFFFEBu, 214748363, 107374182},
-                             {0x13u, 214748365, 2}}},
+        {"past 2^32 ms",
+         0,
+         {{0x7FFFFFF0u, 107374181, 107374181}, {0xFFFFFFEBu, 214748363, 107374182}, {0x13u, 214748365, 2}}},
     };
     for (const auto& c : cases) {
         engine_reset();

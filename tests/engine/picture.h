@@ -12,8 +12,7 @@ struct Picture {
     Image image{};
 
     template <typename Pattern>
-    Picture(int width, int height, Pattern pattern)
-        : bytes(static_cast<size_t>(width) * height)
+    Picture(int width, int height, Pattern pattern) : bytes(static_cast<size_t>(width) * height)
     {
         for (int r = 0; r < height; r++) {
             for (int c = 0; c < width; c++) {

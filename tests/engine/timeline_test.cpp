@@ -18,9 +18,18 @@ struct Call {
 
 std::vector<Call> calls;
 
-void scene_a(int32_t phase, int32_t delta, int32_t flags) { calls.push_back({'a', phase, delta, flags}); }
-void scene_b(int32_t phase, int32_t delta, int32_t flags) { calls.push_back({'b', phase, delta, flags}); }
-void scene_c(int32_t phase, int32_t delta, int32_t flags) { calls.push_back({'c', phase, delta, flags}); }
+void scene_a(int32_t phase, int32_t delta, int32_t flags)
+{
+    calls.push_back({'a', phase, delta, flags});
+}
+void scene_b(int32_t phase, int32_t delta, int32_t flags)
+{
+    calls.push_back({'b', phase, delta, flags});
+}
+void scene_c(int32_t phase, int32_t delta, int32_t flags)
+{
+    calls.push_back({'c', phase, delta, flags});
+}
 
 constexpr TimelineEntry TERMINATOR{SCHEDULE_END_ORDER, 0, nullptr, 0};
 
@@ -76,8 +85,7 @@ TEST_F(TimelineTest, FirstEntryStartsAndDrawsInTheFirstFrame)
 TEST_F(TimelineTest, SeveralEntriesDueInOneFrameStartInTableOrder)
 {
     const TimelineEntry schedule[] = {
-        {0, 0, scene_a, 1}, {1, 0, scene_b, 2}, {1, 8, nullptr, 3}, {2, 0, scene_c, 4}, {4, 0, scene_a, 5},
-        TERMINATOR,
+        {0, 0, scene_a, 1}, {1, 0, scene_b, 2}, {1, 8, nullptr, 3}, {2, 0, scene_c, 4}, {4, 0, scene_a, 5}, TERMINATOR,
     };
     timeline_schedule = schedule;
     frame_at(0, 0, 5);

@@ -16,9 +16,9 @@ struct CycleCase {
 TEST(CycleStep, CountsStepsAndWrapsToEightBits)
 {
     const CycleCase cases[] = {
-        {7, 4, 2, 3},        {8, 4, 2, 0},        {0, 1, 1, 0},        {0, 9, 13, 0},
-        {300, 1000, 1, 44},  {1279, 1000, 5, 255}, {1280, 1000, 5, 0},  {4999, 1000, 5, 231},
-        {5000, 1000, 5, 0},  {5004, 1000, 5, 0},   {5005, 1000, 5, 1},
+        {7, 4, 2, 3},       {8, 4, 2, 0},         {0, 1, 1, 0},       {0, 9, 13, 0},
+        {300, 1000, 1, 44}, {1279, 1000, 5, 255}, {1280, 1000, 5, 0}, {4999, 1000, 5, 231},
+        {5000, 1000, 5, 0}, {5004, 1000, 5, 0},   {5005, 1000, 5, 1},
     };
     for (const CycleCase& k : cases) {
         EXPECT_EQ(cycle_step(k.t, k.n, k.span), k.result) << k.t << ", " << k.n << ", " << k.span;
@@ -29,8 +29,8 @@ TEST(CycleStep, CountsStepsAndWrapsToEightBits)
 TEST(CycleStep, ANegativeClockCountsBackFromThePeriodsEnd)
 {
     const CycleCase cases[] = {
-        {-1, 2, 15, 1}, {-15, 2, 15, 1}, {-16, 2, 15, 0}, {-30, 2, 15, 0}, {-1, 4, 2, 3},
-        {INT32_MIN, 2, 15, 1}, {INT32_MIN, 5, 10, 0}, {-1, 1000, 5, 231},
+        {-1, 2, 15, 1}, {-15, 2, 15, 1},       {-16, 2, 15, 0},       {-30, 2, 15, 0},
+        {-1, 4, 2, 3},  {INT32_MIN, 2, 15, 1}, {INT32_MIN, 5, 10, 0}, {-1, 1000, 5, 231},
     };
     for (const CycleCase& k : cases) {
         EXPECT_EQ(cycle_step(k.t, k.n, k.span), k.result) << k.t << ", " << k.n << ", " << k.span;
@@ -59,8 +59,7 @@ struct WaveCase {
 TEST_F(WaveTest, ScalesTheEntryTruncatesAndWraps)
 {
     const WaveCase cases[] = {
-        {0, 200, 0},   {255, 200, 200}, {255, 255, 255}, {128, 5, 2},
-        {1, 254, 0},   {255, 640, 128}, {200, 400, 57},
+        {0, 200, 0}, {255, 200, 200}, {255, 255, 255}, {128, 5, 2}, {1, 254, 0}, {255, 640, 128}, {200, 400, 57},
     };
     for (const WaveCase& k : cases) {
         table[500] = k.entry;

@@ -1,6 +1,7 @@
 // What the event tests share: GoogleTest's name for an event, and every event that waits.
 #pragma once
 
+#include <iterator>
 #include <ostream>
 #include <vector>
 
@@ -12,7 +13,9 @@ inline void PrintTo(PlatformEvent event, std::ostream* out)
     const char* const names[] = {"EVENT_FRAME", "EVENT_KEY", "EVENT_STOP_REQUEST", "EVENT_CLOSE", "EVENT_DOUBLE_CLICK"};
     *out << names[event.kind];
     if (event.kind == EVENT_KEY) {
-        const char* const keys[] = {"Escape", "Alt", "F10", "Space", "F11", "other"};
+        const char* const keys[] = {"Escape", "Alt",  "F10", "Space", "F11",  "Left",
+                                    "Right",  "Home", "M",   "F12",   "other"};
+        static_assert(std::size(keys) == KEY_OTHER + 1, "a name for every key");
         *out << " " << keys[event.key.key] << (event.key.alt_held ? " with Alt" : "");
     }
 }

@@ -32,15 +32,25 @@ struct Ordering {
 
 const Ordering ORDERINGS[] = {
     {"a posted close comes before input and before a frame already due",
-     {{0, ESCAPE_PRESSED, true}}, true, -1, {EVENT_CLOSE, ESCAPE_PRESSED, EVENT_FRAME}},
+     {{0, ESCAPE_PRESSED, true}},
+     true,
+     -1,
+     {EVENT_CLOSE, ESCAPE_PRESSED, EVENT_FRAME}},
     {"input comes in arrival order, before a frame that fell due in the same pump, and two ticks make one frame",
-     {{0, EVENT_STOP_REQUEST, true}, {0, ESCAPE_PRESSED, true}}, false, -1,
+     {{0, EVENT_STOP_REQUEST, true}, {0, ESCAPE_PRESSED, true}},
+     false,
+     -1,
      {EVENT_STOP_REQUEST, ESCAPE_PRESSED, EVENT_FRAME}},
     // A key and a timer tick in one pump: the close the key leads to must win, or one more frame is drawn.
     {"a close posted while a frame is already due still comes before it",
-     {{0, ESCAPE_PRESSED, true}}, false, 1, {ESCAPE_PRESSED, EVENT_CLOSE, EVENT_FRAME}},
+     {{0, ESCAPE_PRESSED, true}},
+     false,
+     1,
+     {ESCAPE_PRESSED, EVENT_CLOSE, EVENT_FRAME}},
     {"a close posted after the last input comes before the frame",
-     {{0, ESCAPE_PRESSED, true}, {0, EVENT_STOP_REQUEST}}, false, 2,
+     {{0, ESCAPE_PRESSED, true}, {0, EVENT_STOP_REQUEST}},
+     false,
+     2,
      {ESCAPE_PRESSED, EVENT_STOP_REQUEST, EVENT_CLOSE, EVENT_FRAME}},
 };
 

@@ -29,13 +29,13 @@ struct Heard {
 };
 
 const Heard HEARD[] = {
-    {0, 512, 0},    // nothing rendered yet
-    {4, 512, 0},    // the first device buffer is still on its way: the start is heard
-    {4, 600, 0},    // and so before every chunk's end
-    {5, 512, 1},    // the first chunk has reached the listener
-    {10, 512, 6},   // one device buffer behind the newest
-    {10, 0, 10},    // no latency: what was rendered last
-    {10, 600, 5},   // between two chunks' ends: the one ended before the frame heard
+    {0, 512, 0},   // nothing rendered yet
+    {4, 512, 0},   // the first device buffer is still on its way: the start is heard
+    {4, 600, 0},   // and so before every chunk's end
+    {5, 512, 1},   // the first chunk has reached the listener
+    {10, 512, 6},  // one device buffer behind the newest
+    {10, 0, 10},   // no latency: what was rendered last
+    {10, 600, 5},  // between two chunks' ends: the one ended before the frame heard
     {300, 512, 296},
 };
 
@@ -55,6 +55,26 @@ TEST(HeardPosition, IsThePositionOfWhatLeftTheRendererOneDeviceBufferAgo)
                 << "from frame " << start << ", after " << c.chunks << " chunks, " << c.latency << " frames behind";
         }
     }
+}
+
+// After a seek the renderer goes on from the position sought, while the device still plays what it had.
+TEST(HeardPosition, AfterARestartIsTheStartUntilTheNewSoundIsHeard)
+{
+    heard_reset();
+    for (uint32_t k = 0; k < 20; k++) {
+        heard_publish(128, after_chunk(k + 1));
+    }
+    const MusicPosition sought{7, 33};
+    heard_restart(sought);
+    EXPECT_EQ(heard_position(512), sought) << "nothing rendered since";
+    for (uint32_t k = 0; k < 4; k++) {
+        heard_publish(128, {7, 34});
+        EXPECT_EQ(heard_position(512), sought) << "the new sound still on its way";
+    }
+    heard_publish(128, {7, 35});
+    EXPECT_EQ(heard_position(512), (MusicPosition{7, 34}));
+    heard_reset();
+    EXPECT_EQ(heard_position(512), (MusicPosition{0, 0}));
 }
 
 }  // namespace

@@ -81,6 +81,13 @@ const KeyCase KEY_CASES[] = {
     {SDLK_SPACE, KMOD_NONE, " ", false, false, false, KEY_TOGGLES_PAUSE},
     {SDLK_SPACE, KMOD_LALT, " ", true, true, false, KEY_TOGGLES_PAUSE},
     {SDLK_F11, KMOD_NONE, "F11", false, false, false, KEY_TOGGLES_FULL_SCREEN},
+    // The window's player keys; the page's controls take them there.
+    {SDLK_LEFT, KMOD_NONE, "ArrowLeft", false, false, false, KEY_SEEKS_BACK},
+    {SDLK_RIGHT, KMOD_NONE, "ArrowRight", false, false, false, KEY_SEEKS_ON},
+    {SDLK_HOME, KMOD_NONE, "Home", false, false, false, KEY_SEEKS_TO_START},
+    {SDLK_m, KMOD_NONE, "m", false, false, false, KEY_TOGGLES_MUTE},
+    {SDLK_F12, KMOD_NONE, "F12", false, false, false, KEY_SAVES_FRAME},
+    {SDLK_LEFT, KMOD_LALT, "ArrowLeft", true, true, false, KEY_SEEKS_BACK},
 };
 
 std::string name_of(const KeyCase& c)
@@ -496,8 +503,8 @@ TEST(SdlNoDisplay, ADriverThatShowsNothingIsRefusedUnlessAskedFor)
     const std::string display = folder + "/no-server";
     setenv("DISPLAY", display.c_str(), 1);
     EXPECT_FALSE(window_open("not asked", WINDOW_FULL_SCREEN, &reason));
-    EXPECT_EQ(std::string(reason.text),
-              "there is no display: DISPLAY names \"" + display + "\", which SDL can't open (x11 not available)");
+    EXPECT_EQ(std::string(reason.text), "there is no display: DISPLAY names \"" + display +
+                                            "\", but no X server answers there (SDL: x11 not available)");
     rmdir(folder.c_str());
 }
 

@@ -1,8 +1,8 @@
 // The finale: its noise frame around a square of zeros, its clock, and the sweep it starts underneath.
+#include "scenes/finale.h"
 #include "common/state.h"
 #include "engine/timeline.h"
 #include "scene_test.h"
-#include "scenes/finale.h"
 #include "scenes/mix_scenes.h"
 #include "scenes/scene_flags.h"
 

@@ -191,8 +191,8 @@ TEST(SceneClock, WrapsAt2To30WhateverTheDelta)
     const struct {
         int32_t clock, delta, after;
     } cases[] = {
-        {5, 3, 8},          {WRAP - 1, 1, 0},           {WRAP - 10, INT32_MAX, WRAP - 11},
-        {0, -1, WRAP - 1},  {100, INT32_MIN, 100},      {WRAP - 1, WRAP - 1, WRAP - 2},
+        {5, 3, 8},         {WRAP - 1, 1, 0},      {WRAP - 10, INT32_MAX, WRAP - 11},
+        {0, -1, WRAP - 1}, {100, INT32_MIN, 100}, {WRAP - 1, WRAP - 1, WRAP - 2},
     };
     for (const auto& c : cases) {
         int32_t clock = c.clock;

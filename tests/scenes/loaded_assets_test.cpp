@@ -14,14 +14,18 @@
 #include "synthetic_assets.h"
 #include "tests/assets/asset_fixture.h"
 
+namespace {
+
 // Every picture at the smallest extent the blit lists are designed for; every third one colour-mapped.
-static PictureShape minimum_shape(int position, const AssetEntry& asset)
+PictureShape minimum_shape(int position, const AssetEntry& asset)
 {
     int width = 0;
     int height = 0;
     EXPECT_TRUE(minimum_extent(asset.slot, &width, &height)) << asset.file;
     return {width, height, position % 3 == 0};
 }
+
+}  // namespace
 
 // Under the sanitizers this also proves that no blit list reads outside a picture of its minimum extent.
 TEST(LoadedAssets, EveryScheduleStateDrawsFromTheLoadedPictures)

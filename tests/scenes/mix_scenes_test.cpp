@@ -11,8 +11,10 @@
 
 using MixScenes = SceneTest;
 
+namespace {
+
 // Band pixels that differ from a plain per-pixel selection between the two layers.
-static int merge_mismatches(int32_t mask_start, int32_t mask_row_step, int32_t threshold)
+int merge_mismatches(int32_t mask_start, int32_t mask_row_step, int32_t threshold)
 {
     int mismatches = 0;
     for (int32_t y = 0; y < BAND_HEIGHT; ++y) {
@@ -24,6 +26,8 @@ static int merge_mismatches(int32_t mask_start, int32_t mask_row_step, int32_t t
     }
     return mismatches;
 }
+
+}  // namespace
 
 TEST_F(MixScenes, MergeMatchesAPlainSelectionAndKeepsOffTheGap)
 {
@@ -66,19 +70,19 @@ TEST_F(MixScenes, ThresholdsFollowTheTicksAndRestartOnPhaseStart)
     };
     // phase, delta, mask_start, threshold_used, threshold_after
     const std::vector<Call> dissolve = {
-        {PHASE_START, 0, 0, 0, 0},        {PHASE_FRAME, 1, 0, 0, 2},         {PHASE_FRAME, 3, 0, 2, 8},
-        {PHASE_FRAME, 0, 0, 8, 8},        {PHASE_FRAME, 60, 6, 8, 128},      {PHASE_FRAME, 64, 12, 128, 255},
-        {PHASE_FRAME, 1, 12, 255, 255},   {PHASE_START, 0, 0, 0, 0},         {PHASE_FRAME, 25, 2, 0, 50},
+        {PHASE_START, 0, 0, 0, 0},      {PHASE_FRAME, 1, 0, 0, 2},    {PHASE_FRAME, 3, 0, 2, 8},
+        {PHASE_FRAME, 0, 0, 8, 8},      {PHASE_FRAME, 60, 6, 8, 128}, {PHASE_FRAME, 64, 12, 128, 255},
+        {PHASE_FRAME, 1, 12, 255, 255}, {PHASE_START, 0, 0, 0, 0},    {PHASE_FRAME, 25, 2, 0, 50},
     };
     const std::vector<Call> long_dissolve = {
-        {PHASE_START, 0, 0, 0, 0},        {PHASE_FRAME, 1, 0, 0, 1},         {PHASE_FRAME, 3, 0, 1, 4},
-        {PHASE_FRAME, 0, 0, 4, 4},        {PHASE_FRAME, 251, 25, 4, 255},    {PHASE_FRAME, 2, 25, 255, 255},
-        {PHASE_START, 0, 0, 0, 0},        {PHASE_FRAME, 25, 2, 0, 25},
+        {PHASE_START, 0, 0, 0, 0}, {PHASE_FRAME, 1, 0, 0, 1},      {PHASE_FRAME, 3, 0, 1, 4},
+        {PHASE_FRAME, 0, 0, 4, 4}, {PHASE_FRAME, 251, 25, 4, 255}, {PHASE_FRAME, 2, 25, 255, 255},
+        {PHASE_START, 0, 0, 0, 0}, {PHASE_FRAME, 25, 2, 0, 25},
     };
     const std::vector<Call> sweep = {
-        {PHASE_START, 0, 0, 0, 0},        {PHASE_FRAME, 1, 0, 0, 2},         {PHASE_FRAME, 100, 50, 2, 202},
-        {PHASE_FRAME, 30, 65, 202, 7},    {PHASE_FRAME, 0, 65, 7, 7},        {PHASE_FRAME, 127, 129, 7, 6},
-        {PHASE_START, 0, 0, 0, 0},        {PHASE_FRAME, 25, 12, 0, 50},
+        {PHASE_START, 0, 0, 0, 0},     {PHASE_FRAME, 1, 0, 0, 2},    {PHASE_FRAME, 100, 50, 2, 202},
+        {PHASE_FRAME, 30, 65, 202, 7}, {PHASE_FRAME, 0, 65, 7, 7},   {PHASE_FRAME, 127, 129, 7, 6},
+        {PHASE_START, 0, 0, 0, 0},     {PHASE_FRAME, 25, 12, 0, 50},
     };
     const Case cases[] = {
         {"dissolve", mix_scene_a, 0x03, 640, &mix_a_threshold, dissolve},

@@ -13,9 +13,13 @@
 #include "scenes/scene_flags.h"
 #include "scenes/scene_schedule.h"
 
-static constexpr SceneFn LAYER_SCENES[LAYER_SCENE_COUNT] = {
+namespace {
+
+constexpr SceneFn LAYER_SCENES[LAYER_SCENE_COUNT] = {
     layer_scene_0, layer_scene_1, layer_scene_2, layer_scene_3, layer_scene_4, layer_scene_5, layer_scene_6,
 };
+
+}  // namespace
 
 void SceneTest::SetUp()
 {

@@ -21,7 +21,7 @@ struct StandIn {
 // The pictures the scenes show whole have no minimum extent in the asset table; their stand-ins are sized like
 // the real ones.
 const StandIn STAND_INS[] = {
-    {&img_lv0, 160, 80},    {&img_lv1, 190, 100},  {&img_lv2, 200, 90},   {&img_circle, 110, 110},
+    {&img_lv0, 160, 80},    {&img_lv1, 190, 100},  {&img_lv2, 200, 90},  {&img_circle, 110, 110},
     {&img_titles, 318, 24}, {&img_vostra, 56, 16}, {&img_alien, 96, 96},
 };
 

@@ -57,6 +57,18 @@ TEST(DemoCommandLine, HelpVersionAndRefusalsPrintAndOpenNothing)
         {{"--bogus", "--help"}, {2, "", "lumen_vessel: unknown option '--bogus'\n" + try_help}},
         {{"--nosound"}, {2, "", "lumen_vessel: unknown option '--nosound'\n" + try_help}},
         {{"--\x1b[2J"}, {2, "", "lumen_vessel: unknown option '--\\x1B[2J'\n" + try_help}},
+        {{"--start"}, {2, "", "lumen_vessel: option '--start' needs a value\n" + try_help}},
+        {{"--window", "--volume"}, {2, "", "lumen_vessel: option '--volume' needs a value\n" + try_help}},
+        {{"--start", "-5"}, {2, "", "lumen_vessel: --start takes seconds, such as 60 or 12.5, not '-5'\n" + try_help}},
+        {{"--start=1.2345"},
+         {2, "", "lumen_vessel: --start takes seconds, such as 60 or 12.5, not '1.2345'\n" + try_help}},
+        {{"--start", "1e3"},
+         {2, "", "lumen_vessel: --start takes seconds, such as 60 or 12.5, not '1e3'\n" + try_help}},
+        {{"--start", ""}, {2, "", "lumen_vessel: --start takes seconds, such as 60 or 12.5, not ''\n" + try_help}},
+        {{"--volume", "101"},
+         {2, "", "lumen_vessel: --volume takes a whole number from 0 to 100, not '101'\n" + try_help}},
+        {{"--volume=+5"}, {2, "", "lumen_vessel: --volume takes a whole number from 0 to 100, not '+5'\n" + try_help}},
+        {{"--volume", "50", "--help"}, {0, help, ""}},
     };
     for (const Case& c : cases) {
         headless_reset();
@@ -99,14 +111,22 @@ TEST_P(DemoMode, OpensTheWindowTheDisplayAndTheMusicAskedFor)
 }
 
 const ModeCase MODE_CASES[] = {
-    {"NoArgumentIsFullScreenSharpWithSound", {}, "window_open lumen_vessel / vostra",
+    {"NoArgumentIsFullScreenSharpWithSound",
+     {},
+     "window_open lumen_vessel / vostra",
      {"display_open", "music_start lv.xm"}},
     {"WindowIsResizable", {"--window"}, "window_open lumen_vessel / vostra (resizable)", {"music_start lv.xm"}},
-    {"WindowTwiceIsStillOne", {"--window", "--window"}, "window_open lumen_vessel / vostra (resizable)",
+    {"WindowTwiceIsStillOne",
+     {"--window", "--window"},
+     "window_open lumen_vessel / vostra (resizable)",
      {"music_start lv.xm"}},
-    {"NoSoundIsSilentInEitherOrder", {"--no-sound", "--window"}, "window_open lumen_vessel / vostra (resizable)",
+    {"NoSoundIsSilentInEitherOrder",
+     {"--no-sound", "--window"},
+     "window_open lumen_vessel / vostra (resizable)",
      {"music_start lv.xm (silent)"}},
-    {"IntegerScale", {"--integer-scale"}, "window_open lumen_vessel / vostra",
+    {"IntegerScale",
+     {"--integer-scale"},
+     "window_open lumen_vessel / vostra",
      {"display_open (integer scale)", "music_start lv.xm"}},
 };
 

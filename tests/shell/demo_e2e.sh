@@ -5,6 +5,7 @@
 # once with status 0 and say why.
 # Usage: demo_e2e.sh MODE PROGRAM FOLDER [SCREENSHOT.png | LV_CAPTURE]
 #   MODE: end, escape, signal, screenshot (SCREENSHOT.png), window, pause, pause-silent, log (LV_CAPTURE),
+#         keep-frame (LV_CAPTURE), seek-keys,
 #         no-sound, no-sound-sync, no-device, integer-scale, no-archive, no-module, closed-pipe, server-dies (under
 #         Xvfb); no-display, unreachable-display (without one), signal-start-up (on an X server that never answers)
 # The demo starts in FOLDER, which holds its data (or not, for the installed command); no-archive and no-module
@@ -15,7 +16,7 @@ set -eu
 . "$(dirname "$0")/../script_lib.sh"
 
 usage="usage: demo_e2e.sh MODE PROGRAM FOLDER [SCREENSHOT.png | LV_CAPTURE], MODE one of end escape signal
-       screenshot window pause pause-silent log no-sound no-sound-sync no-device integer-scale no-archive
+       screenshot window pause pause-silent log keep-frame seek-keys no-sound no-sound-sync no-device integer-scale no-archive
        no-module closed-pipe server-dies no-display unreachable-display signal-start-up"
 
 # Starts the demo in the background, in the data folder (or in folder $1), with the arguments $demo_args and
@@ -76,6 +77,16 @@ wait_until() {
 window_shown() {
     window=$(xdotool search --onlyvisible --name "lumen_vessel / vostra" 2>/dev/null | head -n 1)
     [ -n "$window" ]
+}
+
+# Whether the one window of the demo's name on the screen is a message box, smaller than the picture; its id in
+# $window. xwininfo, since xdotool does not read the UTF-8 name SDL gives the box.
+box_alone() {
+    named=$(xwininfo -root -children 2>/dev/null | grep -F '"lumen_vessel / vostra"') || return 1
+    [ "$(printf '%s\n' "$named" | wc -l)" -eq 1 ] || return 1
+    window=$(printf '%s\n' "$named" | awk '{ print $1 }')
+    size=$(printf '%s\n' "$named" | sed -n 's/.*  *\([0-9]*\)x\([0-9]*\)+[0-9]*+[0-9]*  .*/\1 \2/p')
+    [ -n "$size" ] && [ "${size% *}" -lt 640 ] && [ "${size#* }" -lt 480 ]
 }
 
 # Whether the demo's window is $1 x $2 now.
@@ -195,6 +206,14 @@ inside_display() {
         xdotool windowsize "$window" 900 400
         shot=$work/window.png
         wait_until 60 "picture letterboxed in the resized window" letterboxed_in_window
+        # Resized far past any display (an X request could not carry its frame), the window is sized back to the
+        # largest the demo draws, and plays on; back at 900 x 400 the picture is there again.
+        xdotool windowsize "$window" 32767 32767
+        wait_until 10 "the window sized back to 8192 x 8192" window_is 8192 8192
+        sleep 1
+        still_running
+        xdotool windowsize "$window" 900 400
+        wait_until 60 "picture letterboxed in the window sized back" letterboxed_in_window
         # Beside other windows Alt belongs to the desktop (Alt-Tab): only Escape ends the demo.
         xdotool key alt
         sleep 1
@@ -259,6 +278,74 @@ inside_display() {
         frames=$(find "$work/frames" -name 'frame-*.png' | wc -l)
         [ "$frames" -eq "$lines" ] || fail "lv-capture drew $frames frames of a log of $lines lines"
         ;;
+    keep-frame)
+        # F12 in a window keeps the frame on screen, in the pictures folder user-dirs.dirs names, under its time,
+        # as lv-capture draws that moment: one of the position log's frames of that time, replayed (around a
+        # pause, frames at one clock reading may draw two positions). Paused, the same moment kept twice takes a
+        # second name, replacing nothing.
+        demo_args="--window --no-sound"
+        export SDL_AUDIODRIVER=$NO_AUDIO HOME="$work/home" XDG_CONFIG_HOME="$work/config"
+        mkdir -p "$HOME/Bilder" "$XDG_CONFIG_HOME"
+        # shellcheck disable=SC2016
+        echo 'XDG_PICTURES_DIR="$HOME/Bilder"' >"$XDG_CONFIG_HOME/user-dirs.dirs"
+        export LV_POSITION_LOG="$work/positions.log"
+        start_demo
+        wait_until 60 "window" window_shown
+        sleep 1
+        xdotool key F12
+        xdotool key space
+        xdotool key F12
+        xdotool key F12
+        xdotool key space
+        sleep 0.5
+        xdotool key Escape
+        end_with_status_zero 60
+        [ ! -s "$work/stderr" ] || fail "the demo wrote errors: $(cat "$work/stderr")"
+        [ "$(grep -c "kept as $HOME/Bilder/lumen_vessel-" "$work/stdout")" -eq 3 ] ||
+            fail "not three frames kept: $(cat "$work/stdout")"
+        ls "$HOME/Bilder" >"$work/kept"
+        [ "$(grep -c -- '-2\.png$' "$work/kept")" -eq 1 ] || fail "the second copy of one moment: $(cat "$work/kept")"
+        "$extra" --data "$data" --positions "$LV_POSITION_LOG" --png "$work/frames" 2>"$work/capture" ||
+            fail "lv-capture does not replay the log: $(cat "$work/capture")"
+        while read -r name; do
+            ms=$(echo "$name" | sed 's/^lumen_vessel-\([0-9]*\)m\([0-9]*\)\.\([0-9]*\)s.*/\1 \2 \3/' |
+                awk '{ print $1 * 60000 + $2 * 1000 + $3 }')
+            lines=$(awk -v ms="$ms" '$1 == ms { print NR }' "$LV_POSITION_LOG")
+            [ -n "$lines" ] || fail "no frame of the log at $ms ms, $name's time"
+            same=
+            for line in $lines; do
+                if cmp -s "$HOME/Bilder/$name" "$(printf '%s/frames/frame-%06d.png' "$work" $((line - 1)))"; then
+                    same=$line
+                fi
+            done
+            [ -n "$same" ] || fail "$name is none of lv-capture's frames of that moment (lines $lines of the log)"
+        done <"$work/kept"
+        ;;
+    seek-keys)
+        # Right, Left and Home in a window move the picture and the music: the log's clock jumps 5 s on, 5 s
+        # back, then to the start, and the music heard follows at once (order 0 right after Home); M mutes.
+        demo_args=--window
+        export LV_POSITION_LOG="$work/positions.log"
+        start_demo
+        wait_until 60 "window" window_shown
+        sleep 6
+        xdotool key Right
+        sleep 1
+        xdotool key Left
+        sleep 1
+        xdotool key m
+        xdotool key Home
+        sleep 1
+        xdotool key Escape
+        finish_demo 60
+        awk 'NR > 1 { d = $1 - last; if (d > 4500 && d < 5500) on++; if (d < -4500 && d > -5500) back++
+                      if (last > 5000 && $1 < 100) { home = NR; order = $2 } }
+             { last = $1 } END { print on + 0, back + 0, home + 0, order + 0 }' "$LV_POSITION_LOG" >"$work/jumps"
+        read -r on back home order <"$work/jumps"
+        [ "$on" -eq 1 ] && [ "$back" -eq 1 ] && [ "$home" -gt 0 ] ||
+            fail "not one jump 5 s on, one 5 s back and one to the start: $on, $back, line $home"
+        [ "$order" -eq 0 ] || fail "the first frame after Home drew order $order"
+        ;;
     no-sound)
         # Without a sound device it plays all the same, and a signal still ends it with status 0.
         export SDL_AUDIODRIVER=$NO_AUDIO
@@ -302,8 +389,17 @@ inside_display() {
         finish_demo 30
         ;;
     no-device)
-        export SDL_AUDIODRIVER=$NO_AUDIO
-        fails_saying "$data" "Can't initialize device"
+        # The box appears only once the demo's window has gone, and the demo ends when it is answered.
+        # Once with no driver SDL knows, once with ALSA finding no device (an empty configuration), whose own
+        # reports stay off stderr: the demo's message comes first.
+        : >"$work/empty.conf"
+        for driver in "$NO_AUDIO" alsa; do
+            (export SDL_AUDIODRIVER=$driver ALSA_CONFIG_PATH="$work/empty.conf" && start_demo &&
+                wait_until 30 "the message box alone on the screen ($driver)" box_alone &&
+                xdotool key --window "$window" Return 2>/dev/null && end_with_status_zero 30)
+            head -n 1 "$work/stderr" | grep -qxF "lumen_vessel / vostra: Can't initialize device" ||
+                fail "not our reason first ($driver): $(cat "$work/stderr")"
+        done
         grep -qF -- "--no-sound plays the demo without sound" "$work/stderr" ||
             fail "the message without a device does not mention --no-sound: $(cat "$work/stderr")"
         ;;
@@ -367,12 +463,16 @@ without_display() {
             { ! temporary_of start-up.log || fail "the position log's temporary file is left behind"; })
         ;;
     no-display)
-        (unset DISPLAY WAYLAND_DISPLAY SDL_VIDEODRIVER && fails_saying "$data" "there is no display")
+        # Our own words alone, whatever the environment lacks besides (no XDG_RUNTIME_DIR here).
+        (unset DISPLAY WAYLAND_DISPLAY SDL_VIDEODRIVER XDG_RUNTIME_DIR && fails_saying "$data" "there is no display")
+        [ "$(cat "$work/stderr")" = "lumen_vessel / vostra: can't open the window
+there is no display: neither DISPLAY nor WAYLAND_DISPLAY is set" ] || fail "more than our message: $(cat "$work/stderr")"
         ;;
     unreachable-display)
         # A socket path in the work folder, where nothing listens: any display number might be someone's server.
-        (unset WAYLAND_DISPLAY SDL_VIDEODRIVER && export DISPLAY="$work/no-server" &&
-            fails_saying "$data" "there is no display: DISPLAY names \"$work/no-server\", which SDL can't open")
+        (unset WAYLAND_DISPLAY SDL_VIDEODRIVER XDG_RUNTIME_DIR && export DISPLAY="$work/no-server" &&
+            fails_saying "$data" "there is no display: DISPLAY names \"$work/no-server\", but no X server answers")
+        ! grep -q XDG_RUNTIME_DIR "$work/stderr" || fail "another library's complaint: $(cat "$work/stderr")"
         ;;
     esac
 }
@@ -385,8 +485,9 @@ extra=${4:-}
 
 case $mode in
 end | escape | signal | window | pause | pause-silent | no-sound | no-sound-sync | no-device | integer-scale | \
-    no-archive | no-module | closed-pipe | server-dies | no-display | unreachable-display | signal-start-up) ;;
-screenshot | log) [ -n "$extra" ] || fail "$usage" ;;
+    no-archive | no-module | closed-pipe | server-dies | no-display | unreachable-display | signal-start-up | \
+    seek-keys) ;;
+screenshot | log | keep-frame) [ -n "$extra" ] || fail "$usage" ;;
 *) fail "$usage" ;;
 esac
 # Any folder: the installed command finds its data by itself; missing data shows as output, which fails the run.

@@ -26,11 +26,13 @@ std::vector<uint8_t> pattern(int width, int height, int step)
     return gray;
 }
 
-// The pictures whose readers need a size at the asset table's minimum extent, 8 x 8 those the blitter clips.
-std::vector<uint8_t> picture_for(const AssetEntry& asset)
+// The pictures whose readers need a size at the asset table's minimum extent, 8 x 8 those the blitter clips
+// unless all are asked for at their extent.
+std::vector<uint8_t> picture_for(const AssetEntry& asset, bool full_extent)
 {
-    const int width = asset.min_pixels == 0 ? 8 : asset.min_width;
-    const int height = asset.min_pixels == 0 ? 8 : asset.min_height;
+    const bool small = asset.min_pixels == 0 && !full_extent;
+    const int width = small ? 8 : asset.min_width;
+    const int height = small ? 8 : asset.min_height;
     return encode_tga_gray(width, height, pattern(width, height, 5));
 }
 
@@ -57,8 +59,16 @@ void keep_palette(void* context, const uint8_t* /*surface*/, int32_t /*pitch*/, 
     static_cast<Presented*>(context)->palettes.emplace_back(palette, palette + PALETTE_SIZE);
 }
 
-
 }  // namespace
+
+std::vector<ArchiveFile> demo_archive_files(bool full_extent)
+{
+    std::vector<ArchiveFile> files = {{"COLTAB.DAT", colour_table()}};
+    for (const AssetEntry& asset : asset_table) {
+        files.push_back({archive_key(asset.file), picture_for(asset, full_extent)});
+    }
+    return files;
+}
 
 void DemoTest::enter_data_folder(bool with_archive, bool with_module)
 {
@@ -67,11 +77,7 @@ void DemoTest::enter_data_folder(bool with_archive, bool with_module)
     folder = name;
     std::filesystem::current_path(folder);
     if (with_archive) {
-        std::vector<ArchiveFile> files = {{"COLTAB.DAT", colour_table()}};
-        for (const AssetEntry& asset : asset_table) {
-            files.push_back({archive_key(asset.file), picture_for(asset)});
-        }
-        write_or_fail(ARCHIVE_PATH, build_archive(files));
+        write_or_fail(ARCHIVE_PATH, build_archive(demo_archive_files(pictures_at_full_extent)));
     }
     if (with_module) {
         write_or_fail("lv.xm", compose_module(ModuleTempo::FAST_TEST));

@@ -7,6 +7,11 @@
 #include <vector>
 
 #include "common/state.h"
+#include "tools/common/archive_writer.h"
+
+// What enter_data_folder packs into "lv.dat": the colour table and all 41 pictures, in load order; all at their
+// designed extent with full_extent.
+std::vector<ArchiveFile> demo_archive_files(bool full_extent = false);
 
 // The log cut at each position reading: element k holds what handling the k-th event did.
 std::vector<std::vector<std::string>> per_message_log();
@@ -29,6 +34,9 @@ void record_presented(Presented* presented);
 // so the program runs every case, by hand as under ctest.
 struct DemoTest : ::testing::Test {
     std::string folder;
+    // Every picture at its designed extent, as lv-gen draws them: each layer scene's background then covers the
+    // band, so no pixel of a frame is left from an earlier one.
+    bool pictures_at_full_extent = false;
 
     void SetUp() override;
     void TearDown() override;

@@ -25,11 +25,13 @@ const Case CASES[] = {
     {"NoBackBuffer", {false, true}, {}, {"back_buffer", "present"}, SAME_PALETTE_AGAIN},
     // Restored, and the frame dropped; the same when the restore fails, with no second present.
     {"SurfacesLost", {}, {PRESENT_OK, PRESENT_LOST}, {"back_buffer", "present", "restore"}, NO_UPLOAD},
-    {"SurfacesLostNotRestored", {}, {PRESENT_OK, PRESENT_LOST}, {"back_buffer", "present", "restore"}, NO_UPLOAD,
-     true},
+    {"SurfacesLostNotRestored", {}, {PRESENT_OK, PRESENT_LOST}, {"back_buffer", "present", "restore"}, NO_UPLOAD, true},
     // Presented again at once until it is taken.
-    {"PresentPending", {}, {PRESENT_OK, PRESENT_PENDING, PRESENT_PENDING, PRESENT_PENDING},
-     {"back_buffer", "present", "present", "present", "present"}, NEW_PALETTE},
+    {"PresentPending",
+     {},
+     {PRESENT_OK, PRESENT_PENDING, PRESENT_PENDING, PRESENT_PENDING},
+     {"back_buffer", "present", "present", "present", "present"},
+     NEW_PALETTE},
 };
 
 void PrintTo(const Case& c, std::ostream* out)

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 
 #include "assets/archive.h"
 #include "assets/asset_set.h"
@@ -41,14 +42,10 @@ struct StepFailure {
 };
 
 const StepFailure STEP_FAILURES[] = {
-    {DISPLAY_STEP_DEVICE, "DirectDrawCreate FAILED"},
-    {DISPLAY_STEP_FULL_SCREEN, "SetCooperativeLevel FAILED"},
-    {DISPLAY_STEP_MODE, "SetDisplayMode FAILED"},
-    {DISPLAY_STEP_PALETTE, "CreatePalette FAILED"},
-    {DISPLAY_STEP_SURFACES, "CreateSurface FAILED"},
-    {DISPLAY_STEP_BACK_BUFFER, "GetAttachedSurface FAILED"},
-    {DISPLAY_STEP_PITCH, "GetSurfaceDesc FAILED"},
-    {DISPLAY_STEP_SHOW, "SetPalette FAILED"},
+    {DISPLAY_STEP_DEVICE, "DirectDrawCreate FAILED"}, {DISPLAY_STEP_FULL_SCREEN, "SetCooperativeLevel FAILED"},
+    {DISPLAY_STEP_MODE, "SetDisplayMode FAILED"},     {DISPLAY_STEP_PALETTE, "CreatePalette FAILED"},
+    {DISPLAY_STEP_SURFACES, "CreateSurface FAILED"},  {DISPLAY_STEP_BACK_BUFFER, "GetAttachedSurface FAILED"},
+    {DISPLAY_STEP_PITCH, "GetSurfaceDesc FAILED"},    {DISPLAY_STEP_SHOW, "SetPalette FAILED"},
 };
 static_assert(std::size(STEP_FAILURES) == DISPLAY_STEP_COUNT);
 
@@ -82,9 +79,9 @@ TEST_F(DemoTest, FrameTimerFailureShowsItsMessageAndStopsBeforeLoading)
     enter_data_folder(true, false);
     headless_script.frame_timer_fails = true;
     EXPECT_EQ(demo_main(), 0);
-    EXPECT_TRUE(log_has_in_order({"frame_timer_start 10", "display_close",
-                                  "message_box lumen_vessel / vostra: SetTimer for FPS FAILED" + REASON,
-                                  "window_close"}));
+    EXPECT_TRUE(
+        log_has_in_order({"frame_timer_start 10", "display_close",
+                          "message_box lumen_vessel / vostra: SetTimer for FPS FAILED" + REASON, "window_close"}));
     EXPECT_FALSE(logged_starting("music_start"));
 }
 
@@ -102,8 +99,8 @@ TEST_F(DemoTest, NoWindowSaysWhyAndNothingElseHappens)
 TEST_F(DemoTest, MissingArchivePrintsEveryNameInLoadOrderSaysWhyAndExitsZero)
 {
     enter_data_folder(false, false);
-    // The colour table's two lookups each report it.
-    std::string expected = archive_key(COLTAB_NAME) + "\n" + archive_key(COLTAB_NAME) + "\n";
+    // Each name once, in load order.
+    std::string expected = archive_key(COLTAB_NAME) + "\n";
     for (const AssetEntry& asset : asset_table) {
         expected += archive_key(asset.file) + "\n";
     }
@@ -117,6 +114,94 @@ TEST_F(DemoTest, MissingArchivePrintsEveryNameInLoadOrderSaysWhyAndExitsZero)
     EXPECT_FALSE(logged_starting("music_start"));
     EXPECT_FALSE(logged_starting("message_box"));
 }
+
+// A damaged archive: every name the lookups miss on stdout, then one line on stderr that says why, last, so that
+// on a terminal it is the line left in view; start-up ends before the music.
+struct DamagedArchive {
+    const char* name;
+    std::vector<uint8_t> (*bytes)();
+    const char* names;   // on stdout
+    const char* reason;  // the last line of stderr, after "can't use "lv.dat" in FOLDER: "
+};
+
+std::vector<uint8_t> archive_without(const char* name)
+{
+    std::vector<ArchiveFile> files = demo_archive_files();
+    std::erase_if(files, [&](const ArchiveFile& f) { return f.name == name; });
+    return build_archive(files);
+}
+
+std::vector<uint8_t> archive_replacing(const char* name, std::vector<uint8_t> bytes)
+{
+    std::vector<ArchiveFile> files = demo_archive_files();
+    for (ArchiveFile& f : files) {
+        if (f.name == name) {
+            f.bytes = bytes;
+        }
+    }
+    return build_archive(files);
+}
+
+const DamagedArchive DAMAGED_ARCHIVES[] = {
+    {"Empty", [] { return std::vector<uint8_t>{}; }, nullptr,
+     "its 0 bytes can't hold the directory its last byte announces; it is cut short, or not the demo's archive"},
+    {"CutBeforeItsDirectory",
+     [] {
+         return std::vector<uint8_t>{0x00, 0x00};
+     },
+     nullptr,
+     "its 2 bytes can't hold the directory its last byte announces; it is cut short, or not the demo's archive"},
+    {"OnePictureMissing", [] { return archive_without("PIC3.TGA"); }, "PIC3.TGA\n",
+     "1 of the 42 entries the demo needs is not in it (named above)"},
+    {"TwoEntriesMissing",
+     [] {
+         std::vector<ArchiveFile> files = demo_archive_files();
+         std::erase_if(files, [](const ArchiveFile& f) { return f.name == "COLTAB.DAT" || f.name == "FADE.TGA"; });
+         return build_archive(files);
+     },
+     "COLTAB.DAT\nFADE.TGA\n", "2 of the 42 entries the demo needs are not in it (named above)"},
+    {"AWaveTableThatIsNoPicture",
+     [] {
+         return archive_replacing("MAPPER.TGA", {1, 2, 3});
+     },
+     "", "an entry the demo needs is damaged (said above)"},
+    {"AColourTableTooSmall", [] { return archive_replacing("COLTAB.DAT", std::vector<uint8_t>(100)); }, "",
+     "an entry the demo needs is damaged (said above)"},
+};
+
+void PrintTo(const DamagedArchive& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+struct ArchiveIsDamaged : DemoTest, ::testing::WithParamInterface<DamagedArchive> {};
+
+TEST_P(ArchiveIsDamaged, NamesWhatIsMissingThenSaysWhyLast)
+{
+    const DamagedArchive& c = GetParam();
+    enter_data_folder(false, true);
+    const std::vector<uint8_t> bytes = c.bytes();
+    std::ofstream(ARCHIVE_PATH, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(demo_main(), 0);
+    const std::string errors = ::testing::internal::GetCapturedStderr();
+    const std::string names = ::testing::internal::GetCapturedStdout();
+    if (c.names != nullptr) {
+        EXPECT_EQ(names, c.names);
+    } else {
+        EXPECT_EQ(std::count(names.begin(), names.end(), '\n'), ASSET_IMAGE_COUNT + 1) << "every name, once";
+    }
+    const std::string last = "lumen_vessel / vostra: can't use \"lv.dat\" in " +
+                             std::filesystem::current_path().string() + ": " + c.reason + "\n";
+    ASSERT_GE(errors.size(), last.size()) << errors;
+    EXPECT_EQ(errors.substr(errors.size() - last.size()), last) << errors;
+    EXPECT_FALSE(logged_starting("music_start"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Shell, ArchiveIsDamaged, ::testing::ValuesIn(DAMAGED_ARCHIVES),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A data file that is not a regular file is a start-up failure with its reason; a FIFO must not block the open.
 struct NotAFile {

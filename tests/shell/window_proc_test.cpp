@@ -21,6 +21,7 @@ struct Row {
 
 // CLOSE ends the window, so it comes last. Full screen keeps the demo's keys: Space, F11 and a double click do
 // nothing there.
+// clang-format off
 const Row FULL_SCREEN_ROWS[] = {
     {EVENT_FRAME,                    {"back_buffer", "present"},        {},            true},
     {{EVENT_KEY, {KEY_OTHER, false}}, {},                               {},            true},
@@ -31,8 +32,10 @@ const Row FULL_SCREEN_ROWS[] = {
     {EVENT_STOP_REQUEST,             {"music_stop"},                    {EVENT_CLOSE}, true},
     {EVENT_CLOSE,                    {"display_close", "window_close"}, {},            false},
 };
+// clang-format on
 
 // In a window of its own Space pauses and resumes, F11 and a double click toggle full screen.
+// clang-format off
 const Row WINDOW_ROWS[] = {
     {{EVENT_KEY, {KEY_SPACE, false}}, {"music_pause"},                  {},            true},
     {EVENT_FRAME,                    {"back_buffer", "present"},        {},            true},
@@ -43,6 +46,7 @@ const Row WINDOW_ROWS[] = {
     {ESCAPE_PRESSED,                 {"music_stop"},                    {EVENT_CLOSE}, true},
     {EVENT_CLOSE,                    {"display_close", "window_close"}, {},            false},
 };
+// clang-format on
 
 struct WindowProcedure : DemoTest, ::testing::WithParamInterface<WindowMode> {};
 
@@ -55,9 +59,9 @@ TEST_P(WindowProcedure, FollowsItsEventTable)
     ASSERT_TRUE(create_main_window());
     ASSERT_TRUE(open_display());
     ASSERT_EQ(load_assets(surface_pitch), 1);
-    const auto& rows = GetParam() == WINDOW_RESIZABLE ? std::vector<Row>(std::begin(WINDOW_ROWS), std::end(WINDOW_ROWS))
-                                                      : std::vector<Row>(std::begin(FULL_SCREEN_ROWS),
-                                                                         std::end(FULL_SCREEN_ROWS));
+    const auto& rows = GetParam() == WINDOW_RESIZABLE
+                           ? std::vector<Row>(std::begin(WINDOW_ROWS), std::end(WINDOW_ROWS))
+                           : std::vector<Row>(std::begin(FULL_SCREEN_ROWS), std::end(FULL_SCREEN_ROWS));
     for (const Row& row : rows) {
         SCOPED_TRACE(::testing::PrintToString(row.event));
         headless_log.clear();

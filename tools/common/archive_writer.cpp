@@ -25,12 +25,16 @@ std::string archive_name_problem(const std::string& name)
     return "";
 }
 
-static void put_u32(std::vector<uint8_t>& out, uint32_t v)
+namespace {
+
+void put_u32(std::vector<uint8_t>& out, uint32_t v)
 {
     for (int i = 0; i < 4; i++) {
         out.push_back(static_cast<uint8_t>(v >> (8 * i)));
     }
 }
+
+}  // namespace
 
 std::vector<uint8_t> archive_directory(const std::vector<ArchiveEntry>& entries)
 {

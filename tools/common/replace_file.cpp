@@ -63,6 +63,20 @@ void remove_pending_and_end(int signal_number)
     raise(signal_number);
 }
 
+}  // namespace
+
+void remove_pending_replacements()
+{
+    for (PendingSlot& slot : pending) {
+        if (slot.armed.load()) {
+            unlink(slot.path);
+            slot.armed.store(false);
+        }
+    }
+}
+
+namespace {
+
 std::string temporary_name(const std::filesystem::path& target)
 {
     static unsigned made = 0;
@@ -197,7 +211,8 @@ bool write_files(const std::vector<FileContents>& files, std::string* error)
     for (size_t i = 0; i < files.size() && ok; i++) {
         const std::vector<uint8_t>& bytes = files[i].bytes;
         ok = replacement_begin(&replacements[i], files[i].path, error);
-        if (ok && !bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), replacements[i].stream) != bytes.size()) {
+        if (ok && !bytes.empty() &&
+            std::fwrite(bytes.data(), 1, bytes.size(), replacements[i].stream) != bytes.size()) {
             *error = replacement_write_error(replacements[i]);
             ok = false;
         }

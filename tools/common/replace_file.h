@@ -10,9 +10,9 @@
 // `temporary` as its name after `stream` has been closed and set to null.
 struct FileReplacement {
     std::string target;
-    std::string temporary;         // empty once committed or abandoned
-    std::FILE* stream = nullptr;   // the temporary, open for writing; null once closed
-    bool replaces = false;         // a file was there: the temporary reaches the disk before the rename
+    std::string temporary;        // empty once committed or abandoned
+    std::FILE* stream = nullptr;  // the temporary, open for writing; null once closed
+    bool replaces = false;        // a file was there: the temporary reaches the disk before the rename
 };
 
 // Creates the temporary, ".STEM.PID-N.EXT" in the target's folder (the same file system, so the rename is atomic;
@@ -33,6 +33,10 @@ std::string replacement_write_error(const FileReplacement& file);
 // For programs that let those signals end them: the temporaries still pending are removed first, and then the
 // signal ends the process as it would have. A signal ignored when the program started stays ignored.
 void remove_replacements_on_signals();
+
+// Closes nothing and removes every temporary still pending: for a program ending at once (out of memory), whose
+// replacements will never be committed.
+void remove_pending_replacements();
 
 struct FileContents {
     std::string path;

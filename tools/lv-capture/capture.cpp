@@ -6,10 +6,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <iterator>
+#include <new>
 
 #include "assets/archive_format.h"
 #include "common/alloc.h"
@@ -38,11 +40,14 @@ struct Capture {
     CaptureOptions options;  // every path made absolute: the capture runs in the data folder
     std::vector<std::pair<std::string, std::string>> shown_as;  // absolute or temporary names, and the user's
     std::vector<ReplayFrame> replay;
-    uint32_t frame_limit = 0;     // 0: until the demo ends by itself
-    uint32_t module_frames = 0;   // the module's whole length in frames, margin included; 0 when not bounded
+    uint32_t frame_limit = 0;    // 0: until the demo ends by itself
+    uint32_t module_frames = 0;  // the module's whole length in frames, margin included; 0 when not bounded
     double module_seconds = 0;
-    uint32_t frames = 0;          // presented so far
-    uint64_t audio_frames = 0;
+    uint32_t frames = 0;  // presented so far
+    // The section written: frames first_frame to end_frame exclusive, and the samples of their time.
+    uint32_t first_frame = 0;
+    uint32_t end_frame = UINT32_MAX;
+    uint64_t audio_frames = 0;  // rendered so far, those before the section included
     CaptureOutputs outputs;
     bool analysing = false;  // --flash-report or --flash-check
     FlashAnalysis flashes;
@@ -115,20 +120,20 @@ std::string never_ends_error(const Capture& capture)
 {
     char seconds[32];
     std::snprintf(seconds, sizeof seconds, "%.1f", capture.module_seconds);
-    return capture.options.data_dir + "/lv.xm never reached order " + std::to_string(END_ORDER) + " in the " +
-           seconds + " s it plays before repeating itself (it loops back or jumps over it), so the demo never "
+    return capture.options.data_dir + "/lv.xm never reached order " + std::to_string(END_ORDER) + " in the " + seconds +
+           " s it plays before repeating itself (it loops back or jumps over it), so the demo never "
            "ends: give --frames";
 }
 
-void on_present(void* context, const uint8_t* surface, int32_t pitch, const PaletteEntry* palette)
+void present_frame(Capture* capture, const uint8_t* surface, int32_t pitch, const PaletteEntry* palette)
 {
-    auto* capture = static_cast<Capture*>(context);
     if (!capture->error.empty() || interrupting_signal() != 0) {
         stop_demo(capture);
         return;
     }
     std::string error;
-    if (!outputs_frame(&capture->outputs, surface, pitch, palette, &error)) {
+    const bool in_section = capture->frames >= capture->first_frame && capture->frames < capture->end_frame;
+    if (in_section && !outputs_frame(&capture->outputs, surface, pitch, palette, &error)) {
         fail(capture, error);
         return;
     }
@@ -145,18 +150,42 @@ void on_present(void* context, const uint8_t* surface, int32_t pitch, const Pale
     }
 }
 
+// The frame pool's slots, the flash analysis's tables, ffmpeg's messages: an allocation that fails under a memory
+// limit ends the capture as any failure does, its outputs removed.
+void on_present(void* context, const uint8_t* surface, int32_t pitch, const PaletteEntry* palette)
+{
+    auto* capture = static_cast<Capture*>(context);
+    try {
+        present_frame(capture, surface, pitch, palette);
+    } catch (const std::bad_alloc&) {
+        fail(capture, OUT_OF_MEMORY);
+    }
+}
+
+// The samples of the section's frames alone: from the first frame's moment to the end frame's.
 bool write_audio(Capture* capture, const int16_t* stereo, uint32_t frames, std::string* error)
 {
+    const uint32_t fps = capture->options.fps;
+    const uint64_t from = uint64_t{capture->first_frame} * MUSIC_RATE / fps;
+    const uint64_t to = capture->end_frame == UINT32_MAX ? UINT64_MAX : uint64_t{capture->end_frame} * MUSIC_RATE / fps;
+    const uint64_t start = capture->audio_frames;
     capture->audio_frames += frames;
-    return outputs_audio(&capture->outputs, stereo, frames, error);
+    const uint64_t begin = std::clamp(from, start, start + frames);
+    const uint64_t end = std::clamp(to, begin, start + frames);
+    return begin == end ||
+           outputs_audio(&capture->outputs, stereo + 2 * (begin - start), static_cast<uint32_t>(end - begin), error);
 }
 
 void on_audio(void* context, const int16_t* stereo, uint32_t frames)
 {
     auto* capture = static_cast<Capture*>(context);
     std::string error;
-    if (capture->error.empty() && interrupting_signal() == 0 && !write_audio(capture, stereo, frames, &error)) {
-        fail(capture, error);
+    try {
+        if (capture->error.empty() && interrupting_signal() == 0 && !write_audio(capture, stereo, frames, &error)) {
+            fail(capture, error);
+        }
+    } catch (const std::bad_alloc&) {
+        fail(capture, OUT_OF_MEMORY);
     }
 }
 
@@ -178,6 +207,12 @@ std::string data_file_failure(const std::string& data_dir, const char* name, con
     return data_dir + "/" + name + ": " + why + (missing ? "; --data names the folder holding lv.dat and lv.xm" : "");
 }
 
+// The frames drawn in `seconds` at `fps`, the first at 0 included.
+double frame_count(double seconds, uint32_t fps)
+{
+    return std::floor(seconds * fps) + 1;
+}
+
 // A module that cannot load, or never reaches order 11, would keep the capture running for ever: without
 // --frames it is refused, or the capture stops where the module would repeat itself. *frames_to_end: about as
 // many frames as the demo will draw.
@@ -191,22 +226,35 @@ bool check_module(Capture* capture, uint32_t* frames_to_end, std::string* error)
         return false;
     }
     capture->module_seconds = openmpt_module_get_duration_seconds(module);
+    // A length libopenmpt can't give (loops that nest over channels make it infinite) bounds nothing.
+    const bool measured = std::isfinite(capture->module_seconds) && capture->module_seconds >= 0 &&
+                          frame_count(capture->module_seconds + END_MARGIN_SECONDS, options.fps) < UINT32_MAX;
     *frames_to_end = 0;
-    if (openmpt_module_get_num_orders(module) > END_ORDER) {
+    if (measured && openmpt_module_get_num_orders(module) > END_ORDER) {
         const double seconds = openmpt_module_set_position_order_row(module, END_ORDER, 0);
-        *frames_to_end = static_cast<uint32_t>(std::min(seconds, capture->module_seconds) * options.fps) + 1;
+        if (std::isfinite(seconds) && seconds >= 0) {
+            *frames_to_end =
+                static_cast<uint32_t>(frame_count(std::min(seconds, capture->module_seconds), options.fps));
+        }
     }
     module_close(module);
     if (capture->frame_limit != 0) {
         return true;
+    }
+    if (!measured) {
+        *error =
+            options.data_dir + "/lv.xm has a length libopenmpt can't measure (" +
+            (std::isfinite(capture->module_seconds) ? "longer than a capture counts frames" : "its loops never end") +
+            "), so the demo's end can't be found: give --frames";
+        return false;
     }
     if (*frames_to_end == 0) {
         *error = options.data_dir + "/lv.xm has no order " + std::to_string(END_ORDER) +
                  ", so the demo never ends: give --frames";
         return false;
     }
-    const double frames = (capture->module_seconds + END_MARGIN_SECONDS) * options.fps + 1;
-    capture->module_frames = static_cast<uint32_t>(std::min(frames, double{UINT32_MAX - 1}));
+    capture->module_frames =
+        static_cast<uint32_t>(frame_count(capture->module_seconds + END_MARGIN_SECONDS, options.fps));
     return true;
 }
 
@@ -240,6 +288,18 @@ bool outputs_apart(const CaptureOptions& options, const CaptureOptions& given, s
     const Named inputs[] = {{"the position log", options.positions_path, given.positions_path},
                             {"the archive", data + ARCHIVE_PATH, given.data_dir + "/" + ARCHIVE_PATH},
                             {"the module", data + "lv.xm", given.data_dir + "/lv.xm"}};
+    // The frames take their names in the folder whatever is there, and --force removes what has them.
+    if (!options.png_dir.empty()) {
+        for (const Named& named : {outputs[0], outputs[1], outputs[2], inputs[0]}) {
+            const std::filesystem::path path = named.path;
+            if (!named.path.empty() && same_file(path.parent_path().string(), options.png_dir) &&
+                is_frame_folder_name(path.filename().string())) {
+                *error = named.shown + " is a name the frames in " + given.png_dir + " take: " + named.what +
+                         " needs another";
+                return false;
+            }
+        }
+    }
     for (size_t i = 0; i < std::size(outputs); i++) {
         const Named& output = outputs[i];
         std::string why;
@@ -259,8 +319,8 @@ bool outputs_apart(const CaptureOptions& options, const CaptureOptions& given, s
         }
         for (const Named& input : inputs) {
             if (!input.path.empty() && same_file(output.path, input.path)) {
-                *error = output.shown + " is " + input.what + " the capture reads: " + output.what +
-                         " can't replace it";
+                *error =
+                    output.shown + " is " + input.what + " the capture reads: " + output.what + " can't replace it";
                 return false;
             }
         }
@@ -276,7 +336,8 @@ bool prepare(Capture* capture, uint32_t* expected_frames, std::string* error)
         return false;
     }
     if (!options.video_path.empty() && std::filesystem::path(options.video_path).extension().empty()) {
-        *error = options.video_path + ": --video needs a file name whose extension names the container, such as demo.mp4";
+        *error =
+            options.video_path + ": --video needs a file name whose extension names the container, such as demo.mp4";
         return false;
     }
     if (!options.positions_path.empty() &&
@@ -284,6 +345,17 @@ bool prepare(Capture* capture, uint32_t* expected_frames, std::string* error)
         return false;
     }
     capture->frame_limit = options.frames;
+    capture->first_frame = section_first_frame(options);
+    capture->end_frame = section_end_frame(options);
+    const bool section = capture->first_frame != 0 || capture->end_frame != UINT32_MAX;
+    if (options.frames != 0 && section) {
+        capture->end_frame = std::min<uint64_t>(capture->end_frame, uint64_t{capture->first_frame} + options.frames);
+    }
+    // A section that ends before the demo does draws one frame more, unwritten: its music sounds to the end frame's
+    // moment, as in a whole capture, where a frame after it is always drawn.
+    if (capture->end_frame != UINT32_MAX) {
+        capture->frame_limit = capture->end_frame + 1;
+    }
     if (!capture->replay.empty() && (capture->frame_limit == 0 || capture->replay.size() < capture->frame_limit)) {
         capture->frame_limit = static_cast<uint32_t>(capture->replay.size());
     }
@@ -361,19 +433,27 @@ bool pad_audio(Capture* capture, std::string* error)
 std::string summary(const Capture& capture)
 {
     const CaptureOptions& options = capture.options;
+    // A section's frames are those written, numbered from its first.
+    const uint32_t first = std::min(capture.frames, capture.first_frame);
+    const uint32_t frames = std::min(capture.frames, capture.end_frame) - first;
     char timing[64];
     if (capture.replay.empty() || capture.frames == 0) {
-        std::snprintf(timing, sizeof timing, ", %.2f s at %u fps", static_cast<double>(capture.frames) / options.fps,
+        std::snprintf(timing, sizeof timing, ", %.2f s at %u fps", static_cast<double>(frames) / options.fps,
                       options.fps);
+        if (first != 0) {
+            const size_t used = std::strlen(timing);
+            std::snprintf(timing + used, sizeof timing - used, " from %.2f s",
+                          static_cast<double>(options.start_ms) / 1000);
+        }
     } else {
         std::snprintf(timing, sizeof timing, ", the last at %.2f s", capture.replay[capture.frames - 1].ms / 1000.0);
     }
-    std::string head = std::to_string(capture.frames) + (capture.frames == 1 ? " frame" : " frames") +
+    std::string head = std::to_string(frames) + (frames == 1 ? " frame" : " frames") +
                        (capture.replay.empty() ? "" : " of " + options.positions_path) + timing;
     std::vector<std::string> files;
-    if (!options.png_dir.empty() && capture.frames > 0) {
-        std::string last = std::filesystem::path(frame_file("", capture.frames - 1)).filename().string();
-        files.push_back(frame_file(options.png_dir, 0) + (capture.frames > 1 ? " to " + last : ""));
+    if (!options.png_dir.empty() && frames > 0) {
+        std::string last = std::filesystem::path(frame_file("", first + frames - 1)).filename().string();
+        files.push_back(frame_file(options.png_dir, first) + (frames > 1 ? " to " + last : ""));
     }
     for (const std::string* path : {&options.wav_path, &options.video_path, &options.flash_report_path}) {
         if (!path->empty()) {
@@ -417,14 +497,19 @@ int finish(Capture* capture)
         error = capture->options.data_dir + "/" + ARCHIVE_PATH + ": the demo cannot load it (lv-pack check " +
                 capture->options.data_dir + "/" + ARCHIVE_PATH + " tells why)";
     }
+    // A demo that stopped at its start (a module that passed the check but could not be played, under a memory
+    // limit say) has said why on the line before; a capture of no frame is no success.
+    if (error.empty() && interrupting_signal() == 0 && capture->frames == 0) {
+        error = "the demo stopped before its first frame (its own line above says why): nothing was captured";
+    }
     if (error.empty() && interrupting_signal() == 0 && capture->replay.empty()) {
         pad_audio(capture, &error);
     }
     // The report is written before the other outputs are put in place, so that it can hardly fail after them.
-    const bool complete = error.empty() && interrupting_signal() == 0 && write_flash_report(capture, &error) &&
-                          outputs_commit(&capture->outputs, &error) &&
-                          (capture->flash_report.temporary.empty() ||
-                           replacement_commit(&capture->flash_report, &error));
+    const bool complete =
+        error.empty() && interrupting_signal() == 0 && write_flash_report(capture, &error) &&
+        outputs_commit(&capture->outputs, &error) &&
+        (capture->flash_report.temporary.empty() || replacement_commit(&capture->flash_report, &error));
     progress_finish(&capture->progress, capture->frames);
     if (complete) {
         std::fprintf(stderr, "lv-capture: %s\n", printable(shown(*capture, summary(*capture))).c_str());
@@ -437,12 +522,12 @@ int finish(Capture* capture)
     const std::string removed = shown(*capture, outputs_discard(&capture->outputs));
     if (const int signal_number = interrupting_signal(); signal_number != 0) {
         std::fprintf(stderr, "lv-capture: interrupted by %s: %s\n", interrupt_name(signal_number),
-                     removed.empty() ? "nothing had been written" : printable("removed " + removed).c_str());
+                     removed.empty() ? "nothing had been written" : printable(removed).c_str());
         return 128 + signal_number;
     }
     std::fprintf(stderr, "lv-capture: %s\n", printable(shown(*capture, error)).c_str());
     if (!removed.empty()) {
-        std::fprintf(stderr, "lv-capture: removed %s\n", printable(removed).c_str());
+        std::fprintf(stderr, "lv-capture: %s\n", printable(removed).c_str());
     }
     return 1;
 }
@@ -465,11 +550,17 @@ int run_capture(const CaptureOptions& options)
     show_as(&capture, capture.options.positions_path, options.positions_path);
     show_as(&capture, capture.options.flash_report_path, options.flash_report_path);
     uint32_t expected_frames = 0;
-    if (absolute && prepare(&capture, &expected_frames, &capture.error) && interrupting_signal() == 0) {
-        script_backend(&capture);
-        gentle_flashes = options.gentle;
-        progress_start(&capture.progress, expected_frames);
-        demo_main();
+    try {
+        if (absolute && prepare(&capture, &expected_frames, &capture.error) && interrupting_signal() == 0) {
+            script_backend(&capture);
+            gentle_flashes = options.gentle;
+            progress_start(&capture.progress, expected_frames);
+            demo_main();
+        }
+    } catch (const std::bad_alloc&) {
+        if (capture.error.empty()) {
+            capture.error = OUT_OF_MEMORY;
+        }
     }
     return finish(&capture);
 }

@@ -127,8 +127,8 @@ SwingStep swing_step(Swing* swing, double value, uint32_t frame, uint32_t fps, d
         step.ended = true;
         step.ended_size = swing->quick;
         step.ended_frame = swing->from_frame;
-        *swing = new_swing(swing->extreme, swing->extreme_frame, value, frame,
-                           static_cast<int8_t>(-swing->direction), fps);
+        *swing =
+            new_swing(swing->extreme, swing->extreme_frame, value, frame, static_cast<int8_t>(-swing->direction), fps);
     }
     count_if_met(swing, min_swing, dark_limit, &step);
     return step;
@@ -245,15 +245,17 @@ void flash_analysis_frame(FlashAnalysis* analysis, const uint8_t* pixels, int32_
     second_of(analysis, frame);
     sum_table(&analysis->luminance_sums, pixels, pitch, analysis->width, analysis->height, measures.luminance);
     each_area(*analysis, analysis->luminance_sums, [&](size_t area, double mean) {
-        luminance_step(analysis, area, frame,
-                       swing_step(&analysis->luminance[area], mean, frame, analysis->fps, FLASH_MIN_SWING, FLASH_DARK_LIMIT));
+        luminance_step(
+            analysis, area, frame,
+            swing_step(&analysis->luminance[area], mean, frame, analysis->fps, FLASH_MIN_SWING, FLASH_DARK_LIMIT));
     });
     // Red swings start from 0 on every earlier frame, which is where the first red finds them.
     analysis->red_seen = analysis->red_seen || measures.any_red;
     if (analysis->red_seen) {
         sum_table(&analysis->red_sums, pixels, pitch, analysis->width, analysis->height, measures.red);
         each_area(*analysis, analysis->red_sums, [&](size_t area, double mean) {
-            red_step(analysis, area, frame, swing_step(&analysis->red[area], mean, frame, analysis->fps, RED_MIN_SWING, HUGE_VAL));
+            red_step(analysis, area, frame,
+                     swing_step(&analysis->red[area], mean, frame, analysis->fps, RED_MIN_SWING, HUGE_VAL));
         });
     }
 }

@@ -19,6 +19,9 @@ constexpr double FLASH_DARK_LIMIT = 0.80;
 constexpr double RED_MIN_SWING = 20.0;
 // More than this many flashes in one second fails.
 constexpr uint32_t FLASH_LIMIT = 3;
+// The lowest rate at which the rule can fail: a one-second window of frames must hold the 2 x (FLASH_LIMIT + 1)
+// changes of one flash too many, each a frame after the one before, and the frame the first starts from.
+constexpr uint32_t FLASH_MIN_FPS = 2 * (FLASH_LIMIT + 1) + 1;
 // Counts are exact up to this many flashes in one second and stay there beyond.
 constexpr uint32_t FLASH_COUNT_CAP = 16;
 
@@ -28,10 +31,10 @@ struct FlashSecond {
     uint32_t area_flashes = 0;   // over the worst area
     int32_t area_x = -1;         // that area's top left corner; -1 when no area had a flash
     int32_t area_y = -1;
-    uint32_t red_flashes = 0;     // the whole frame or any area
-    double largest_swing = 0;     // the furthest the frame's mean relative luminance went within one second,
-                                  // from a turning point in this second
-    uint32_t first_frame = 0;     // where the worst window's first change happened
+    uint32_t red_flashes = 0;  // the whole frame or any area
+    double largest_swing = 0;  // the furthest the frame's mean relative luminance went within one second,
+                               // from a turning point in this second
+    uint32_t first_frame = 0;  // where the worst window's first change happened
 };
 
 bool flash_second_fails(const FlashSecond& second);
@@ -42,7 +45,7 @@ struct Swing {
     double extreme = 0;  // the furthest reached; before any direction, the highest
     uint32_t from_frame = 0;
     uint32_t extreme_frame = 0;
-    double quick = 0;    // how far it went within one second of leaving `from`
+    double quick = 0;      // how far it went within one second of leaving `from`
     int8_t direction = 0;  // +1 rising, -1 falling, 0 not yet a change
     bool counted = false;  // it has become a change, in the frame where it first met the rule
 };
@@ -60,7 +63,7 @@ struct FlashAnalysis {
     int32_t height = 0;
     int32_t areas_across = 0;  // every position of the area, one pixel apart
     uint32_t frames = 0;
-    bool red_seen = false;  // until a saturated red appears, every red measure is 0 and nothing changes
+    bool red_seen = false;               // until a saturated red appears, every red measure is 0 and nothing changes
     std::vector<double> luminance_sums;  // summed-area tables of the frame being analysed
     std::vector<double> red_sums;
     // Index 0 is the whole frame, then the areas row by row.

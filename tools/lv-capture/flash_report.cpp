@@ -41,13 +41,13 @@ std::string flash_report_text(const FlashFindings& findings)
     for (size_t index = 0; index < findings.seconds->size(); index++) {
         const FlashSecond& second = (*findings.seconds)[index];
         const auto first = static_cast<uint32_t>(index * findings.fps);
-        const std::string area = second.area_x < 0 ? "- -" : std::to_string(second.area_x) + " " +
-                                                                 std::to_string(second.area_y);
+        const std::string area =
+            second.area_x < 0 ? "- -" : std::to_string(second.area_x) + " " + std::to_string(second.area_y);
         char line[256];
         std::snprintf(line, sizeof line, "%zu %s %s %u %u %s %u %.3f %s\n", index,
                       seconds_text(first, findings.fps).c_str(), position_text(findings, first, " ").c_str(),
-                      second.frame_flashes, second.area_flashes, area.c_str(), second.red_flashes,
-                      second.largest_swing, flash_second_fails(second) ? "FAIL" : "pass");
+                      second.frame_flashes, second.area_flashes, area.c_str(), second.red_flashes, second.largest_swing,
+                      flash_second_fails(second) ? "FAIL" : "pass");
         text += line;
     }
     return text;

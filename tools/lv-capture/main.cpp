@@ -7,7 +7,9 @@
 #include "tools/lv-capture/interrupt.h"
 #include "tools/lv-capture/options.h"
 
-static int run(int argc, char** argv)
+namespace {
+
+int run(int argc, char** argv)
 {
     CaptureOptions options;
     std::string error;
@@ -27,6 +29,8 @@ static int run(int argc, char** argv)
     catch_interrupts();
     return run_capture(options);
 }
+
+}  // namespace
 
 int main(int argc, char** argv)
 {

@@ -1,7 +1,5 @@
-// Parses lv-capture's options with getopt_long, so "--fps 25" and "--fps=25" both work.
+// Parses lv-capture's options with the tools' reader, so "--fps 25" and "--fps=25" both work.
 #include "tools/lv-capture/options.h"
-
-#include <getopt.h>
 
 #include <algorithm>
 #include <cctype>
@@ -10,6 +8,8 @@
 #include <cstdlib>
 #include <iterator>
 
+#include "common/seconds.h"
+#include "tools/lv-capture/flash_analysis.h"
 #include "tools/lv-capture/png_pool.h"
 
 const char* const USAGE =
@@ -23,6 +23,12 @@ const char* const USAGE =
     "  --fps N           frames per second, 1 to 1000 (default 50); with --video at\n"
     "                    most 120, what players show\n"
     "  --frames N        stop after N frames at most\n"
+    "  --start SECONDS   a section from that moment on, such as 60 or 12.5: the\n"
+    "                    frames (and the WAV's samples) of a whole capture from the\n"
+    "                    first at or after it, numbered as there; the frames before\n"
+    "                    it are rendered, not written\n"
+    "  --end SECONDS     the section up to that moment, the frame at or after it\n"
+    "                    the first left out; --frames then counts from --start\n"
     "  --png DIR         one 8-bit paletted PNG per frame: DIR/frame-000000.png and\n"
     "                    up (the whole demo at 50 fps: about 4,200 frames, 415 MB)\n"
     "  --force           first remove the frame-*.png files already in the --png\n"
@@ -53,7 +59,7 @@ const char* const USAGE =
     "                    summary line on stdout\n"
     "  --flash-check     the summary line, and exit status 1 when some second has\n"
     "                    more than 3 flashes (the rule, and how it is measured:\n"
-    "                    lv-capture(1))\n"
+    "                    lv-capture(1)); both need --fps 9 or more\n"
     "  -h, --help        show this help and exit\n"
     "      --version     show the version and exit\n"
     "\n"
@@ -68,6 +74,12 @@ const char* const USAGE =
     "signal ended it (130 for Ctrl-C, 143 for SIGTERM).\n";
 
 namespace {
+
+// The first frame drawn at or after ms: the smallest i with floor(i * 1000 / fps) >= ms.
+uint32_t first_frame_at(uint32_t ms, uint32_t fps)
+{
+    return static_cast<uint32_t>(std::min<uint64_t>((uint64_t{ms} * fps + 999) / 1000, UINT32_MAX));
+}
 
 enum OptionId {
     OPT_DATA = 1,
@@ -84,8 +96,10 @@ enum OptionId {
     OPT_GENTLE,
     OPT_FLASH_REPORT,
     OPT_FLASH_CHECK,
-    OPT_HELP = 'h',
-    OPT_VERSION = 256,
+    OPT_START,
+    OPT_END,
+    OPT_HELP = OPTION_HELP,
+    OPT_VERSION = OPTION_VERSION,
 };
 
 const option LONG_OPTIONS[] = {
@@ -103,14 +117,15 @@ const option LONG_OPTIONS[] = {
     {"gentle", no_argument, nullptr, OPT_GENTLE},
     {"flash-report", required_argument, nullptr, OPT_FLASH_REPORT},
     {"flash-check", no_argument, nullptr, OPT_FLASH_CHECK},
+    {"start", required_argument, nullptr, OPT_START},
+    {"end", required_argument, nullptr, OPT_END},
     {"help", no_argument, nullptr, OPT_HELP},
     {"version", no_argument, nullptr, OPT_VERSION},
     {nullptr, 0, nullptr, 0},
 };
 
 // A whole decimal number from low to high; nothing else (no sign, no spaces, no trailing characters).
-bool parse_count(const char* name, const char* text, uint32_t low, uint32_t high, uint32_t* value,
-                 std::string* error)
+bool parse_count(const char* name, const char* text, uint32_t low, uint32_t high, uint32_t* value, std::string* error)
 {
     char* end = nullptr;
     errno = 0;
@@ -131,9 +146,8 @@ bool parse_tag(const char* text, std::vector<std::string>* tags, std::string* er
     const std::string tag = text;
     const size_t equals = tag.find('=');
     const bool named = equals != std::string::npos && equals > 0 &&
-                       std::all_of(tag.begin(), tag.begin() + static_cast<std::ptrdiff_t>(equals), [](unsigned char c) {
-                           return std::isalnum(c) != 0 || c == '_';
-                       });
+                       std::all_of(tag.begin(), tag.begin() + static_cast<std::ptrdiff_t>(equals),
+                                   [](unsigned char c) { return std::isalnum(c) != 0 || c == '_'; });
     if (!named) {
         *error = "--tag takes KEY=VALUE, KEY of letters, digits and '_', not '" + tag + "'";
         return false;
@@ -200,6 +214,14 @@ bool take_option(int id, const char* arg, CaptureOptions* options, std::string* 
     case OPT_FLASH_CHECK:
         options->flash_check = true;
         return true;
+    case OPT_START:
+    case OPT_END:
+        if (!parse_seconds(arg, id == OPT_START ? &options->start_ms : &options->end_ms)) {
+            *error = std::string(id == OPT_START ? "--start" : "--end") + " takes seconds, such as 60 or 12.5, not '" +
+                     arg + "'";
+            return false;
+        }
+        return true;
     default:
         return false;
     }
@@ -214,6 +236,13 @@ bool check_combination(const CaptureOptions& options, bool scale_given, bool job
     // A logged run's frames come at its own times, not --fps a second, so its seconds are not the analysis's.
     if (!options.positions_path.empty() && (options.flash_check || !options.flash_report_path.empty())) {
         *error = "--flash-report and --flash-check analyse frames at --fps a second, not a --positions replay";
+        return false;
+    }
+    // Below this rate a one-second window can't hold the changes of one flash more than the rule allows.
+    if ((options.flash_check || !options.flash_report_path.empty()) && options.fps < FLASH_MIN_FPS) {
+        *error = "--flash-report and --flash-check need --fps " + std::to_string(FLASH_MIN_FPS) +
+                 " or more: at fewer frames a second the " + std::to_string(FLASH_LIMIT + 1) +
+                 " flashes in one second that fail the rule can't be seen, not " + std::to_string(options.fps);
         return false;
     }
     if (options.force && options.png_dir.empty() && options.video_path.empty()) {
@@ -237,57 +266,52 @@ bool check_combination(const CaptureOptions& options, bool scale_given, bool job
         *error = "--jobs applies to --png only";
         return false;
     }
+    const bool section = options.start_ms != 0 || options.end_ms != UINT32_MAX;
+    if (section && !options.positions_path.empty()) {
+        *error = "--start and --end cut the demo's own frames, not a --positions replay's";
+        return false;
+    }
+    if (section && (options.flash_check || !options.flash_report_path.empty())) {
+        *error = "--flash-report and --flash-check analyse the whole demo, not a section of it";
+        return false;
+    }
+    if (section_end_frame(options) <= section_first_frame(options)) {
+        *error = "--end must come after --start by a frame at least (at " + std::to_string(options.fps) + " fps)";
+        return false;
+    }
     return true;
-}
-
-// What getopt_long stopped at: a short option by its letter (it may stand in a cluster such as -xh); a long
-// one as given, where optopt is its id when it took a value it has no use for.
-std::string option_error(int id, char** argv)
-{
-    const std::string given = argv[optind - 1];
-    if (id == ':') {
-        return "option '" + given + "' needs a value";
-    }
-    if (!given.starts_with("--")) {
-        return std::string("unknown option '-") + static_cast<char>(optopt) + "'";
-    }
-    if (optopt != 0) {
-        return "option '" + given.substr(0, given.find('=')) + "' takes no value";
-    }
-    return "unknown option '" + given + "'";
 }
 
 }  // namespace
 
 ParseResult parse_options(int argc, char** argv, CaptureOptions* options, std::string* error)
 {
-    opterr = 0;  // the messages are ours
-    optind = 1;
     bool scale_given = false;
     bool jobs_given = false;
     options->jobs = default_jobs();
-    int id = 0;
-    // The leading ':' tells a missing value (':') from an unknown option ('?').
-    while ((id = getopt_long(argc, argv, ":h", LONG_OPTIONS, nullptr)) != -1) {
-        if (id == OPT_HELP) {
-            return ParseResult::HELP;
-        }
-        if (id == OPT_VERSION) {
-            return ParseResult::VERSION;
-        }
-        if (id == ':' || id == '?') {
-            *error = option_error(id, argv);
-            return ParseResult::FAILED;
-        }
-        if (!take_option(id, optarg, options, error)) {
-            return ParseResult::FAILED;
-        }
+    const auto take = [&](int id, const char* value, std::string* why) {
         scale_given = scale_given || id == OPT_SCALE;
         jobs_given = jobs_given || id == OPT_JOBS;
+        return take_option(id, value, options, why);
+    };
+    std::vector<std::string> operands;
+    const ParseResult result = read_command_line(argc, argv, "", LONG_OPTIONS, take, &operands, error);
+    if (result != ParseResult::RUN) {
+        return result;
     }
-    if (optind < argc) {
-        *error = std::string("unexpected argument '") + argv[optind] + "'";
+    if (!operands.empty()) {
+        *error = "unexpected argument '" + operands[0] + "'";
         return ParseResult::FAILED;
     }
     return check_combination(*options, scale_given, jobs_given, error) ? ParseResult::RUN : ParseResult::FAILED;
+}
+
+uint32_t section_first_frame(const CaptureOptions& options)
+{
+    return first_frame_at(options.start_ms, options.fps);
+}
+
+uint32_t section_end_frame(const CaptureOptions& options)
+{
+    return options.end_ms == UINT32_MAX ? UINT32_MAX : first_frame_at(options.end_ms, options.fps);
 }

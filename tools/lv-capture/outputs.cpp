@@ -1,6 +1,9 @@
 // The frame folder, the WAV and the video of a capture, from the checks before rendering to their end.
 #include "tools/lv-capture/outputs.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -29,6 +32,68 @@ bool is_frame_name(const std::string& name)
     const std::string_view digits =
         std::string_view(name).substr(prefix.size(), name.size() - prefix.size() - suffix.size());
     return std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+}  // namespace
+
+bool is_frame_folder_name(const std::string& name)
+{
+    return is_frame_name(name) || name == FOLDER_LOCK_NAME;
+}
+
+namespace {
+
+// Another capture into the folder would write over this one's frames, and remove them when it fails. The lock
+// file is made once and then only held: a capture that ends removes it, and one that finds the file it locked
+// replaced by then tries again.
+bool lock_frames(FrameFolder* frames, std::string* error)
+{
+    const std::string path = frames->path + "/" + FOLDER_LOCK_NAME;
+    for (int attempt = 0; attempt < 100; attempt++) {
+        const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd < 0) {
+            *error = path + ": " + std::strerror(errno);
+            return false;
+        }
+        if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            const int lock_error = errno;
+            char holder[32] = {};
+            const ssize_t got = pread(fd, holder, sizeof holder - 1, 0);
+            close(fd);
+            if (lock_error != EWOULDBLOCK) {
+                *error = path + ": " + std::strerror(lock_error);
+                return false;
+            }
+            const std::string pid = got > 0 ? std::string(holder, static_cast<size_t>(got)) : "";
+            const bool named = !pid.empty() && pid.find_first_not_of("0123456789") == std::string::npos;
+            *error = frames->path + " is in use by another lv-capture" + (named ? " (process " + pid + ")" : "") +
+                     ": give another folder, or wait for it to end";
+            return false;
+        }
+        struct stat held {};
+        struct stat named {};
+        if (fstat(fd, &held) == 0 && lstat(path.c_str(), &named) == 0 && held.st_ino == named.st_ino &&
+            held.st_dev == named.st_dev) {
+            const std::string pid = std::to_string(getpid());
+            if (ftruncate(fd, 0) != 0 || pwrite(fd, pid.data(), pid.size(), 0) != static_cast<ssize_t>(pid.size())) {
+                // the lock holds all the same; only the other capture's message would lack the number
+            }
+            frames->lock = fd;
+            return true;
+        }
+        close(fd);  // removed by the capture that held it just now: the next open makes a new one
+    }
+    *error = path + ": taken and released by other captures again and again";
+    return false;
+}
+
+void unlock_frames(FrameFolder* frames)
+{
+    if (frames->lock >= 0) {
+        unlink((frames->path + "/" + FOLDER_LOCK_NAME).c_str());
+        close(frames->lock);
+        frames->lock = -1;
+    }
 }
 
 // Frames of an earlier capture would mix with this one's: refused, or with --force removed first.
@@ -79,11 +144,12 @@ bool prepare_frames(FrameFolder* frames, const CaptureOptions& options, std::str
         return false;
     }
     FileReplacement probe;
-    if (!clear_earlier_frames(*frames, options.force, error) ||
+    if (!lock_frames(frames, error) || !clear_earlier_frames(*frames, options.force, error) ||
         !replacement_begin(&probe, frame_file(frames->path, 0), error)) {
         return false;
     }
     replacement_abandon(&probe);
+    frames->pool.first = section_first_frame(options);
     return png_pool_start(&frames->pool, frames->path, options.jobs, error);
 }
 
@@ -114,7 +180,8 @@ bool probe_container(const CaptureOutputs& outputs, const CaptureOptions& option
 {
     const std::string extension = fs::path(options.video_path).extension().string();
     const std::string probe = outputs.temporary_folder + "/probe" + extension;
-    if (!video_probe(probe, options.fps, options.scale, sound, outputs.video_file_args, error)) {
+    if (!video_probe(probe, options.fps, options.scale, sound, outputs.video_file_args, error) ||
+        !video_tags_kept(probe, options.tags, error)) {
         // ffmpeg's words about the probe are about the user's file
         for (size_t at = error->find(probe); at != std::string::npos; at = error->find(probe, at)) {
             const bool as_file = at >= 5 && error->compare(at - 5, 5, "file:") == 0;
@@ -169,7 +236,8 @@ bool prepare_video(CaptureOutputs* outputs, const CaptureOptions& options, bool 
     outputs->frames_video = outputs->video.temporary;
     if (sound) {
         // The frames go into a video of their own first, which is joined to the WAV at the end.
-        outputs->frames_video = outputs->temporary_folder + "/frames" + fs::path(options.video_path).extension().string();
+        outputs->frames_video =
+            outputs->temporary_folder + "/frames" + fs::path(options.video_path).extension().string();
     }
     const std::vector<std::string> none;
     outputs->pipe_running = video_start(&outputs->pipe, outputs->frames_video, options.fps, options.scale,
@@ -252,12 +320,14 @@ bool outputs_commit(CaptureOutputs* outputs, std::string* error)
         fs::remove_all(outputs->temporary_folder, ignored);
         outputs->temporary_folder.clear();
     }
+    unlock_frames(&outputs->frames);  // only now: another capture's --force would remove these frames
     return true;
 }
 
 std::string outputs_discard(CaptureOutputs* outputs)
 {
     std::vector<std::string> removed;
+    std::vector<std::string> left;
     if (outputs->pipe_running) {
         video_abandon(&outputs->pipe);
         outputs->pipe_running = false;
@@ -265,13 +335,27 @@ std::string outputs_discard(CaptureOutputs* outputs)
     FrameFolder& frames = outputs->frames;
     png_pool_stop(&frames.pool);
     const uint32_t written = frames.pool.written;
+    uint32_t unlinked = 0;
+    std::string first_left;
     for (uint32_t frame = 0; frame < written; frame++) {
-        unlink(frame_file(frames.path, frame).c_str());
+        const std::string path = frame_file(frames.path, frames.pool.first + frame);
+        if (unlink(path.c_str()) == 0 || errno == ENOENT) {
+            unlinked += 1;
+        } else if (first_left.empty()) {
+            first_left = path + ": " + std::strerror(errno);
+        }
     }
-    if (written > 0) {
-        removed.push_back(std::to_string(written) + (written == 1 ? " frame in " : " frames in ") + frames.path);
+    const auto frames_in = [&](uint32_t count) {
+        return std::to_string(count) + (count == 1 ? " frame in " : " frames in ") + frames.path;
+    };
+    if (unlinked > 0) {
+        removed.push_back(frames_in(unlinked));
+    }
+    if (unlinked < written) {
+        left.push_back(frames_in(written - unlinked) + " (" + first_left + ")");
     }
     frames.pool.written = 0;
+    unlock_frames(&frames);
     for (auto folder = frames.made.rbegin(); folder != frames.made.rend(); ++folder) {
         rmdir(folder->c_str());  // only when empty: whatever else is there stays
     }
@@ -279,20 +363,33 @@ std::string outputs_discard(CaptureOutputs* outputs)
     const bool begun[] = {outputs->wav.frames > 0, outputs->video_begun};
     FileReplacement* files[] = {&outputs->wav.file, &outputs->video};
     for (int i = 0; i < 2; i++) {
-        if (begun[i] && !files[i]->temporary.empty() && !in_temporary_folder(*outputs, files[i]->temporary)) {
-            removed.push_back("the unfinished new " + files[i]->target);  // an earlier file of that name stays
-        }
+        const std::string temporary = files[i]->temporary;
+        const std::string target = files[i]->target;
         replacement_abandon(files[i]);
+        std::error_code failure;
+        const bool gone = temporary.empty() || !fs::exists(fs::symlink_status(temporary, failure));
+        if (!gone) {
+            left.push_back("the unfinished new " + target + " (as " + temporary + ")");
+        } else if (begun[i] && !temporary.empty() && !in_temporary_folder(*outputs, temporary)) {
+            removed.push_back("the unfinished new " + target);  // an earlier file of that name stays
+        }
     }
     if (!outputs->temporary_folder.empty()) {
-        std::error_code ignored;
-        fs::remove_all(outputs->temporary_folder, ignored);
-        removed.push_back("the temporary folder " + outputs->temporary_folder);
+        std::error_code failure;
+        fs::remove_all(outputs->temporary_folder, failure);
+        (failure ? left : removed).push_back("the temporary folder " + outputs->temporary_folder);
         outputs->temporary_folder.clear();
     }
-    std::string text;
-    for (size_t i = 0; i < removed.size(); i++) {
-        text += (i == 0 ? "" : i + 1 == removed.size() ? " and " : ", ") + removed[i];
+    const auto listed = [](const std::vector<std::string>& items) {
+        std::string text;
+        for (size_t i = 0; i < items.size(); i++) {
+            text += (i == 0 ? "" : i + 1 == items.size() ? " and " : ", ") + items[i];
+        }
+        return text;
+    };
+    std::string text = removed.empty() ? "" : "removed " + listed(removed);
+    if (!left.empty()) {
+        text += (text.empty() ? "" : "; ") + std::string("could not remove ") + listed(left);
     }
     return text;
 }

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
+#include <new>
 #include <system_error>
 
 #include "common/geometry.h"
@@ -47,8 +48,14 @@ void work(PngPool* pool)
         PngSlot& slot = pool->slots[pool->taken % pool->slots.size()];
         pool->taken += 1;
         held.unlock();
-        slot.failed = !encode_png_paletted(SURFACE_WIDTH, SURFACE_HEIGHT, slot.pixels.data(), SURFACE_WIDTH,
-                                           slot.colours, COMPRESSION, &slot.png);
+        slot.out_of_memory = false;
+        try {
+            slot.failed = !encode_png_paletted(SURFACE_WIDTH, SURFACE_HEIGHT, slot.pixels.data(), SURFACE_WIDTH,
+                                               slot.colours, COMPRESSION, &slot.png);
+        } catch (const std::bad_alloc&) {
+            slot.failed = true;  // reported by the capture's thread, which writes the frames
+            slot.out_of_memory = true;
+        }
         held.lock();
         slot.done = true;
         pool->done.notify_one();
@@ -57,9 +64,9 @@ void work(PngPool* pool)
 
 bool write_frame(PngPool* pool, const PngSlot& slot, std::string* error)
 {
-    const std::string path = frame_file(pool->folder, pool->written);
+    const std::string path = frame_file(pool->folder, pool->first + pool->written);
     if (slot.failed) {
-        *error = path + ": PNG encoding failed";
+        *error = slot.out_of_memory ? std::string(OUT_OF_MEMORY) : path + ": PNG encoding failed";
         return false;
     }
     if (!write_file(path, slot.png, error)) {
@@ -162,8 +169,8 @@ bool png_pool_frame(PngPool* pool, const uint8_t* surface, int32_t pitch, const 
     PngSlot& slot = pool->slots[pool->submitted % pool->slots.size()];
     if (pool->workers.empty()) {
         palette_colours(palette, slot.colours);
-        slot.failed = !encode_png_paletted(SURFACE_WIDTH, SURFACE_HEIGHT, surface, pitch, slot.colours, COMPRESSION,
-                                           &slot.png);
+        slot.failed =
+            !encode_png_paletted(SURFACE_WIDTH, SURFACE_HEIGHT, surface, pitch, slot.colours, COMPRESSION, &slot.png);
         pool->submitted += 1;
         return write_frame(pool, slot, error);
     }

@@ -16,13 +16,16 @@
 // length of the capture.
 constexpr uint32_t FRAMES_PER_JOB = 2;
 constexpr uint32_t MAX_JOBS = 64;
+// The message of every allocation that fails under a memory limit.
+constexpr const char* OUT_OF_MEMORY = "out of memory";
 
 struct PngSlot {
     std::vector<uint8_t> pixels;  // the surface, SURFACE_WIDTH bytes a row
     uint8_t colours[768];
-    std::vector<uint8_t> png;     // the whole file once compressed
+    std::vector<uint8_t> png;  // the whole file once compressed
     bool done = false;
     bool failed = false;
+    bool out_of_memory = false;  // a worker's allocation failed
 };
 
 struct PngPool {
@@ -34,7 +37,8 @@ struct PngPool {
     std::condition_variable done;    // a frame compressed
     uint32_t submitted = 0;          // frames handed in
     uint32_t taken = 0;              // frames a worker has started on
-    uint32_t written = 0;            // frame-000000.png up to this one exclusive are on disk
+    uint32_t written = 0;            // the first frame's file up to this one exclusive are on disk
+    uint32_t first = 0;              // the number of the first frame's file: a section's keeps a whole capture's
     bool ending = false;
 };
 

@@ -74,8 +74,7 @@ std::string parse_line(const std::vector<std::string>& fields, ReplayFrame* fram
 
 }  // namespace
 
-bool read_positions(const std::string& path, uint32_t frame_limit, std::vector<ReplayFrame>* frames,
-                    std::string* error)
+bool read_positions(const std::string& path, uint32_t frame_limit, std::vector<ReplayFrame>* frames, std::string* error)
 {
     // A folder opens as a stream that reads nothing; a pipe (--positions <(...)) is welcome.
     std::error_code ignored;
@@ -99,8 +98,8 @@ bool read_positions(const std::string& path, uint32_t frame_limit, std::vector<R
             line += static_cast<char>(c);
         }
         if (line.size() > POSITION_LINE_MAX) {
-            *error = path + ":" + std::to_string(number) + ": a line longer than " +
-                     std::to_string(POSITION_LINE_MAX) + " bytes, not a position log's: " + quoted_field(line);
+            *error = path + ":" + std::to_string(number) + ": a line longer than " + std::to_string(POSITION_LINE_MAX) +
+                     " bytes, not a position log's: " + quoted_field(line);
             ok = false;
             break;
         }

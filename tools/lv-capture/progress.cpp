@@ -11,10 +11,14 @@
 // Under Node, Emscripten's isatty says yes for the standard streams whatever they are; Node itself knows.
 EM_JS(int, stderr_is_terminal, (), { return process.stderr.isTTY ? 1 : 0; });
 #else
-static int stderr_is_terminal()
+namespace {
+
+int stderr_is_terminal()
 {
     return isatty(STDERR_FILENO);
 }
+
+}  // namespace
 #endif
 
 namespace {

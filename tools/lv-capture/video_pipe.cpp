@@ -107,10 +107,12 @@ std::vector<std::string> ffmpeg_command()
     return {"ffmpeg", "-hide_banner", "-nostdin", "-loglevel", "error", "-y"};
 }
 
-// stdin_fd < 0: ffmpeg reads nothing on stdin. Its messages go to a temporary file, shown only when it fails.
+// stdin_fd < 0: ffmpeg reads nothing on stdin. Its messages go to a temporary file, shown only when it fails;
+// with `output_too` what it writes on stdout as well (ffprobe's answers).
 // We ignore SIGPIPE to see write errors; ffmpeg gets the default back. It runs in a process group of its own,
 // so that a Ctrl-C reaches only the capture, which ends it in order.
-bool spawn_ffmpeg(const std::vector<std::string>& args, int stdin_fd, FfmpegRun* run, std::string* error)
+bool spawn_ffmpeg(const std::vector<std::string>& args, int stdin_fd, FfmpegRun* run, std::string* error,
+                  bool output_too = false)
 {
     run->messages = std::tmpfile();
     if (run->messages == nullptr) {
@@ -130,6 +132,9 @@ bool spawn_ffmpeg(const std::vector<std::string>& args, int stdin_fd, FfmpegRun*
         posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
     }
     posix_spawn_file_actions_adddup2(&actions, fileno(run->messages), STDERR_FILENO);
+    if (output_too) {
+        posix_spawn_file_actions_adddup2(&actions, fileno(run->messages), STDOUT_FILENO);
+    }
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
     sigset_t defaults;
@@ -138,7 +143,7 @@ bool spawn_ffmpeg(const std::vector<std::string>& args, int stdin_fd, FfmpegRun*
     posix_spawnattr_setsigdefault(&attributes, &defaults);
     posix_spawnattr_setpgroup(&attributes, 0);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
-    const int result = posix_spawnp(&run->pid, "ffmpeg", &actions, &attributes, argv.data(), environ);
+    const int result = posix_spawnp(&run->pid, argv[0], &actions, &attributes, argv.data(), environ);
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     if (result != 0) {
@@ -146,29 +151,37 @@ bool spawn_ffmpeg(const std::vector<std::string>& args, int stdin_fd, FfmpegRun*
         std::fclose(run->messages);
         run->messages = nullptr;
         if (result == ENOENT) {
-            *error = "--video needs ffmpeg, which is not installed or not on the PATH (on Debian: apt-get install ffmpeg)";
+            *error = "--video needs " + args[0] +
+                     ", which is not installed or not on the PATH (on Debian: apt-get "
+                     "install ffmpeg)";
         } else if (result == ENOSYS) {
             // The WebAssembly build under Node starts no other program.
             *error = "--video needs the native lv-capture: this build can't start ffmpeg";
         } else {
-            *error = std::string("cannot start ffmpeg: ") + std::strerror(result);
+            *error = "cannot start " + args[0] + ": " + std::strerror(result);
         }
         return false;
     }
     return true;
 }
 
+std::string contents_of(std::FILE* file)
+{
+    std::string text;
+    std::rewind(file);
+    char chunk[4096];
+    size_t got = 0;
+    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
+        text.append(chunk, got);
+    }
+    return text;
+}
+
 // What ffmpeg said, on one line: its lines joined by "; ", each without the "[mp4 @ 0x55d0c1a2b3c0] " that
 // names the part of ffmpeg speaking.
 std::string messages_of(std::FILE* messages)
 {
-    std::string text;
-    std::rewind(messages);
-    char chunk[4096];
-    size_t got = 0;
-    while ((got = std::fread(chunk, 1, sizeof chunk, messages)) > 0) {
-        text.append(chunk, got);
-    }
+    const std::string text = contents_of(messages);
     std::string joined;
     for (size_t start = 0; start < text.size();) {
         size_t end = std::min(text.find('\n', start), text.size());
@@ -184,26 +197,68 @@ std::string messages_of(std::FILE* messages)
     return joined;
 }
 
-// An interruption ends ffmpeg at once (the capture then removes what it was writing); `stop` ends it here too.
-bool wait_ffmpeg(FfmpegRun* run, bool stop, std::string* error)
+// Told to end, ffmpeg gets SIGTERM, and SIGCONT too: a stopped process takes no signal until it is continued.
+// One that has not ended after this long is killed.
+constexpr int END_GRACE_MS = 5000;
+
+void tell_to_end(pid_t pid)
 {
-    if (stop) {
-        kill(run->pid, SIGTERM);
+    kill(pid, SIGTERM);
+    kill(pid, SIGCONT);
+}
+
+// Waits for a child told to end, at most END_GRACE_MS before SIGKILL. The wait's errno, or 0.
+int wait_ended(pid_t pid, int* status)
+{
+    for (int waited = 0;; waited += 10) {
+        const pid_t ended = waitpid(pid, status, WNOHANG);
+        if (ended == pid) {
+            return 0;
+        }
+        if (ended < 0 && errno != EINTR) {
+            return errno;
+        }
+        if (waited >= END_GRACE_MS) {
+            kill(pid, SIGKILL);
+            while (waitpid(pid, status, 0) < 0) {
+                if (errno != EINTR) {
+                    return errno;
+                }
+            }
+            return 0;
+        }
+        usleep(10 * 1000);
     }
+}
+
+// An interruption ends ffmpeg at once (the capture then removes what it was writing); `stop` ends it here too.
+// Until then ffmpeg takes what time its work takes; once told to end, at most END_GRACE_MS. `output`: all it
+// wrote, as it wrote it.
+bool wait_ffmpeg(FfmpegRun* run, bool stop, std::string* error, std::string* output = nullptr)
+{
     int status = 0;
     int wait_error = 0;
-    while (waitpid(run->pid, &status, 0) < 0) {
-        if (errno != EINTR) {
-            wait_error = errno;
-            break;
+    if (!stop) {
+        while (waitpid(run->pid, &status, 0) < 0) {
+            if (errno != EINTR) {
+                wait_error = errno;
+                break;
+            }
+            if (interrupting_signal() != 0) {
+                stop = true;
+                break;
+            }
         }
-        if (interrupting_signal() != 0 && !stop) {
-            kill(run->pid, SIGTERM);
-            stop = true;
-        }
+    }
+    if (stop) {
+        tell_to_end(run->pid);
+        wait_error = wait_ended(run->pid, &status);
     }
     run->pid = -1;
     const std::string messages = messages_of(run->messages);
+    if (output != nullptr) {
+        *output = contents_of(run->messages);
+    }
     std::fclose(run->messages);
     run->messages = nullptr;
     if (wait_error != 0) {
@@ -231,6 +286,21 @@ bool run_ffmpeg(const std::vector<std::string>& args, std::string* error)
 {
     FfmpegRun run;
     return spawn_ffmpeg(args, -1, &run, error) && wait_ffmpeg(&run, false, error);
+}
+
+// The value of tag `key` the file at path holds, as ffprobe reads it back ("" when it holds none).
+bool read_back_tag(const std::string& path, const std::string& key, std::string* value, std::string* error)
+{
+    FfmpegRun run;
+    const std::vector<std::string> args = {
+        "ffprobe", "-v", "quiet", "-show_entries", "format_tags=" + key, "-of", "default=nw=1:nk=1", as_file(path)};
+    if (!spawn_ffmpeg(args, -1, &run, error, true) || !wait_ffmpeg(&run, false, error, value)) {
+        return false;
+    }
+    if (value->ends_with('\n')) {
+        value->pop_back();
+    }
+    return true;
 }
 
 std::string frame_size(uint32_t scale)
@@ -321,14 +391,39 @@ bool video_probe(const std::string& path, uint32_t fps, uint32_t scale, bool sou
                  const std::vector<std::string>& file_args, std::string* error)
 {
     std::vector<std::string> args = ffmpeg_command();
-    args.insert(args.end(), {"-f", "lavfi", "-i", "color=c=black:s=" + frame_size(scale) + ":r=" + std::to_string(fps)});
+    args.insert(args.end(),
+                {"-f", "lavfi", "-i", "color=c=black:s=" + frame_size(scale) + ":r=" + std::to_string(fps)});
     if (sound) {
-        args.insert(args.end(), {"-f", "lavfi", "-i", "anullsrc=r=" + std::to_string(MUSIC_RATE) + ":cl=stereo", "-map", "1:a"});
+        args.insert(args.end(),
+                    {"-f", "lavfi", "-i", "anullsrc=r=" + std::to_string(MUSIC_RATE) + ":cl=stereo", "-map", "1:a"});
     }
     args.insert(args.end(), {"-map", "0:v", "-t", "0.1"});
     add_colour(&args);
     add_file_args(&args, file_args, path);
     return run_ffmpeg(args, error);
+}
+
+bool video_tags_kept(const std::string& path, const std::vector<std::string>& tags, std::string* error)
+{
+    const std::string extension = std::filesystem::path(path).extension().string();
+    for (const std::string& tag : tags) {
+        const std::string key = tag.substr(0, tag.find('='));
+        const std::string value = tag.substr(key.size() + 1);
+        std::string kept;
+        if (!read_back_tag(path, key, &kept, error)) {
+            return false;
+        }
+        if (kept.empty() && !value.empty()) {
+            *error = "--tag " + key + "=...: the " + extension + " container does not keep the tag " + key +
+                     ": give a key it keeps (such as title, artist, date or comment) or another container";
+            return false;
+        }
+        if (kept != value) {
+            *error = "--tag " + key + "=...: the " + extension + " container keeps its value as \"" + kept + "\"";
+            return false;
+        }
+    }
+    return true;
 }
 
 bool video_start(VideoPipe* video, const std::string& path, uint32_t fps, uint32_t scale,

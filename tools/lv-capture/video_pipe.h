@@ -22,12 +22,12 @@ constexpr size_t BYTES_PER_PIXEL = 4;
 
 struct VideoPipe {
     FfmpegRun ffmpeg;
-    int fd = -1;               // ffmpeg's stdin
-    uint32_t scale = 1;        // nearest-neighbour factor
-    uint8_t* frames[2] = {};   // scaled, taking turns: ffmpeg may still be reading the one before
-    size_t frame_bytes = 0;    // of one scaled frame
-    uint32_t next = 0;         // the one the next frame is drawn in
-    bool lends = false;        // frames go into the pipe as pages of ours, not copies
+    int fd = -1;              // ffmpeg's stdin
+    uint32_t scale = 1;       // nearest-neighbour factor
+    uint8_t* frames[2] = {};  // scaled, taking turns: ffmpeg may still be reading the one before
+    size_t frame_bytes = 0;   // of one scaled frame
+    uint32_t next = 0;        // the one the next frame is drawn in
+    bool lends = false;       // frames go into the pipe as pages of ours, not copies
     uint32_t table[PALETTE_SIZE];
 };
 
@@ -42,6 +42,9 @@ std::vector<std::string> video_file_args(const std::string& path, const std::vec
 // of a second.
 bool video_probe(const std::string& path, uint32_t fps, uint32_t scale, bool sound,
                  const std::vector<std::string>& file_args, std::string* error);
+// Every tag ("KEY=VALUE") read back from the file at path by ffprobe, with the value given: a container keeps
+// only the keys it knows (MP4's muxer drops "year" and "license" without a word).
+bool video_tags_kept(const std::string& path, const std::vector<std::string>& tags, std::string* error);
 // Starts ffmpeg without a shell, so that the file name reaches it as one argument and only as a file name.
 // The container and codecs follow the file's extension; the picture is converted to BT.709 YUV, limited range,
 // and tagged so. file_args are for the finished file (empty for a video that gets its sound later).

@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -14,7 +15,9 @@
 #include "tools/lv-gen/content/contact_sheet.h"
 #include "tools/lv-gen/music/music.h"
 
-static const char USAGE[] =
+namespace {
+
+const char USAGE[] =
     "Usage: lv-gen [--fast-module] OUTDIR\n"
     "  or:  lv-gen --preview FILE.png\n"
     "Writes OUTDIR/lv.dat (the colour table and the 41 pictures) and OUTDIR/lv.xm\n"
@@ -31,12 +34,12 @@ static const char USAGE[] =
     "Exit status: 0 on success, 1 when a file can't be written, 2 for a bad command\n"
     "line.\n";
 
-static int usage_error(const std::string& message)
+int usage_error(const std::string& message)
 {
-    return usage_error("lv-gen", message);
+    return ::usage_error("lv-gen", message);
 }
 
-static bool ends_in_png(const std::string& name)
+bool ends_in_png(const std::string& name)
 {
     std::string extension = std::filesystem::path(name).extension().string();
     for (char& c : extension) {
@@ -46,7 +49,7 @@ static bool ends_in_png(const std::string& name)
 }
 
 // Known before the content is made: only a regular file or a new name is replaced.
-static bool output_allowed(const std::string& path, std::string* error)
+bool output_allowed(const std::string& path, std::string* error)
 {
     std::string why;
     if (!output_may_replace(path.c_str(), &why)) {
@@ -56,7 +59,7 @@ static bool output_allowed(const std::string& path, std::string* error)
     return true;
 }
 
-static bool write_data(const std::string& dir, ModuleTempo tempo, std::string* error)
+bool write_data(const std::string& dir, ModuleTempo tempo, std::string* error)
 {
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
@@ -67,11 +70,10 @@ static bool write_data(const std::string& dir, ModuleTempo tempo, std::string* e
     if (!output_allowed(dir + "/lv.dat", error) || !output_allowed(dir + "/lv.xm", error)) {
         return false;
     }
-    return write_files({{dir + "/lv.dat", make_lv_dat(make_assets())}, {dir + "/lv.xm", compose_module(tempo)}},
-                       error);
+    return write_files({{dir + "/lv.dat", make_lv_dat(make_assets())}, {dir + "/lv.xm", compose_module(tempo)}}, error);
 }
 
-static bool write_preview(const std::string& path, std::string* error)
+bool write_preview(const std::string& path, std::string* error)
 {
     if (!output_allowed(path, error)) {
         return false;
@@ -80,35 +82,46 @@ static bool write_preview(const std::string& path, std::string* error)
     return write_png_gray_ramp(path, sheet.width, sheet.height, sheet.pixels.data(), sheet.width, error);
 }
 
-static int run(int argc, char** argv)
+enum OptionId { OPT_FAST_MODULE = 1, OPT_PREVIEW };
+
+const option LONG_OPTIONS[] = {
+    {"fast-module", no_argument, nullptr, OPT_FAST_MODULE},
+    {"preview", required_argument, nullptr, OPT_PREVIEW},
+    {"help", no_argument, nullptr, OPTION_HELP},
+    {"version", no_argument, nullptr, OPTION_VERSION},
+    {nullptr, 0, nullptr, 0},
+};
+
+int run(int argc, char** argv)
 {
-    std::vector<std::string> args(argv + 1, argv + argc);
     bool fast_module = false;
     std::string preview;
-    std::string outdir;
-    for (size_t i = 0; i < args.size(); i++) {
-        const std::string& a = args[i];
-        if (is_help_option(a)) {
-            std::fputs(USAGE, stdout);
-            return 0;
-        } else if (is_version_option(a)) {
-            return print_version("lv-gen");
-        } else if (a == "--fast-module") {
+    const auto take = [&](int id, const char* value, std::string* error) {
+        if (id == OPT_FAST_MODULE) {
             fast_module = true;
-        } else if (a == "--preview" || a.starts_with("--preview=")) {
-            // "--preview FILE", or "--preview=FILE" as lv-capture's options take their values too
-            preview = a.size() > 9 ? a.substr(10) : i + 1 < args.size() ? args[++i] : "";
-            if (preview.empty()) {
-                return usage_error("--preview needs a file name");
-            }
-        } else if (a.size() > 1 && a[0] == '-') {
-            return usage_error("unknown option '" + a + "'");
-        } else if (!outdir.empty()) {
-            return usage_error("more than one output folder");
-        } else {
-            outdir = a;
+            return true;
         }
+        preview = value;
+        *error = "--preview needs a file name";
+        return !preview.empty();
+    };
+    std::vector<std::string> operands;
+    std::string error;
+    switch (read_command_line(argc, argv, "", LONG_OPTIONS, take, &operands, &error)) {
+    case ParseResult::HELP:
+        std::fputs(USAGE, stdout);
+        return 0;
+    case ParseResult::VERSION:
+        return print_version("lv-gen");
+    case ParseResult::FAILED:
+        return usage_error(error);
+    case ParseResult::RUN:
+        break;
     }
+    if (operands.size() > 1) {
+        return usage_error("more than one output folder");
+    }
+    const std::string outdir = operands.empty() ? "" : operands[0];
     if (preview.empty() == outdir.empty()) {
         return usage_error(preview.empty() ? "no output folder" : "--preview takes no output folder");
     }
@@ -119,7 +132,6 @@ static int run(int argc, char** argv)
         return usage_error("--preview writes a PNG: give a file name ending in .png, not '" + preview + "'");
     }
     remove_replacements_on_signals();
-    std::string error;
     try {
         ModuleTempo tempo = fast_module ? ModuleTempo::FAST_TEST : ModuleTempo::DEMO;
         bool ok = preview.empty() ? write_data(outdir, tempo, &error) : write_preview(preview, &error);
@@ -127,12 +139,16 @@ static int run(int argc, char** argv)
             std::fprintf(stderr, "lv-gen: %s\n", printable(error).c_str());
             return 1;
         }
+    } catch (const std::bad_alloc&) {
+        throw;  // "out of memory", every temporary removed, as in every tool
     } catch (const std::exception& e) {
         std::fprintf(stderr, "lv-gen: %s\n", e.what());
         return 1;
     }
     return 0;
 }
+
+}  // namespace
 
 int main(int argc, char** argv)
 {

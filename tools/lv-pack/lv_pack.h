@@ -17,10 +17,16 @@ int pack_check(const Args& args);
 
 constexpr int EXIT_PROBLEM = 1;
 
-// True when the arguments ask for help; then the usage has been printed on stdout.
-bool print_help_if_asked(const Args& args, const char* usage);
-// Empty when no argument looks like an option (they take none) or is an empty name, else the usage error.
-std::string refused_argument(const Args& args);
+// What read_command gives when the command's work is to go on.
+constexpr int GO_ON = -1;
+// A command's own table of long options when it has none but --help.
+extern const option HELP_ONLY[];
+// Reads a command's arguments by the tools' reader: its options through take, the rest into *operands, none of
+// which may be an empty name. GO_ON, or the exit status once the help or a usage error is printed.
+int read_command(const char* command, const Args& args, const char* usage, const char* short_options,
+                 const option* options, const TakeOption& take, Args* operands);
+// The same for a command that takes no option but --help.
+int read_operands(const char* command, const Args& args, const char* usage, Args* operands);
 // Reports a usage error of "lv-pack COMMAND" on stderr and gives EXIT_USAGE.
 int command_usage_error(const char* command, const std::string& message);
 // Prints "lv-pack: message" on stderr.

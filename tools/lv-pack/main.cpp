@@ -5,7 +5,9 @@
 #include "tools/common/replace_file.h"
 #include "tools/lv-pack/lv_pack.h"
 
-static const char* const USAGE =
+namespace {
+
+const char* const USAGE =
     "Usage: lv-pack COMMAND [ARGS...]\n"
     "  or:  lv-pack --help | --version\n"
     "Archives in the layout of the demo's \"lv.dat\".\n"
@@ -21,19 +23,42 @@ static const char* const USAGE =
     "'lv-pack COMMAND --help' describes a command. Exit status: 0 success, 1 failure\n"
     "or problems found, 2 usage error.\n";
 
-static int run(int argc, char** argv)
+const option PROGRAM_OPTIONS[] = {
+    {"help", no_argument, nullptr, OPTION_HELP},
+    {"version", no_argument, nullptr, OPTION_VERSION},
+    {nullptr, 0, nullptr, 0},
+};
+
+// An option where the command goes: the help, the version, or a usage error in the words of every tool.
+int read_program_options(const char* option)
+{
+    const auto no_option = [](int, const char*, std::string*) { return false; };
+    Args operands;
+    std::string error;
+    switch (read_command_line("lv-pack", {option}, "", PROGRAM_OPTIONS, no_option, &operands, &error)) {
+    case ParseResult::HELP:
+        std::fputs(USAGE, stdout);
+        return 0;
+    case ParseResult::VERSION:
+        return print_version("lv-pack");
+    case ParseResult::FAILED:
+        break;
+    case ParseResult::RUN:  // "--", which ends options where a command was due
+        error = std::string("unknown option '") + option + "'";
+        break;
+    }
+    return usage_error("lv-pack", error);
+}
+
+int run(int argc, char** argv)
 {
     if (argc < 2) {
         return usage_error("lv-pack", "no command given");
     }
     const char* command = argv[1];
     Args args(argv + 2, argv + argc);
-    if (is_help_option(command)) {
-        std::fputs(USAGE, stdout);
-        return 0;
-    }
-    if (is_version_option(command)) {
-        return print_version("lv-pack");
+    if (command[0] == '-' && command[1] != '\0') {
+        return read_program_options(command);
     }
     struct {
         const char* name;
@@ -50,9 +75,10 @@ static int run(int argc, char** argv)
             return c.run(args);
         }
     }
-    const bool option = command[0] == '-' && command[1] != '\0';
-    return usage_error("lv-pack", std::string(option ? "unknown option '" : "unknown command '") + command + "'");
+    return usage_error("lv-pack", std::string("unknown command '") + command + "'");
 }
+
+}  // namespace
 
 int main(int argc, char** argv)
 {

@@ -6,7 +6,9 @@
 #include "assets/tga.h"
 #include "tools/lv-pack/lv_pack.h"
 
-static const char* const USAGE =
+namespace {
+
+const char* const USAGE =
     "Usage: lv-pack check ARCHIVE\n"
     "Checks that ARCHIVE holds every asset the demo loads, each where the demo can\n"
     "read it, each picture decodable from its own entry's bytes (not from what\n"
@@ -15,7 +17,7 @@ static const char* const USAGE =
     "as the demo reads them. Prints one line per problem, or one line for a file\n"
     "that is not an archive, and exits with status 1 if there is any.\n";
 
-static bool report(const std::string& key, const std::string& problem)
+bool report(const std::string& key, const std::string& problem)
 {
     if (problem.empty()) {
         return true;
@@ -24,7 +26,7 @@ static bool report(const std::string& key, const std::string& problem)
     return false;
 }
 
-static bool check_coltab()
+bool check_coltab()
 {
     std::string key = archive_key(COLTAB_NAME);
     ArchiveLookup found = archive_lookup(key.c_str());
@@ -34,7 +36,7 @@ static bool check_coltab()
 
 // Start-up reads a picture at fixed places from its entry's start, on past the entry's end into whatever follows
 // it: a picture is sound only when its own entry holds all of it.
-static std::string short_entry_problem(const Image& image, uint32_t entry_bytes)
+std::string short_entry_problem(const Image& image, uint32_t entry_bytes)
 {
     uint64_t pixel_bytes = uint64_t{image.width} * image.height * (image.kind == IMAGE_RGB ? 3 : 1);
     uint64_t needed = TGA_HEADER_BYTES + (image.kind == IMAGE_MAPPED ? TGA_MAP_BYTES : 0) + pixel_bytes;
@@ -46,19 +48,19 @@ static std::string short_entry_problem(const Image& image, uint32_t entry_bytes)
            ": the demo would read the rest from what follows the entry";
 }
 
-static bool check_picture(const std::string& path, const AssetEntry& asset)
+bool check_picture(const std::string& path, const AssetEntry& asset)
 {
     std::string key = archive_key(asset.file);
     ArchiveLookup found = archive_lookup(key.c_str());
     std::string problem = archive_lookup_problem(found);
     if (problem.empty()) {
         Image image = {};
-        problem = image_problem(path.c_str(), static_cast<int32_t>(found.offset), found.size, &image,
-                                asset.min_pixels);
+        problem = image_problem(path.c_str(), static_cast<int32_t>(found.offset), found.size, &image, asset.min_pixels);
         if (problem.empty() && image.kind == IMAGE_RGB) {
             // Start-up takes its bytes as 8-bit pixels three times as wide: noise on the screen.
-            problem = "true-colour (type 2), which the demo draws as noise: it needs a gray (type 3) or "
-                      "colour-mapped (type 1) picture of 8 bits a pixel";
+            problem =
+                "true-colour (type 2), which the demo draws as noise: it needs a gray (type 3) or "
+                "colour-mapped (type 1) picture of 8 bits a pixel";
         }
         if (problem.empty()) {
             problem = short_entry_problem(image, found.size);
@@ -68,13 +70,13 @@ static bool check_picture(const std::string& path, const AssetEntry& asset)
     return report(key, problem);
 }
 
-int pack_check(const Args& args)
+}  // namespace
+
+int pack_check(const Args& arguments)
 {
-    if (print_help_if_asked(args, USAGE)) {
-        return 0;
-    }
-    if (std::string problem = refused_argument(args); !problem.empty()) {
-        return command_usage_error("check", problem);
+    Args args;
+    if (const int status = read_operands("check", arguments, USAGE, &args); status != GO_ON) {
+        return status;
     }
     if (args.size() != 1) {
         return command_usage_error("check", "check needs exactly one archive");

@@ -7,33 +7,43 @@
 #include "common/printable.h"
 #include "tools/lv-pack/lv_pack.h"
 
-bool print_help_if_asked(const Args& args, const char* usage)
+const option HELP_ONLY[] = {
+    {"help", no_argument, nullptr, OPTION_HELP},
+    {nullptr, 0, nullptr, 0},
+};
+
+int read_command(const char* command, const Args& args, const char* usage, const char* short_options,
+                 const option* options, const TakeOption& take, Args* operands)
 {
-    for (const std::string& a : args) {
-        if (is_help_option(a)) {
-            std::fputs(usage, stdout);
-            return true;
+    std::string error;
+    switch (
+        read_command_line(std::string("lv-pack ") + command, args, short_options, options, take, operands, &error)) {
+    case ParseResult::HELP:
+        std::fputs(usage, stdout);
+        return 0;
+    case ParseResult::FAILED:
+    case ParseResult::VERSION:  // no command's table has it
+        return command_usage_error(command, error);
+    case ParseResult::RUN:
+        break;
+    }
+    for (const std::string& operand : *operands) {
+        if (operand.empty()) {
+            return command_usage_error(command, "an empty name where a file's name goes");
         }
     }
-    return false;
+    return GO_ON;
+}
+
+int read_operands(const char* command, const Args& args, const char* usage, Args* operands)
+{
+    const auto no_option = [](int, const char*, std::string*) { return false; };
+    return read_command(command, args, usage, "", HELP_ONLY, no_option, operands);
 }
 
 void complain(const std::string& message)
 {
     std::fprintf(stderr, "lv-pack: %s\n", printable(message).c_str());
-}
-
-std::string refused_argument(const Args& args)
-{
-    for (const std::string& a : args) {
-        if (a.size() > 1 && a[0] == '-') {
-            return "unknown option '" + a + "'";
-        }
-        if (a.empty()) {
-            return "an empty name where a file's name goes";
-        }
-    }
-    return "";
 }
 
 int command_usage_error(const char* command, const std::string& message)
@@ -63,9 +73,9 @@ bool entries_fit_or_complain(const std::string& path)
         if (offsets[i] + archive_sizes[i] > archive_data_size) {
             int64_t claimed = offsets.back() + archive_sizes[archive_count - 1];
             complain(path + ": not an archive of the demo's layout, or a damaged one: its " +
-                     std::to_string(archive_count) + " entries claim " + std::to_string(claimed) +
-                     " bytes, but only " + std::to_string(archive_data_size) + " lie in front of its directory " +
-                     "(entry " + std::to_string(i + 1) + ", " + printable_name(archive_names[i]) + ", runs past it)");
+                     std::to_string(archive_count) + " entries claim " + std::to_string(claimed) + " bytes, but only " +
+                     std::to_string(archive_data_size) + " lie in front of its directory " + "(entry " +
+                     std::to_string(i + 1) + ", " + printable_name(archive_names[i]) + ", runs past it)");
             return false;
         }
     }

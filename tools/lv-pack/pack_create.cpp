@@ -13,7 +13,9 @@
 #include "tools/common/archive_writer.h"
 #include "tools/lv-pack/lv_pack.h"
 
-static const char* const USAGE =
+namespace {
+
+const char* const USAGE =
     "Usage: lv-pack create OUT FILE...\n"
     "Writes the archive OUT holding each FILE, in the order given. An entry is named\n"
     "by the file's base name in upper case, as the demo looks names up; a name over\n"
@@ -32,8 +34,8 @@ struct Input {
 
 // The input for one file, or false after saying why it can't be stored: its entry name, its kind, its size, or
 // its being the output. Nothing is read yet.
-static bool open_input(const std::string& path, const std::string& out, std::set<std::string>* taken,
-                       std::vector<ArchiveEntry>* entries, Input* input)
+bool open_input(const std::string& path, const std::string& out, std::set<std::string>* taken,
+                std::vector<ArchiveEntry>* entries, Input* input)
 {
     const std::string name = archive_key(std::filesystem::path(path).filename().c_str());
     std::string problem = archive_name_problem(name);
@@ -69,7 +71,7 @@ static bool open_input(const std::string& path, const std::string& out, std::set
 }
 
 // Every entry must start where the demo's signed 32-bit offsets reach: one past 2 GiB could never be loaded.
-static bool offsets_reachable(const std::vector<Input>& inputs)
+bool offsets_reachable(const std::vector<Input>& inputs)
 {
     uint64_t start = 0;
     for (const Input& input : inputs) {
@@ -84,7 +86,7 @@ static bool offsets_reachable(const std::vector<Input>& inputs)
 }
 
 // Copies exactly the size the input had when opened, a chunk at a time: one that changed since is an error.
-static bool copy_input(const Input& input, FileReplacement* out, std::string* error)
+bool copy_input(const Input& input, FileReplacement* out, std::string* error)
 {
     std::vector<uint8_t> chunk(1 << 20);
     uint64_t done = 0;
@@ -114,8 +116,8 @@ static bool copy_input(const Input& input, FileReplacement* out, std::string* er
 }
 
 // Streams every input into the archive's temporary, then the directory: memory stays at one chunk.
-static bool write_archive(const std::string& out_path, const std::vector<Input>& inputs,
-                          const std::vector<ArchiveEntry>& entries, std::string* error)
+bool write_archive(const std::string& out_path, const std::vector<Input>& inputs,
+                   const std::vector<ArchiveEntry>& entries, std::string* error)
 {
     FileReplacement out;
     if (!replacement_begin(&out, out_path, error)) {
@@ -136,13 +138,13 @@ static bool write_archive(const std::string& out_path, const std::vector<Input>&
     return replacement_commit(&out, error);
 }
 
-int pack_create(const Args& args)
+}  // namespace
+
+int pack_create(const Args& arguments)
 {
-    if (print_help_if_asked(args, USAGE)) {
-        return 0;
-    }
-    if (std::string problem = refused_argument(args); !problem.empty()) {
-        return command_usage_error("create", problem);
+    Args args;
+    if (const int status = read_operands("create", arguments, USAGE, &args); status != GO_ON) {
+        return status;
     }
     if (args.size() < 2) {
         return command_usage_error("create", "create needs an output and at least one file");

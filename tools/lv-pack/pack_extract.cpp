@@ -15,7 +15,9 @@
 #include "tools/common/replace_file.h"
 #include "tools/lv-pack/lv_pack.h"
 
-static const char* const USAGE =
+namespace {
+
+const char* const USAGE =
     "Usage: lv-pack extract ARCHIVE [NAME...] -C DIR [--png]\n"
     "Writes every entry, or the named ones (looked up upper-cased, as the demo\n"
     "does), into DIR, which is created if needed, each file named as its entry. An\n"
@@ -30,33 +32,14 @@ struct ExtractRequest {
     bool png = false;
 };
 
-// Empty when the options make sense, else the usage error.
-static std::string parse(const Args& args, ExtractRequest* request)
-{
-    for (size_t i = 0; i < args.size(); i++) {
-        if (args[i] == "-C") {
-            if (++i == args.size()) {
-                return "-C needs a directory";
-            }
-            request->dir = args[i];
-        } else if (args[i] == "--png") {
-            request->png = true;
-        } else if (!args[i].empty() && args[i][0] == '-') {
-            return "unknown option '" + args[i] + "'";
-        } else if (request->archive.empty()) {
-            request->archive = args[i];
-        } else {
-            request->names.push_back(args[i]);
-        }
-    }
-    if (request->archive.empty()) {
-        return "extract needs an archive";
-    }
-    return request->dir.empty() ? "extract needs -C DIR" : "";
-}
+const option EXTRACT_OPTIONS[] = {
+    {"png", no_argument, nullptr, 'p'},
+    {"help", no_argument, nullptr, OPTION_HELP},
+    {nullptr, 0, nullptr, 0},
+};
 
 // The entries to write: the named ones, or all of them, in either case the first of any duplicate names.
-static bool select_entries(const ExtractRequest& request, std::vector<int>* selected)
+bool select_entries(const ExtractRequest& request, std::vector<int>* selected)
 {
     if (request.names.empty()) {
         std::set<std::string> seen;
@@ -87,8 +70,8 @@ static bool select_entries(const ExtractRequest& request, std::vector<int>* sele
 // Copies the entry's bytes, which must all lie in front of the directory: a shorter entry is reported and writes
 // nothing. The file is made new and renamed into place when complete, so a link planted under the entry's name
 // is replaced, never followed.
-static bool write_entry(const std::string& archive_path, FILE* archive, int64_t offset, uint32_t size,
-                        const std::string& name, const std::string& out_path)
+bool write_entry(const std::string& archive_path, FILE* archive, int64_t offset, uint32_t size, const std::string& name,
+                 const std::string& out_path)
 {
     const int64_t available = std::clamp<int64_t>(archive_data_size - offset, 0, size);
     if (available < size) {
@@ -130,7 +113,7 @@ static bool write_entry(const std::string& archive_path, FILE* archive, int64_t 
 // The picture as the demo shows it. A true-colour picture gets none: the demo never draws one as a picture. An
 // entry the demo would refuse to read gets none either, so no entry's claimed size makes this allocate more than
 // the archive can fill.
-static bool write_png(const std::string& archive, int index, const std::string& name, const std::string& png_path)
+bool write_png(const std::string& archive, int index, const std::string& name, const std::string& png_path)
 {
     ArchiveLookup found = archive_lookup(stored_name(index).c_str());
     std::string problem = found.index == index ? archive_lookup_problem(found) : "a name the demo can't look up";
@@ -145,8 +128,7 @@ static bool write_png(const std::string& archive, int index, const std::string& 
     } else if (image.width == 0 || image.height == 0) {
         complain(name + ": an empty picture: no PNG");
         ok = false;
-    } else if (!write_png_gray_ramp(png_path, image.width, image.height, image.pixels, image.width,
-                                    &problem)) {
+    } else if (!write_png_gray_ramp(png_path, image.width, image.height, image.pixels, image.width, &problem)) {
         complain(problem);
         ok = false;
     }
@@ -164,8 +146,8 @@ struct EntryOutputs {
 // Every entry's outputs, decided before anything is written. A name that is not a plain file name is skipped
 // (reported, status 1); an output that is the archive itself, one that two entries share, or one that is not a
 // regular file refuses the whole extraction.
-static bool plan_outputs(const ExtractRequest& request, const std::vector<int>& selected, std::vector<EntryOutputs>* plan,
-                         bool* skipped)
+bool plan_outputs(const ExtractRequest& request, const std::vector<int>& selected, std::vector<EntryOutputs>* plan,
+                  bool* skipped)
 {
     const std::filesystem::path dir(request.dir);
     std::map<std::string, std::string> claimed;  // output file, the entry writing it
@@ -203,7 +185,7 @@ static bool plan_outputs(const ExtractRequest& request, const std::vector<int>& 
     return ok;
 }
 
-static bool extract_entry(const ExtractRequest& request, FILE* archive, const EntryOutputs& entry, int64_t offset)
+bool extract_entry(const ExtractRequest& request, FILE* archive, const EntryOutputs& entry, int64_t offset)
 {
     const std::string name = printable_name(archive_names[entry.index]);
     bool ok = write_entry(request.archive, archive, offset, archive_sizes[entry.index], name, entry.file);
@@ -213,16 +195,32 @@ static bool extract_entry(const ExtractRequest& request, FILE* archive, const En
     return ok;
 }
 
+}  // namespace
+
 int pack_extract(const Args& args)
 {
-    if (print_help_if_asked(args, USAGE)) {
-        return 0;
-    }
     ExtractRequest request;
-    std::string usage_problem = parse(args, &request);
-    if (!usage_problem.empty()) {
-        return command_usage_error("extract", usage_problem);
+    const auto take = [&](int id, const char* value, std::string*) {
+        if (id == 'C') {
+            request.dir = value;
+        } else {
+            request.png = true;
+        }
+        return true;
+    };
+    Args operands;
+    if (const int status = read_command("extract", args, USAGE, "C:", EXTRACT_OPTIONS, take, &operands);
+        status != GO_ON) {
+        return status;
     }
+    if (operands.empty()) {
+        return command_usage_error("extract", "extract needs an archive");
+    }
+    if (request.dir.empty()) {
+        return command_usage_error("extract", "extract needs -C DIR");
+    }
+    request.archive = operands[0];
+    request.names.assign(operands.begin() + 1, operands.end());
     if (!read_directory_or_complain(request.archive)) {
         return EXIT_PROBLEM;
     }

@@ -4,20 +4,22 @@
 #include "assets/archive.h"
 #include "tools/lv-pack/lv_pack.h"
 
-static const char* const USAGE =
+namespace {
+
+const char* const USAGE =
     "Usage: lv-pack list ARCHIVE\n"
     "Prints one line per directory entry: name, offset and size in bytes. A file\n"
     "that is not an archive (a directory that does not fit the file, or entries\n"
     "whose data runs past the start of the directory) is reported in one line\n"
     "instead, with exit status 1.\n";
 
-int pack_list(const Args& args)
+}  // namespace
+
+int pack_list(const Args& arguments)
 {
-    if (print_help_if_asked(args, USAGE)) {
-        return 0;
-    }
-    if (std::string problem = refused_argument(args); !problem.empty()) {
-        return command_usage_error("list", problem);
+    Args args;
+    if (const int status = read_operands("list", arguments, USAGE, &args); status != GO_ON) {
+        return status;
     }
     if (args.size() != 1) {
         return command_usage_error("list", "list needs exactly one archive");

@@ -47,7 +47,7 @@ struct HeadlessScript {
 
     // Display
     int32_t pitch = 640;
-    int failing_step = -1;               // a DisplayStep that fails; -1 for none
+    int failing_step = -1;                // a DisplayStep that fails; -1 for none
     std::vector<bool> back_buffer_fails;  // one per request in order; then every request succeeds
     std::vector<PresentResult> presents;  // one per present in order; then every present succeeds
     bool restore_fails = false;

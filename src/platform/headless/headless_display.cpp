@@ -54,6 +54,11 @@ int32_t display_pitch()
     return chain.pitch;
 }
 
+const uint8_t* display_front_buffer()
+{
+    return chain.surfaces[0] == nullptr ? nullptr : flip_chain_front(chain);
+}
+
 uint8_t* display_back_buffer()
 {
     headless_note("back_buffer");

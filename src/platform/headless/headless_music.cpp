@@ -2,6 +2,7 @@
 #include "platform/backend.h"
 #include "platform/headless/headless_internal.h"
 #include "platform/module_player.h"
+#include "platform/music_rows.h"
 
 namespace {
 
@@ -11,7 +12,9 @@ uint32_t play_clock;
 uint64_t frames_rendered;
 bool paused;
 uint32_t paused_at;
-uint32_t paused_ms;  // every finished pause
+uint32_t paused_ms;  // every finished pause, and every seek's jump
+std::string module_path;
+std::vector<RowStart> rows;  // read on the first call of music_rows
 
 // The virtual clock as the music counts it: standing still while paused, the pauses left out.
 uint32_t music_clock()
@@ -55,6 +58,7 @@ MusicStart music_start(const char* path, MusicOutput output, HostReason* reason)
             return MUSIC_NO_MODULE;
         }
         module_rewind(module);
+        module_path = path;
     }
     play_clock = headless_clock;
     frames_rendered = 0;
@@ -99,4 +103,42 @@ void music_stop()
     module_close(module);
     module = nullptr;
     playing = false;
+    rows.clear();
+}
+
+const RowStart* music_rows(uint32_t* count)
+{
+    *count = 0;
+    if (module == nullptr) {
+        return nullptr;
+    }
+    if (rows.empty()) {
+        std::string why;
+        if (!module_read_rows(module_path.c_str(), &rows, &why)) {
+            return nullptr;
+        }
+    }
+    *count = static_cast<uint32_t>(rows.size());
+    return rows.data();
+}
+
+// In lock-step the module is rendered again from its start to the moment: the state it reaches is the very one of
+// a run that played there.
+void music_seek(uint32_t ms)
+{
+    headless_note("music_seek " + std::to_string(ms));
+    if (!playing) {
+        return;
+    }
+    paused_ms += music_clock() - play_clock - ms;
+    if (module != nullptr) {
+        module_rewind(module);
+        frames_rendered = 0;
+        module_render_until(module, uint64_t{ms} * MUSIC_RATE / 1000, &frames_rendered, nullptr, nullptr);
+    }
+}
+
+void music_volume(int32_t percent)
+{
+    headless_note("music_volume " + std::to_string(percent));
 }

@@ -65,6 +65,9 @@ bool show(const PaletteEntry* palette)
     int width = 0;
     int height = 0;
     SDL_GetRendererOutputSize(renderer, &width, &height);
+    if (width > MAX_OUTPUT_SIDE || height > MAX_OUTPUT_SIDE) {
+        return true;  // not drawn at that size: the window is being sized back
+    }
     const PictureScale scale = picture_scale(width, height, scaling);
     const SDL_Rect rect{scale.rect.x, scale.rect.y, scale.rect.width, scale.rect.height};
     SDL_Texture* step = picture_scale_is_whole(scale) ? nullptr : nearest_target(scale.factor);
@@ -124,6 +127,11 @@ bool display_open(PictureScaling picture_scaling, DisplayStep* failed_step, Host
 int32_t display_pitch()
 {
     return chain.pitch;
+}
+
+const uint8_t* display_front_buffer()
+{
+    return chain.surfaces[0] == nullptr ? nullptr : flip_chain_front(chain);
 }
 
 uint8_t* display_back_buffer()

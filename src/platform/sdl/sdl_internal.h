@@ -5,6 +5,12 @@
 
 #include "platform/platform.h"
 
+// The largest window side drawn, 8192: past every display made (8K is 7680 x 4320, turned 4320 x 7680), and at
+// 256 MB a frame buffer. Beyond it a window's drawable costs gigabytes (16384 x 16384 held 2.2 GB), and under
+// software OpenGL a frame larger than one X request can carry (32767 x 32767) aborts inside libxcb. A window
+// resized past it is sized back, and shows nothing meanwhile.
+constexpr int MAX_OUTPUT_SIDE = 8192;
+
 extern SDL_Window* sdl_window;
 extern WindowMode sdl_window_mode;
 

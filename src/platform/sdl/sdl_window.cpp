@@ -1,4 +1,5 @@
 // The SDL window, its coalesced frame timer, and SDL's events and the stop signals made into the demo's events.
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <string>
@@ -49,6 +50,21 @@ KeyPress demo_key(const SDL_Keysym& key)
     case SDLK_F11:
         press.key = KEY_F11;
         break;
+    case SDLK_LEFT:
+        press.key = KEY_LEFT;
+        break;
+    case SDLK_RIGHT:
+        press.key = KEY_RIGHT;
+        break;
+    case SDLK_HOME:
+        press.key = KEY_HOME;
+        break;
+    case SDLK_m:
+        press.key = KEY_M;
+        break;
+    case SDLK_F12:
+        press.key = KEY_F12;
+        break;
     default:
         break;
     }
@@ -80,6 +96,14 @@ void translate(const SDL_Event& event)
     case SDL_RENDER_DEVICE_RESET:
         sdl_display_lost();
         break;
+    // Resized past the cap by a program that ignores the window's maximum size.
+    case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED &&
+            (event.window.data1 > MAX_OUTPUT_SIDE || event.window.data2 > MAX_OUTPUT_SIDE)) {
+            SDL_SetWindowSize(sdl_window, std::min(event.window.data1, MAX_OUTPUT_SIDE),
+                              std::min(event.window.data2, MAX_OUTPUT_SIDE));
+        }
+        break;
     default:
         break;
     }
@@ -96,27 +120,51 @@ bool asked_for(const char* driver)
     return SDL_strcasestr(list.c_str(), (std::string(",") + driver + ",").c_str()) != nullptr;
 }
 
+struct DisplayHost {
+    const char* variable;
+    const char* driver;
+    const char* server;
+};
+
+constexpr DisplayHost DISPLAY_HOSTS[] = {{"DISPLAY", "x11", "X server"}, {"WAYLAND_DISPLAY", "wayland", "compositor"}};
+
+bool names_a_display(const char* variable)
+{
+    const char* value = std::getenv(variable);
+    return value != nullptr && *value != '\0';
+}
+
 // SDL falls back to a driver that draws nowhere when it finds no display: the demo would play unseen.
 std::string no_display_reason()
 {
     std::string why = "there is no display";
     bool named = false;
-    const struct {
-        const char* variable;
-        const char* driver;
-    } hosts[] = {{"DISPLAY", "x11"}, {"WAYLAND_DISPLAY", "wayland"}};
-    for (const auto& host : hosts) {
-        const char* value = std::getenv(host.variable);
-        if (value == nullptr || *value == '\0') {
+    for (const DisplayHost& host : DISPLAY_HOSTS) {
+        if (!names_a_display(host.variable)) {
             continue;
         }
         SDL_VideoQuit();
         SDL_VideoInit(host.driver);  // fails again, this time in SDL's words
-        why += std::string(named ? "; " : ": ") + host.variable + " names \"" + value + "\", which SDL can't open (" +
-               SDL_GetError() + ")";
+        why += std::string(named ? "; " : ": ") + host.variable + " names \"" + std::getenv(host.variable) +
+               "\", but no " + host.server + " answers there (SDL: " + SDL_GetError() + ")";
         named = true;
     }
     return named ? why : why + ": neither DISPLAY nor WAYLAND_DISPLAY is set";
+}
+
+// With one kind of display named, SDL is asked for that one only: trying the other, its library prints its own
+// complaint on stderr before the demo's message (libwayland's "XDG_RUNTIME_DIR is invalid").
+bool ask_for_the_named_display()
+{
+    if (std::getenv("SDL_VIDEODRIVER") != nullptr) {
+        return false;
+    }
+    const bool x11 = names_a_display("DISPLAY");
+    if (x11 == names_a_display("WAYLAND_DISPLAY")) {
+        return false;
+    }
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, x11 ? "x11" : "wayland");
+    return true;
 }
 
 bool refuse(HostReason* reason, const std::string& why)
@@ -161,8 +209,14 @@ bool window_open(const char* title, WindowMode mode, HostReason* reason)
     stop_signals_install();
     // Losing the focus must not minimise the full-screen window.
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    // Nothing named and no driver asked for: SDL would only find a driver that draws nowhere.
+    if (std::getenv("SDL_VIDEODRIVER") == nullptr && !names_a_display("DISPLAY") &&
+        !names_a_display("WAYLAND_DISPLAY")) {
+        return refuse(reason, no_display_reason());
+    }
+    const bool asked = ask_for_the_named_display();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) {
-        return refuse(reason, SDL_GetError());
+        return refuse(reason, asked ? no_display_reason() : SDL_GetError());
     }
     const char* driver = SDL_GetCurrentVideoDriver();
     if (SDL_strcasecmp(driver, "x11") == 0) {

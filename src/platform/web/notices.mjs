@@ -59,11 +59,11 @@ const sections = [
     `Copyright:\n${copyrightOfAll(openmptCopyright)}\n\n${licence(openmptCopyright, 'License: BSD-3-clause')}`],
   ['chiptune3', 'libopenmpt.worklet.js is the build of libopenmpt in the npm package chiptune3.',
     read(chiptune3License)],
-  ['Emscripten', 'lumen_vessel.js, lumen_vessel.wasm and lv-capture.js: the runtime of the Emscripten compiler ' +
+  ['Emscripten', 'lumen_vessel.js, lumen_vessel.wasm and lv-capture-wasm.js: the runtime of the Emscripten compiler ' +
     '(the C and C++ libraries it compiles in, from musl and LLVM, under permissive terms of their own that ' +
     'Emscripten\'s LICENSE lists).',
     `Copyright:\n${copyrightOfAll(emscriptenCopyright)}\n\n${licence(emscriptenCopyright, 'License: Expat')}`],
-  ['zlib', 'lv-capture.js (the capture tool under Node; the page does not load it): zlib, for its PNG files.',
+  ['zlib', 'lv-capture-wasm.js (the capture tool under Node; the page does not load it): zlib, for its PNG files.',
     zlibNotice],
 ];
 

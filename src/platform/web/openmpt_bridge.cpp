@@ -37,6 +37,10 @@ EM_JS(int32_t, js_ctl_set_integer, (int32_t module, const char* name, int32_t va
     return result;
 });
 
+EM_JS(int32_t, js_set_render_param, (int32_t module, int32_t param, int32_t value), {
+    return Module.openmpt._openmpt_module_set_render_param(module, param, value);
+});
+
 EM_JS(double, js_set_position_order_row, (int32_t module, int32_t order, int32_t row), {
     return Module.openmpt._openmpt_module_set_position_order_row(module, order, row);
 });
@@ -74,8 +78,8 @@ extern "C" {
 void openmpt_log_func_silent(const char* /*message*/, void* /*user*/) {}
 
 openmpt_module* openmpt_module_create_from_memory2(const void* filedata, size_t filesize, openmpt_log_func /*logfunc*/,
-                                                   void* /*loguser*/, openmpt_error_func /*errfunc*/,
-                                                   void* /*erruser*/, int* error, const char** error_message,
+                                                   void* /*loguser*/, openmpt_error_func /*errfunc*/, void* /*erruser*/,
+                                                   int* error, const char** error_message,
                                                    const openmpt_module_initial_ctl* /*ctls*/)
 {
     const int32_t module = js_create(filedata, static_cast<int32_t>(filesize));
@@ -103,6 +107,11 @@ int openmpt_module_ctl_set_integer(openmpt_module* module, const char* ctl, int6
     return js_ctl_set_integer(handle(module), ctl, static_cast<int32_t>(value));
 }
 
+int openmpt_module_set_render_param(openmpt_module* module, int param, int32_t value)
+{
+    return js_set_render_param(handle(module), param, value);
+}
+
 double openmpt_module_set_position_order_row(openmpt_module* module, int32_t order, int32_t row)
 {
     return js_set_position_order_row(handle(module), order, row);
@@ -111,8 +120,8 @@ double openmpt_module_set_position_order_row(openmpt_module* module, int32_t ord
 size_t openmpt_module_read_interleaved_stereo(openmpt_module* module, int32_t samplerate, size_t count,
                                               int16_t* interleaved_stereo)
 {
-    return static_cast<size_t>(js_read_stereo(handle(module), samplerate, static_cast<int32_t>(count),
-                                              interleaved_stereo));
+    return static_cast<size_t>(
+        js_read_stereo(handle(module), samplerate, static_cast<int32_t>(count), interleaved_stereo));
 }
 
 int32_t openmpt_module_get_current_order(openmpt_module* module)

@@ -36,7 +36,8 @@ void show(const PaletteEntry* palette, bool presented)
 }  // namespace
 
 // Full screen is the page's to ask for, in the click that starts the demo; the browser may refuse it, and then
-// the picture fills the page instead. The page scales the canvas itself, always sharp (page.js).
+// the picture fills the page instead. The page scales the canvas itself, nearest neighbour as said above, so the
+// desktop's choice of scaling has nothing to choose here.
 bool display_open(PictureScaling /*scaling*/, DisplayStep* failed_step, HostReason* reason)
 {
     if (page_display_open() == 0) {
@@ -55,6 +56,11 @@ bool display_open(PictureScaling /*scaling*/, DisplayStep* failed_step, HostReas
 int32_t display_pitch()
 {
     return chain.pitch;
+}
+
+const uint8_t* display_front_buffer()
+{
+    return chain.surfaces[0] == nullptr ? nullptr : flip_chain_front(chain);
 }
 
 uint8_t* display_back_buffer()

@@ -6,10 +6,12 @@
 
 #include <fstream>
 #include <iterator>
+#include <string>
 #include <vector>
 
 #include "platform/backend.h"
 #include "platform/heard_position.h"
+#include "platform/music_rows.h"
 
 namespace {
 
@@ -22,9 +24,22 @@ EM_JS(int32_t, page_music_start, (const uint8_t* bytes, int32_t size, int32_t si
 EM_JS(uint32_t, page_music_position, (), { return Module.page.musicPosition(); });
 EM_JS(void, page_music_stop, (), { Module.page.musicStop(); });
 EM_JS(void, page_music_pause, (int32_t paused), { Module.page.musicPause(paused !== 0); });
+// The music goes on from `ms`: from the start of the row at order, row, then `skip` frames (at 44100 Hz) into it.
+EM_JS(void, page_music_seek, (uint32_t ms, int32_t order, int32_t row, uint32_t skip), {
+    Module.page.musicSeek(ms, order, row, skip);
+});
+// The page's own controls may set the loudness too; the program's is the command line's.
+EM_JS(void, page_music_volume, (int32_t percent), {
+    if (Module.page.musicVolume) Module.page.musicVolume(percent);
+});
+// Whether the page handed the program a libopenmpt of its own thread (Module.openmpt), which reads the rows.
+EM_JS(int32_t, page_has_openmpt, (), { return Module.openmpt ? 1 : 0; });
 // clang-format on
 
+constexpr const char* MODULE_PATH = "lv.xm";
+
 bool playing;
+std::vector<RowStart> rows;  // read on the first call of music_rows
 
 }  // namespace
 
@@ -84,4 +99,40 @@ void music_stop()
         page_music_stop();
         playing = false;
     }
+}
+
+// Read from the module in the page's file system by the page's libopenmpt, before the demo starts too (for the
+// poster frame and the timeline).
+const RowStart* music_rows(uint32_t* count)
+{
+    *count = 0;
+    if (rows.empty()) {
+        std::string why;
+        if (page_has_openmpt() == 0 || !module_read_rows(MODULE_PATH, &rows, &why)) {
+            rows.clear();
+            return nullptr;
+        }
+    }
+    *count = static_cast<uint32_t>(rows.size());
+    return rows.data();
+}
+
+// The chunks the worklet rendered before it moved are no longer heard once the page has been told: until the
+// new sound is, the position heard is the one sought.
+void music_seek(uint32_t ms)
+{
+    uint32_t count = 0;
+    const RowStart* row_list = music_rows(&count);
+    if (!playing || row_list == nullptr) {
+        return;
+    }
+    const uint64_t frames = uint64_t{ms} * MUSIC_RATE / 1000;
+    const RowStart start = row_playing(row_list, count, frames);
+    page_music_seek(ms, start.position.order, start.position.row, static_cast<uint32_t>(frames - start.frame));
+    heard_restart(start.position);
+}
+
+void music_volume(int32_t percent)
+{
+    page_music_volume(percent);
 }

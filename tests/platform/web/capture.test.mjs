@@ -2,7 +2,7 @@
 // LV_NATIVE_BUILD and LV_WEB_BUILD name the two build folders.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { spawnSync } from 'node:child_process';
+import { spawn, spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -101,4 +101,29 @@ test('--video says that it needs the native capture, and leaves nothing behind',
   assert.equal(run.status, 1);
   assert.equal(run.stderr, `lv-capture: ${video}: --video needs the native lv-capture: this build can't start ffmpeg\n`);
   assert.deepEqual(fs.readdirSync(folder), []);
+});
+
+// Under Node as natively: a stop signal ends the capture at its next frame, what it wrote removed, one line, and
+// 128 plus the signal's number.
+test('SIGINT, SIGTERM and SIGHUP stop the capture, which removes what it wrote', async (t) => {
+  for (const [name, number] of [['SIGINT', 2], ['SIGTERM', 15], ['SIGHUP', 1]]) {
+    const folder = scratch(t);
+    const frames = path.join(folder, 'frames');
+    const run = spawn(process.execPath, [wasm, '--data', data, '--png', frames, '--wav', path.join(folder, 'music.wav')]);
+    let stderr = '';
+    run.stderr.on('data', (chunk) => { stderr += chunk; });
+    const ended = new Promise((resolve) => run.on('exit', (status, signal) => resolve({ status, signal })));
+    const deadline = Date.now() + 60000;
+    while (!fs.existsSync(path.join(frames, 'frame-000005.png')) && Date.now() < deadline) {
+      await new Promise((resolve) => setTimeout(resolve, 10));
+    }
+    assert.ok(fs.existsSync(path.join(frames, 'frame-000005.png')), `${name}: no frames written: ${stderr}`);
+    run.kill(name);
+    const { status, signal } = await ended;
+    assert.equal(signal, null, `${name}: ended by the signal itself: ${stderr}`);
+    assert.equal(status, 128 + number, `${name}: ${stderr}`);
+    assert.match(stderr, new RegExp(`^lv-capture: interrupted by ${name}: removed \\d+ frames in ${frames} and the ` +
+      `unfinished new ${path.join(folder, 'music.wav')}\n$`));
+    assert.deepEqual(fs.readdirSync(folder), [], name);
+  }
 });

@@ -194,8 +194,13 @@ test('the warning shows while loading and beside the start, with the gentle choi
   const site = await serve(); // an origin of its own, so that what it keeps stays out of the other tests
   const visits = [
     { query: '&flashes=gentle', kept: true, toggle: false, gentle: true },
+    // A value the page does not know asks nothing: the kept choice holds.
+    { query: '&flashes=Gentle', kept: true },
+    { query: '&flashes=1', kept: true },
+    { query: '&flashes=', kept: true },
     { query: '', kept: true, toggle: true, gentle: false },
     { query: '', kept: false },
+    { query: '&flashes=yes', kept: false },
   ];
   try {
     for (const { query, kept, toggle, gentle } of visits) {
@@ -349,6 +354,18 @@ test('where the browser gives no sound it says why and plays without it, at the 
   assert.equal(await visible(page, 'again'), true);
   assert.deepEqual(errors, []);
   await page.close();
+});
+
+// A download watchdog asked for longer than a browser's timer holds (2^31 - 1 ms) is held to that, not fired at
+// once: the page loads.
+test('a stall longer than a timer holds lets the page load', async () => {
+  for (const query of ['?stall=3000000', '?stall=Infinity', '?stall=1e300']) {
+    const { page, errors } = await openPage(chromium.browser, `${server.url}${query}&module=fast`);
+    await waitForState(page, 'ready');
+    assert.equal((await hook(page)).error ?? null, null, query);
+    assert.deepEqual(errors, [], query);
+    await page.close();
+  }
 });
 
 // What a page that cannot start shows: a reason on the end screen and no start, or, where its scripts never run,

@@ -186,7 +186,8 @@ TEST(LvCaptureReplay, FramesCompressedInParallelAreTheFilesOfOneJob)
     }
     EXPECT_EQ(names_in(out + "/jobs3").size(), FRAMES);
     for (uint32_t i = 0; i < FRAMES; ++i) {
-        EXPECT_EQ(read_bytes(frame_path(out + "/jobs3", i)), read_bytes(frame_path(out + "/jobs1", i))) << "frame " << i;
+        EXPECT_EQ(read_bytes(frame_path(out + "/jobs3", i)), read_bytes(frame_path(out + "/jobs1", i)))
+            << "frame " << i;
     }
     EXPECT_NE(read_bytes(frame_path(out + "/jobs1", FRAMES - 1)), read_bytes(frame_path(out + "/jobs1", 0)));
 }
@@ -257,7 +258,9 @@ WavData read_wav(const std::string& path)
     if (bytes.size() < 44) {
         return {};
     }
-    auto get32 = [&](size_t at) { return bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | uint32_t{bytes[at + 3]} << 24; };
+    auto get32 = [&](size_t at) {
+        return bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | uint32_t{bytes[at + 3]} << 24;
+    };
     EXPECT_EQ(std::memcmp(bytes.data(), "RIFF", 4), 0);
     EXPECT_EQ(get32(4), bytes.size() - 8);
     EXPECT_EQ(std::memcmp(bytes.data() + 8, "WAVEfmt ", 8), 0);
@@ -297,8 +300,8 @@ TEST(LvCaptureModule, LastFrameIsTheFirstToSeeOrderElevenAndTheWavSpansTheFrames
     const std::string out = make_folder();
     constexpr uint32_t FPS = 30;  // 1000 / 30 is not whole: the clock is floored frame by frame
 
-    const ToolRun run = run_lv_capture({"--data", data, "--fps", std::to_string(FPS), "--png", out + "/frames",
-                                        "--wav", out + "/music.wav"});
+    const ToolRun run = run_lv_capture(
+        {"--data", data, "--fps", std::to_string(FPS), "--png", out + "/frames", "--wav", out + "/music.wav"});
     ASSERT_EQ(run.status, 0) << run.errors;
 
     std::vector<int16_t> heard;
@@ -331,14 +334,14 @@ TEST(LvCaptureModule, StopsEarlyOnRequestAndRepeatsItselfByteForByte)
     constexpr uint32_t FRAMES = 40;
     for (const char* run_name : {"/a", "/b"}) {
         const std::string dir = out + run_name;
-        const ToolRun run = run_lv_capture({"--data", data, "--frames", std::to_string(FRAMES), "--png", dir,
-                                            "--wav", dir + "/music.wav"});
+        const ToolRun run = run_lv_capture(
+            {"--data", data, "--frames", std::to_string(FRAMES), "--png", dir, "--wav", dir + "/music.wav"});
         ASSERT_EQ(run.status, 0) << run.errors;
     }
     EXPECT_TRUE(exists(frame_path(out + "/a", FRAMES - 1)));
     EXPECT_FALSE(exists(frame_path(out + "/a", FRAMES)));
-    const ToolRun again = run_lv_capture({"--data", data, "--frames", std::to_string(FRAMES), "--png", out + "/c",
-                                          "--wav", out + "/c/music.wav"});
+    const ToolRun again = run_lv_capture(
+        {"--data", data, "--frames", std::to_string(FRAMES), "--png", out + "/c", "--wav", out + "/c/music.wav"});
     EXPECT_EQ(again.errors, "lv-capture: 40 frames, 0.80 s at 50 fps: " + out + "/c/frame-000000.png to " +
                                 "frame-000039.png and " + out + "/c/music.wav\n")
         << "the summary, though stderr is no terminal";
@@ -348,6 +351,50 @@ TEST(LvCaptureModule, StopsEarlyOnRequestAndRepeatsItselfByteForByte)
         EXPECT_EQ(read_bytes(frame_path(out + "/a", i)), read_bytes(frame_path(out + "/b", i))) << "frame " << i;
     }
     EXPECT_NE(read_png(frame_path(out + "/a", FRAMES - 1)).pixels, read_png(frame_path(out + "/a", 0)).pixels);
+}
+
+// A section is those frames of a whole capture, under the same names, and the WAV's samples of their time; the
+// frames before it are rendered and not written.
+TEST(LvCaptureModule, ASectionIsThoseFramesAndSamplesOfAWholeCapture)
+{
+    const std::string data = make_data_folder();
+    const std::string out = make_folder();
+    const ToolRun whole = run_lv_capture({"--data", data, "--png", out + "/whole", "--wav", out + "/whole.wav"});
+    ASSERT_EQ(whole.status, 0) << whole.errors;
+    const std::vector<int16_t> all = read_wav(out + "/whole.wav").samples;
+    const auto frames = static_cast<uint32_t>(all.size() / 2 / 882);
+    struct Section {
+        std::vector<std::string> args;
+        uint32_t first;
+        uint32_t end;  // exclusive
+    };
+    const Section sections[] = {
+        {{"--start", "1", "--end", "2"}, 50, 100},
+        {{"--start", "0.99", "--end", "1.001"}, 50, 51},  // frames are 20 ms apart: the first at or after each
+        {{"--end", "0.5"}, 0, 25},
+        {{"--start", "3", "--frames", "7"}, 150, 157},
+        {{"--start", "4"}, 200, frames},  // to the demo's end, its silent tail included
+        {{"--start", "4", "--end", "999"}, 200, frames},
+    };
+    for (const Section& s : sections) {
+        const std::string name = ::testing::PrintToString(s.args);
+        const std::string dir = make_folder();
+        std::vector<std::string> args = {"--data", data, "--png", dir, "--wav", dir + "/music.wav"};
+        args.insert(args.end(), s.args.begin(), s.args.end());
+        const ToolRun run = run_lv_capture(args);
+        ASSERT_EQ(run.status, 0) << name << ": " << run.errors;
+        EXPECT_FALSE(exists(frame_path(dir, s.first - 1))) << name;
+        EXPECT_FALSE(exists(frame_path(dir, s.end))) << name;
+        for (uint32_t i = s.first; i < s.end; i++) {
+            ASSERT_EQ(read_bytes(frame_path(dir, i)), read_bytes(frame_path(out + "/whole", i)))
+                << name << ", frame " << i;
+        }
+        const std::vector<int16_t> part = read_wav(dir + "/music.wav").samples;
+        const auto from = static_cast<ptrdiff_t>(2 * uint64_t{s.first} * 882);
+        const auto to = static_cast<ptrdiff_t>(2 * uint64_t{s.end} * 882);
+        ASSERT_EQ(part.size(), static_cast<size_t>(to - from)) << name;
+        EXPECT_TRUE(std::equal(part.begin(), part.end(), all.begin() + from)) << name;
+    }
 }
 
 // Twenty orders of one short, silent pattern, quick to play, and order 5 jumps back to order 0 (effect B00 on its
@@ -372,21 +419,61 @@ std::vector<uint8_t> looping_module()
     return write_xm(module);
 }
 
-TEST(LvCaptureModule, AModuleThatLoopsBeforeOrderElevenEndsInAnErrorUnlessFramesAreGiven)
+// Thirteen orders of one silent pattern on four channels, each with a pattern loop (E60 on row 0, E6F on row
+// k + 1 of channel k) nested in the one before: libopenmpt gives its length as infinite.
+std::vector<uint8_t> endless_loops_module()
 {
-    const std::string data = make_data_folder();
-    const std::string out = make_folder();
-    write_bytes(data + "/lv.xm", looping_module());
-    const ToolRun run = run_lv_capture({"--data", data, "--png", out + "/a/b/frames"});
-    EXPECT_EQ(run.status, 1);
-    EXPECT_TRUE(run.errors.starts_with("lv-capture: " + data + "/lv.xm never reached order 11 in the 0.9 s it plays "
-                                       "before repeating itself"))
-        << run.errors;
-    EXPECT_EQ(names_in(out), std::vector<std::string>{}) << "what it wrote is removed, every folder it made";
+    XmModule module;
+    module.name = "nested loops";
+    module.channels = 4;
+    module.speed = 1;
+    module.bpm = 255;
+    module.orders.assign(13, 0);
+    XmPattern nested;
+    nested.rows = 6;
+    nested.cells.resize(6 * 4);
+    for (int channel = 0; channel < 4; ++channel) {
+        nested.cells[channel] = {0, 0, 0, 0x0E, 0x60};
+        nested.cells[(channel + 1) * 4 + channel] = {0, 0, 0, 0x0E, 0x6F};
+    }
+    module.patterns = {nested};
+    XmInstrument silence;
+    silence.name = "silence";
+    silence.sample.frames = {0, 0};
+    module.instruments = {silence};
+    return write_xm(module);
+}
 
-    const ToolRun bounded = run_lv_capture({"--data", data, "--frames", "200"});
-    EXPECT_EQ(bounded.status, 0) << bounded.errors;
-    EXPECT_EQ(bounded.errors, "lv-capture: 200 frames, 4.00 s at 50 fps, rendered without output\n");
+// A module whose end the capture can't reach or can't measure is refused before the first frame, unless --frames
+// bounds the capture.
+TEST(LvCaptureModule, AModuleThatNeverEndsOrWhoseLengthIsUnknownIsRefusedUnlessFramesAreGiven)
+{
+    const struct {
+        const char* what;
+        std::vector<uint8_t> module;
+        std::string says;  // the start of stderr, after "lv-capture: DATA/lv.xm "
+    } modules[] = {
+        {"a jump back before order 11", looping_module(),
+         "never reached order 11 in the 0.9 s it plays before repeating itself"},
+        {"pattern loops nested over its channels", endless_loops_module(),
+         "has a length libopenmpt can't measure (its loops never end), so the demo's end can't be found: give "
+         "--frames\n"},
+    };
+    for (const auto& m : modules) {
+        SCOPED_TRACE(m.what);
+        const std::string data = make_data_folder();
+        const std::string out = make_folder();
+        write_bytes(data + "/lv.xm", m.module);
+        const ToolRun run =
+            run_lv_capture({"--data", data, "--png", out + "/a/b/frames", "--wav", out + "/music.wav"});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_TRUE(run.errors.starts_with("lv-capture: " + data + "/lv.xm " + m.says)) << run.errors;
+        EXPECT_EQ(names_in(out), std::vector<std::string>{}) << "what it wrote is removed, every folder it made";
+
+        const ToolRun bounded = run_lv_capture({"--data", data, "--frames", "200"});
+        EXPECT_EQ(bounded.status, 0) << bounded.errors;
+        EXPECT_EQ(bounded.errors, "lv-capture: 200 frames, 4.00 s at 50 fps, rendered without output\n");
+    }
 }
 
 // ---- Video --------------------------------------------------------------------------------
@@ -394,8 +481,9 @@ TEST(LvCaptureModule, AModuleThatLoopsBeforeOrderElevenEndsInAnErrorUnlessFrames
 // "stream_type,width,height,frames" for each stream, as ffprobe counts them.
 std::string probe(const std::string& path)
 {
-    const ToolRun run = run_program({"ffprobe", "-v", "error", "-count_frames", "-show_entries",
-                                     "stream=codec_type,width,height,nb_read_frames", "-of", "csv=p=0", "file:" + path});
+    const ToolRun run =
+        run_program({"ffprobe", "-v", "error", "-count_frames", "-show_entries",
+                     "stream=codec_type,width,height,nb_read_frames", "-of", "csv=p=0", "file:" + path});
     EXPECT_EQ(run.status, 0) << run.errors;
     return run.output;
 }
@@ -482,8 +570,8 @@ std::vector<std::string> mp4_boxes(const std::string& path)
     const std::vector<uint8_t> bytes = read_bytes(path);
     std::vector<std::string> boxes;
     for (size_t at = 0; at + 8 <= bytes.size();) {
-        const uint64_t size = uint64_t{bytes[at]} << 24 | uint64_t{bytes[at + 1]} << 16 | uint64_t{bytes[at + 2]} << 8 |
-                              bytes[at + 3];
+        const uint64_t size =
+            uint64_t{bytes[at]} << 24 | uint64_t{bytes[at + 1]} << 16 | uint64_t{bytes[at + 2]} << 8 | bytes[at + 3];
         boxes.emplace_back(reinterpret_cast<const char*>(&bytes[at + 4]), 4);
         if (size < 8) {
             break;  // a box to the end of the file, or a 64-bit size: none of ours
@@ -505,8 +593,8 @@ std::string probe_entries(const std::string& path, const std::string& entries)
 std::vector<uint8_t> decoded_frame(const std::string& video, uint32_t index, const std::string& out)
 {
     const ToolRun run = run_program({"ffmpeg", "-v", "error", "-y", "-i", "file:" + video, "-vf",
-                                     "select=eq(n\\," + std::to_string(index) + ")", "-frames:v", "1", "-f",
-                                     "rawvideo", "-pix_fmt", "rgb24", "file:" + out});
+                                     "select=eq(n\\," + std::to_string(index) + ")", "-frames:v", "1", "-f", "rawvideo",
+                                     "-pix_fmt", "rgb24", "file:" + out});
     EXPECT_EQ(run.status, 0) << run.errors;
     return read_bytes(out);
 }
@@ -527,8 +615,9 @@ TEST(LvCaptureVideo, AnMp4HasItsIndexFirstItsTagsAndItsColoursAsTagged)
     };
     const Capture captures[] = {
         {"with sound", {"--data", data, "--frames", "12", "--video", out + "/sound.mp4"}},
-        {"replayed", {"--data", LV_DATA_DIR, "--positions", out + "/log.txt", "--png", out + "/frames", "--video",
-                      out + "/replay.mp4"}},
+        {"replayed",
+         {"--data", LV_DATA_DIR, "--positions", out + "/log.txt", "--png", out + "/frames", "--video",
+          out + "/replay.mp4"}},
     };
     for (const Capture& capture : captures) {
         std::vector<std::string> args = capture.args;
@@ -539,11 +628,12 @@ TEST(LvCaptureVideo, AnMp4HasItsIndexFirstItsTagsAndItsColoursAsTagged)
         const std::vector<std::string> boxes = mp4_boxes(video);
         const auto moov = std::find(boxes.begin(), boxes.end(), "moov");
         EXPECT_LT(moov, std::find(boxes.begin(), boxes.end(), "mdat")) << capture.name << ": the index comes last";
-        const std::string probed = probe_entries(video, "format_tags=title,comment:stream=color_space,color_range,"
-                                                        "color_primaries,color_transfer");
-        for (const char* line : {"TAG:title=lumen_vessel\n", "TAG:comment=Flashes: 'quoted' \"too\"\n",
-                                 "color_range=tv\n", "color_space=bt709\n", "color_transfer=bt709\n",
-                                 "color_primaries=bt709\n"}) {
+        const std::string probed = probe_entries(video,
+                                                 "format_tags=title,comment:stream=color_space,color_range,"
+                                                 "color_primaries,color_transfer");
+        for (const char* line :
+             {"TAG:title=lumen_vessel\n", "TAG:comment=Flashes: 'quoted' \"too\"\n", "color_range=tv\n",
+              "color_space=bt709\n", "color_transfer=bt709\n", "color_primaries=bt709\n"}) {
             EXPECT_NE(probed.find(line), std::string::npos) << capture.name << ": no " << line << probed;
         }
     }
@@ -558,6 +648,54 @@ TEST(LvCaptureVideo, AnMp4HasItsIndexFirstItsTagsAndItsColoursAsTagged)
     }
     // Within the codec's loss about a level off; converted at full range but tagged limited, some five.
     EXPECT_LT(static_cast<double>(difference) / static_cast<double>(decoded.size()), 3.0);
+}
+
+// Every tag given is in the finished file as given, read back by ffprobe; one the container would drop without a
+// word (MP4 keeps only the keys it knows) is refused before the first frame, and nothing is left.
+TEST(LvCaptureVideo, EveryTagIsReadBackOrTheCaptureIsRefused)
+{
+    const std::string data = make_data_folder();
+    const struct {
+        const char* video;
+        std::vector<std::string> tags;  // KEY=VALUE
+        std::string refused;            // the message after "lv-capture: OUT/VIDEO: "; empty when it is kept
+    } cases[] = {
+        {"v.mp4",
+         {"year=2024", "license=MIT"},
+         "--tag year=...: the .mp4 container does not keep the tag year: give a key it keeps (such as title, artist, "
+         "date or comment) or another container"},
+        {"v.mp4",
+         {"title=lumen_vessel", "license=MIT"},
+         "--tag license=...: the .mp4 container does not keep the tag license: give a key it keeps (such as title, "
+         "artist, date or comment) or another container"},
+        {"v.mp4",
+         {"title=lumen_vessel", "artist=vostra", "date=2026-12-18", "comment=two\nlines 'and' \"quotes\""},
+         ""},
+        {"v.mkv", {"year=2024", "license=MIT", "title=lumen_vessel", "comment=two\nlines"}, ""},
+    };
+    for (const auto& c : cases) {
+        const std::string out = make_folder();
+        const std::string video = out + "/" + c.video;
+        std::vector<std::string> args = {"--data", data, "--frames", "3", "--video", video};
+        for (const std::string& tag : c.tags) {
+            args.insert(args.end(), {"--tag", tag});
+        }
+        SCOPED_TRACE(std::string(c.video) + " " + c.tags[0]);
+        const ToolRun run = run_lv_capture(args);
+        if (!c.refused.empty()) {
+            EXPECT_EQ(run.status, 1);
+            EXPECT_EQ(run.errors, "lv-capture: " + video + ": " + c.refused + "\n");
+            EXPECT_EQ(names_in(out), std::vector<std::string>{});
+            continue;
+        }
+        ASSERT_EQ(run.status, 0) << run.errors;
+        for (const std::string& tag : c.tags) {
+            const std::string key = tag.substr(0, tag.find('='));
+            const ToolRun read = run_program({"ffprobe", "-v", "error", "-show_entries", "format_tags=" + key, "-of",
+                                              "default=nw=1:nk=1", "file:" + video});
+            EXPECT_EQ(read.output, tag.substr(key.size() + 1) + "\n") << key;
+        }
+    }
 }
 
 // The ffmpeg on the PATH, found as posix_spawnp finds it.
@@ -631,7 +769,8 @@ TEST(LvCaptureData, MissingDataIsAFailure)
     const std::string empty = make_folder();
     const ToolRun no_module = run_lv_capture({"--data", empty});
     EXPECT_EQ(no_module.status, 1);
-    EXPECT_NE(no_module.errors.find(empty + "/lv.xm: No such file or directory"), std::string::npos) << no_module.errors;
+    EXPECT_NE(no_module.errors.find(empty + "/lv.xm: No such file or directory"), std::string::npos)
+        << no_module.errors;
 
     write_text(empty + "/log.txt", "0 0 0\n");
     const ToolRun no_archive = run_lv_capture({"--data", empty, "--positions", empty + "/log.txt", "--png", empty});

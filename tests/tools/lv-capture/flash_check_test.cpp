@@ -49,7 +49,8 @@ unsigned worst(const ReportSecond& second)
 TEST(FlashCheck, TheDemoBreaksTheRuleOnlyInTheClimax)
 {
     const std::string out = make_folder();
-    const ToolRun run = run_lv_capture({"--data", LV_DATA_DIR, "--flash-report", out + "/flashes.txt", "--flash-check"});
+    const ToolRun run =
+        run_lv_capture({"--data", LV_DATA_DIR, "--flash-report", out + "/flashes.txt", "--flash-check"});
     EXPECT_EQ(run.status, 1) << run.errors;
     EXPECT_NE(run.output.find("order 9 row"), std::string::npos) << run.output;
     const std::vector<ReportSecond> seconds = read_report(out + "/flashes.txt");
@@ -65,6 +66,15 @@ TEST(FlashCheck, TheDemoBreaksTheRuleOnlyInTheClimax)
     }
 }
 
+// At the lowest rate the check takes, the climax still fails: the rule is measured there, not passed by a rate
+// too low to see it (below it the check is refused, the command line's table).
+TEST(FlashCheck, TheClimaxFailsAtTheLowestRateTheCheckTakes)
+{
+    const ToolRun run = run_lv_capture({"--data", LV_DATA_DIR, "--fps", "9", "--flash-check"});
+    EXPECT_EQ(run.status, 1) << run.errors;
+    EXPECT_NE(run.output.find("order 9 row"), std::string::npos) << run.output;
+}
+
 // A capture without a flash names no worst second and no first change.
 TEST(FlashCheck, ACaptureWithoutFlashesSaysSo)
 {
@@ -78,8 +88,8 @@ TEST(FlashCheck, ACaptureWithoutFlashesSaysSo)
 TEST(FlashCheck, TheGentleModePasses)
 {
     const std::string out = make_folder();
-    const ToolRun run = run_lv_capture(
-        {"--data", LV_DATA_DIR, "--gentle", "--flash-report", out + "/flashes.txt", "--flash-check"});
+    const ToolRun run =
+        run_lv_capture({"--data", LV_DATA_DIR, "--gentle", "--flash-report", out + "/flashes.txt", "--flash-check"});
     EXPECT_EQ(run.status, 0) << run.errors;
     EXPECT_NE(run.output.find(": passes"), std::string::npos) << run.output;
     const std::vector<ReportSecond> seconds = read_report(out + "/flashes.txt");

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <thread>
 
 #include "tests/emulation.h"
@@ -53,6 +56,14 @@ TEST(LvCaptureOutputs, AnOutputThatCannotBeWrittenIsRefusedBeforeAnyFrame)
         {{"--wav", "/nonexistent/m.wav"}, "/nonexistent/m.wav: No such file or directory"},
         {{"--wav", "OUT/folder.mp4"}, "OUT/folder.mp4: Is a directory"},
         {{"--png", "OUT/file"}, "OUT/file: Not a directory"},
+        {{"--png", "OUT/frames", "--wav", "OUT/frames/frame-000005.png"},
+         "OUT/frames/frame-000005.png is a name the frames in OUT/frames take: --wav needs another"},
+        {{"--png", "OUT/frames", "--flash-report", "OUT/frames/../frames/frame-000000.png"},
+         "OUT/frames/../frames/frame-000000.png is a name the frames in OUT/frames take: --flash-report needs another"},
+        {{"--png", "OUT/frames", "--video", "OUT/frames/.lv-capture.lock"},
+         "OUT/frames/.lv-capture.lock is a name the frames in OUT/frames take: --video needs another"},
+        {{"--png", "OUT/frames", "--force", "--positions", "OUT/frames/frame-000001.png"},
+         "OUT/frames/frame-000001.png is a name the frames in OUT/frames take: the position log needs another"},
     };
     for (const Refusal& refusal : refusals) {
         std::vector<std::string> args = {"--data", data};
@@ -91,8 +102,8 @@ TEST(LvCaptureOutputs, AMissingTemporaryOrWorkingFolderIsAMessage)
         std::vector<std::string> argv;
         std::string says;
     } cases[] = {
-        {{"env", "TMPDIR=" + out + "/missing", LV_CAPTURE_PATH}, "the folder for temporary files, TMPDIR=" + out +
-                                                                     "/missing: No such file or directory"},
+        {{"env", "TMPDIR=" + out + "/missing", LV_CAPTURE_PATH},
+         "the folder for temporary files, TMPDIR=" + out + "/missing: No such file or directory"},
         {{"env", "TMPDIR=" + out + "/file", LV_CAPTURE_PATH},
          "the folder for temporary files, TMPDIR=" + out + "/file: Not a directory"},
         {{"sh", "-c", "cd \"$0\" && mkdir gone && cd gone && rmdir ../gone && exec \"$@\"", out, LV_CAPTURE_PATH},
@@ -143,6 +154,52 @@ TEST(LvCaptureOutputs, FramesOfAnEarlierCaptureAreRefusedOrWithForceRemovedFirst
     EXPECT_EQ(read_bytes(frames + "/frame-cover.png").size(), 10u);
 }
 
+// A frame folder is one capture's for its whole run: two started at once into it, one takes it and the other is
+// refused and touches nothing of it; one killed (SIGKILL, no cleanup) leaves its lock file, which the next takes
+// over, and its frames, which the next refuses or with --force removes.
+TEST(LvCaptureOutputs, AFrameFolderBelongsToOneCaptureAtATime)
+{
+    const std::string data = make_data_folder();
+    const std::string frames = make_folder() + "/frames";
+    const std::vector<std::string> args = {"--data", data, "--frames", "300", "--jobs", "2", "--png", frames};
+    const RunningTool first = start_lv_capture(args);
+    const RunningTool second = start_lv_capture(args);
+    const ToolRun runs[] = {finish_run(first), finish_run(second)};
+    const bool first_won = runs[0].status == 0;
+    const ToolRun& won = runs[first_won ? 0 : 1];
+    const ToolRun& lost = runs[first_won ? 1 : 0];
+    EXPECT_EQ(won.status, 0) << won.errors;
+    EXPECT_EQ(lost.status, 1) << lost.errors;
+    const std::string in_use = "lv-capture: " + frames + " is in use by another lv-capture";
+    const std::string after = "lv-capture: " + frames + " already holds 300 frame-*.png files of an earlier capture";
+    EXPECT_TRUE(lost.errors.starts_with(in_use) || lost.errors.starts_with(after)) << lost.errors;
+    EXPECT_EQ(names_in(frames).size(), 300u) << "the frames of the one that ran, and no lock";
+
+    // While one runs, another is refused, naming it.
+    fs::remove_all(frames);
+    const std::vector<std::string> forced = {"--data", LV_DATA_DIR, "--jobs", "1", "--png", frames, "--force"};
+    const RunningTool running = start_lv_capture(forced);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!fs::exists(frame_path(frames, 5)) && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    const ToolRun refused = run_lv_capture(forced);
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.errors,
+              in_use + " (process " + std::to_string(running.pid) + "): give another folder, or wait for it to end\n");
+    ASSERT_TRUE(fs::exists(frame_path(frames, 5))) << "the refused one removed nothing";
+    kill(running.pid, SIGKILL);
+    finish_run(running);
+    ASSERT_TRUE(fs::exists(frames + "/.lv-capture.lock"));
+
+    const ToolRun after_kill = run_lv_capture({"--data", data, "--frames", "3", "--png", frames});
+    EXPECT_EQ(after_kill.status, 1);
+    EXPECT_TRUE(after_kill.errors.starts_with("lv-capture: " + frames + " already holds ")) << after_kill.errors;
+    const ToolRun completed = run_lv_capture({"--data", data, "--frames", "3", "--png", frames, "--force"});
+    EXPECT_EQ(completed.status, 0) << completed.errors;
+    EXPECT_EQ(names_in(frames), (std::vector<std::string>{"frame-000000.png", "frame-000001.png", "frame-000002.png"}));
+}
+
 // The capture is stopped once it has written a few frames, with more in flight on the PNG workers: everything it
 // wrote goes, no frame in flight reaches the folder, the files it would have replaced stay, and it says what it
 // removed. A terminal's Ctrl-C reaches the capture's whole process group: ffmpeg, in a group of its own, is
@@ -175,8 +232,8 @@ TEST(LvCaptureOutputs, ASignalStopsTheCaptureAndRemovesWhatItHadWritten)
         const std::string said = "lv-capture: interrupted by " + std::string(name) + ": removed ";
         ASSERT_TRUE(run.errors.starts_with(said)) << run.errors;
         EXPECT_EQ(run.errors.find('\n'), run.errors.size() - 1) << "one line: " << run.errors;
-        EXPECT_NE(run.errors.find(" frames in " + out + "/frames, the unfinished new " + out + "/music.wav, the unfinished new " +
-                                  out + "/demo.mp4 and the temporary folder "),
+        EXPECT_NE(run.errors.find(" frames in " + out + "/frames, the unfinished new " + out +
+                                  "/music.wav, the unfinished new " + out + "/demo.mp4 and the temporary folder "),
                   std::string::npos)
             << run.errors;
         const std::string temporary_folder = run.errors.substr(run.errors.rfind(' ') + 1, std::string::npos);
@@ -185,6 +242,82 @@ TEST(LvCaptureOutputs, ASignalStopsTheCaptureAndRemovesWhatItHadWritten)
         EXPECT_EQ(read_bytes(out + "/demo.mp4").size(), 13u);
         EXPECT_EQ(read_bytes(out + "/music.wav").size(), 13u);
     }
+}
+
+// A frame that can't be removed (another program put a folder in its place) is named as left, not counted as
+// removed.
+TEST(LvCaptureOutputs, WhatTheCaptureCouldNotRemoveItSaysIsLeft)
+{
+    const std::string data = make_data_folder();
+    const std::string frames = make_folder() + "/frames";
+    const RunningTool running = start_lv_capture({"--data", data, "--frames", "5000", "--png", frames});
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!fs::exists(frame_path(frames, 5)) && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_TRUE(fs::remove(frame_path(frames, 2)));
+    fs::create_directory(frame_path(frames, 2));
+    write_text(frame_path(frames, 2) + "/inside", "not the capture's");
+    kill(running.pid, SIGTERM);
+    const ToolRun run = finish_run(running);
+    EXPECT_EQ(run.status, 143);
+    const std::string said = "lv-capture: interrupted by SIGTERM: removed ";
+    EXPECT_TRUE(run.errors.starts_with(said)) << run.errors;
+    EXPECT_TRUE(run.errors.ends_with(" frames in " + frames + "; could not remove 1 frame in " + frames + " (" +
+                                     frame_path(frames, 2) + ": Is a directory)\n"))
+        << run.errors;
+    EXPECT_EQ(names_in(frames), std::vector<std::string>{"frame-000002.png"});
+}
+
+// The capture's children that read frames from a pipe (not the probe before them), from /proc.
+std::vector<pid_t> frame_readers_of(pid_t pid)
+{
+    std::vector<pid_t> children;
+    std::ifstream listed("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children");
+    for (pid_t child = 0; listed >> child;) {
+        std::ifstream command("/proc/" + std::to_string(child) + "/cmdline");
+        const std::string words((std::istreambuf_iterator<char>(command)), std::istreambuf_iterator<char>());
+        if (words.find(std::string("pipe:0\0", 7)) != std::string::npos) {
+            children.push_back(child);
+        }
+    }
+    return children;
+}
+
+// ffmpeg stopped (SIGSTOP, as a Ctrl-Z of its own would) while the capture waits for it to take a frame: a
+// signal still ends the capture, promptly, with ffmpeg and what was written gone.
+TEST(LvCaptureOutputs, ASignalEndsACaptureWhoseFfmpegIsStopped)
+{
+    SKIP_UNDER_EMULATION("the emulator's process stands between the capture and ffmpeg");
+    const std::string data = make_data_folder();
+    const std::string out = make_folder();
+    const RunningTool running = start_lv_capture({"--data", data, "--frames", "5000", "--video", out + "/demo.mp4"});
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    std::vector<pid_t> children;
+    while ((children = frame_readers_of(running.pid)).empty() && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_EQ(children.size(), 1u) << "ffmpeg taking the frames";
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    kill(children[0], SIGSTOP);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    kill(running.pid, SIGINT);
+    siginfo_t ended = {};
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (waitid(P_PID, static_cast<id_t>(running.pid), &ended, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+           ended.si_pid == 0 && std::chrono::steady_clock::now() < limit) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    const bool in_time = ended.si_pid == running.pid;
+    kill(children[0], SIGCONT);  // so that a capture still waiting ends, and the test with it
+    const ToolRun run = finish_run(running);
+    EXPECT_TRUE(in_time) << "the capture still waited 20 s after the signal";
+    EXPECT_EQ(run.status, 130) << run.errors;
+    EXPECT_TRUE(
+        run.errors.starts_with("lv-capture: interrupted by SIGINT: removed the unfinished new " + out + "/demo.mp4"))
+        << run.errors;
+    EXPECT_EQ(names_in(out), std::vector<std::string>{});
+    EXPECT_NE(kill(children[0], 0), 0) << "ffmpeg ended";
 }
 
 // Started under nohup, or as a background job: the signal the shell ignored does not stop the capture, nor its

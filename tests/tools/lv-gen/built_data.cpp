@@ -16,10 +16,14 @@ std::vector<uint8_t> read_bytes(const std::string& path)
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-static uint32_t u32(const uint8_t* p)
+namespace {
+
+uint32_t u32(const uint8_t* p)
 {
     return p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24;
 }
+
+}  // namespace
 
 std::vector<BuiltEntry> split_archive(const std::vector<uint8_t>& archive)
 {
@@ -44,8 +48,9 @@ std::vector<BuiltEntry> split_archive(const std::vector<uint8_t>& archive)
         if (offset + size > archive.size() - 1 - directory_size) {
             return {};
         }
-        entries.push_back({name, {archive.begin() + static_cast<ptrdiff_t>(offset),
-                                  archive.begin() + static_cast<ptrdiff_t>(offset + size)}});
+        entries.push_back({name,
+                           {archive.begin() + static_cast<ptrdiff_t>(offset),
+                            archive.begin() + static_cast<ptrdiff_t>(offset + size)}});
         offset += size;
     }
     return entries;

@@ -3,12 +3,13 @@
 
 #include <algorithm>
 #include <climits>
-#include <map>
 #include <cmath>
+#include <map>
 #include <set>
 #include <string>
 
 #include "built_data.h"
+#include "tests/tools/lv-gen/font_reader.h"
 #include "tools/lv-gen/content/families.h"
 #include "tools/lv-gen/content/pixel_font.h"
 
@@ -23,129 +24,9 @@ std::string bitmap(char c)
     return all;
 }
 
-struct Area {
-    int left, top, right, bottom;  // pixels, right and bottom excluded
-};
-
-bool ink(const BuiltPicture& p, int x, int y) { return p.gray[static_cast<size_t>(y) * p.width + x] >= 128; }
-
-// What a glyph's inked columns look like, as text, for proportional setting at scale 1.
-std::string trimmed(char c)
+InkPicture inked(const BuiltPicture& p)
 {
-    int first = GLYPH_COLUMNS;
-    int last = -1;
-    for (int y = 0; y < GLYPH_ROWS; y++) {
-        for (int x = 0; x < GLYPH_COLUMNS; x++) {
-            if (glyph_rows(c)[y][x] == '#') {
-                first = std::min(first, x);
-                last = std::max(last, x);
-            }
-        }
-    }
-    std::string key;
-    for (int y = 0; y < GLYPH_ROWS; y++) {
-        key += std::string(glyph_rows(c)[y]).substr(static_cast<size_t>(first), static_cast<size_t>(last - first + 1));
-        key += '/';
-    }
-    return key;
-}
-
-// Reads the lines of light text on dark set in the pixel font at twice its size (proportional) within an area:
-// a band of rows with ink is a line; its glyphs part at blank font columns, three blank ones or more being a space.
-// A glyph that matches none reads as '?'. Each line's tops are tried so that its glyphs read best.
-struct Line {
-    int top;     // its first and last rows of ink
-    int bottom;
-    std::string text;
-};
-
-std::vector<Line> read_lines(const BuiltPicture& p, const Area& a)
-{
-    constexpr int SCALE = 2;
-    std::map<std::string, char> glyphs;
-    for (char c = '!'; c <= LAST_GLYPH; c++) {
-        glyphs.emplace(trimmed(c), c);
-    }
-    auto row_has_ink = [&](int y) {
-        for (int x = a.left; x < a.right; x++) {
-            if (ink(p, x, y)) {
-                return true;
-            }
-        }
-        return false;
-    };
-    std::vector<Line> lines;
-    for (int y = a.top; y < a.bottom; y++) {
-        if (!row_has_ink(y)) {
-            continue;
-        }
-        int band_top = y;
-        while (y < a.bottom && row_has_ink(y)) {
-            y++;
-        }
-        int left = a.right;
-        for (int yy = band_top; yy < y; yy++) {
-            for (int x = a.left; x < left; x++) {
-                if (ink(p, x, yy)) {
-                    left = x;
-                }
-            }
-        }
-        std::string best;
-        size_t best_unread = SIZE_MAX;
-        for (int top = band_top - (GLYPH_ROWS - 1) * SCALE; top <= band_top; top += SCALE) {
-            auto font_ink = [&](int column, int row) {
-                int px = left + column * SCALE;
-                int py = top + row * SCALE;
-                return px < a.right && py >= 0 && py < p.height && ink(p, px, py);
-            };
-            std::string text;
-            int blank = 0;
-            for (int column = 0; left + column * SCALE < a.right;) {
-                bool any = false;
-                for (int row = 0; row < GLYPH_ROWS; row++) {
-                    any = any || font_ink(column, row);
-                }
-                if (!any) {
-                    blank++;
-                    column++;
-                    continue;
-                }
-                if (blank >= 3 && !text.empty()) {
-                    text += ' ';
-                }
-                blank = 0;
-                int end = column;
-                std::vector<std::string> rows(GLYPH_ROWS);
-                for (;; end++) {
-                    bool inked = false;
-                    for (int row = 0; row < GLYPH_ROWS; row++) {
-                        inked = inked || font_ink(end, row);
-                    }
-                    if (!inked) {
-                        break;
-                    }
-                    for (int row = 0; row < GLYPH_ROWS; row++) {
-                        rows[static_cast<size_t>(row)] += font_ink(end, row) ? '#' : '.';
-                    }
-                }
-                std::string key;
-                for (const std::string& r : rows) {
-                    key += r + '/';
-                }
-                auto found = glyphs.find(key);
-                text += found == glyphs.end() ? '?' : found->second;
-                column = end;
-            }
-            size_t unread = static_cast<size_t>(std::count(text.begin(), text.end(), '?'));
-            if (unread < best_unread) {
-                best_unread = unread;
-                best = text;
-            }
-        }
-        lines.push_back({band_top, y - 1, best});
-    }
-    return lines;
+    return {p.width, p.height, p.gray};
 }
 
 // Letters, spaces and the punctuation of prose; no run of four characters in code order, as a specimen of the
@@ -253,36 +134,71 @@ TEST(Lettering, LogoLettersStandApartFromTheirPlateAndGlintsMissThem)
     }
 }
 
-// The scenes xor a 640 x 50 strip of the sheet from rows 100 to 405 across the picture, and show a column 100 wide
-// from column 200 down to row 555. The strip's lines are the credits and the greetings as English words; every
-// 50 rows of it hold one line whole; the column's words above and below the strip lie whole within it.
+// The words of a line as read, without their punctuation.
+std::vector<std::string> words_of(const std::string& text)
+{
+    std::vector<std::string> words;
+    std::string word;
+    for (char c : text + ' ') {
+        if (c == ' ') {
+            if (!word.empty()) {
+                words.push_back(word);
+            }
+            word.clear();
+        } else if (c != ',' && c != '.') {
+            word += c;
+        }
+    }
+    return words;
+}
+
+// The scenes xor a 640 x 50 strip of the sheet from rows 100 to 405 across the picture, show a column 100 wide
+// from column 200 down to row 555, and columns 200 to 399 of rows 100 to 199, which the screen's edge may clip back
+// to column 284. The strip's lines are the credits and the greetings as English words; every 50 rows of it hold
+// one line whole; each window shows only whole words of them, and the column's words above and below the strip lie
+// whole within it.
 TEST(Lettering, TheAsciiSheetCarriesCreditsAndGreetingsThatReadWhereTheScenesShowThem)
 {
     const BuiltPicture& ascii = built_picture("ASCII.TGA");
-    const std::vector<Line> strip = read_lines(ascii, {0, 100, 640, 406});
+    const InkPicture sheet = inked(ascii);
+    const std::vector<Line> strip = read_lines(sheet, {0, 100, 640, 406});
     std::string all;
     for (const Line& line : strip) {
         expect_prose(line.text);
         all += line.text + ' ';
+        const std::vector<std::string> words = words_of(line.text);
+        std::vector<Area> windows = {{200, line.top, 300, line.bottom + 1}, {200, line.top, 400, line.bottom + 1}};
+        if (line.top < 200 && line.bottom >= 100) {
+            windows.push_back({200, line.top, 285, line.bottom + 1});
+            EXPECT_TRUE(line.top >= 100 && line.bottom < 200) << "'" << line.text << "' crosses row 200";
+        }
+        for (const Area& w : windows) {
+            for (const Line& seen : read_lines(sheet, w)) {
+                for (const std::string& word : words_of(seen.text)) {
+                    EXPECT_NE(std::find(words.begin(), words.end(), word), words.end())
+                        << "columns " << w.left << " to " << w.right - 1 << " cut '" << line.text << "' to '"
+                        << seen.text << "'";
+                }
+            }
+        }
     }
     EXPECT_NE(all.find("greetings"), std::string::npos) << all;
     EXPECT_NE(all.find("vostra"), std::string::npos) << all;
     EXPECT_GE(strip.size(), 6u) << all;
     for (int window = 100; window + 50 <= 406; window++) {
-        bool whole = std::any_of(strip.begin(), strip.end(), [&](const Line& l) {
-            return l.top >= window && l.bottom < window + 50;
-        });
+        bool whole = std::any_of(strip.begin(), strip.end(),
+                                 [&](const Line& l) { return l.top >= window && l.bottom < window + 50; });
         EXPECT_TRUE(whole) << "rows " << window << " to " << window + 49 << " hold no whole line";
     }
     for (const Area& column : {Area{200, 0, 300, 100}, Area{200, 406, 300, 556}}) {
-        const std::vector<Line> words = read_lines(ascii, column);
+        const std::vector<Line> words = read_lines(sheet, column);
         EXPECT_FALSE(words.empty()) << "rows " << column.top << " to " << column.bottom;
         for (const Line& w : words) {
             expect_prose(w.text);
         }
         for (int y = column.top; y < column.bottom; y++) {
             for (int x : {199, 300}) {
-                EXPECT_FALSE(ink(ascii, x, y)) << "a word of the column crosses its edge at " << x << ", " << y;
+                EXPECT_FALSE(ink(sheet, x, y)) << "a word of the column crosses its edge at " << x << ", " << y;
             }
         }
     }

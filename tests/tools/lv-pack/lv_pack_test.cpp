@@ -170,8 +170,9 @@ TEST_F(LvPackTest, ListAndCheckSayOnceThatSomethingIsNotAnArchive)
     ASSERT_EQ(mkfifo("fifo.dat", 0600), 0);
     const std::pair<const char*, const char*> cases[] = {
         {"short.dat", "short.dat: the directory does not fit the file: 34 bytes can't hold the entries"},
-        {"overrun.dat", "overrun.dat: not an archive of the demo's layout, or a damaged one: its 2 entries claim 51 "
-                        "bytes, but only 2 lie in front of its directory (entry 2, B, runs past it)"},
+        {"overrun.dat",
+         "overrun.dat: not an archive of the demo's layout, or a damaged one: its 2 entries claim 51 "
+         "bytes, but only 2 lie in front of its directory (entry 2, B, runs past it)"},
         {"garbage.dat", "garbage.dat: not an archive of the demo's layout, or a damaged one: its 200 entries claim"},
         {"folder.dat", "folder.dat: can't open: not a regular file but a directory"},
         {"fifo.dat", "fifo.dat: can't open: not a regular file but a FIFO"},
@@ -202,19 +203,38 @@ TEST_F(LvPackTest, ExtractSaysWhatItDidNotWriteAndExitsOne)
         std::string says;
         std::vector<std::string> written;
     } cases[] = {
-        {"names that would leave the folder", {{"../ESCAPE", {1}}, {"..", {2}}, {"A/B", {3}}, {"FINE", {4}}}, 0, "",
+        {"names that would leave the folder",
+         {{"../ESCAPE", {1}}, {"..", {2}}, {"A/B", {3}}, {"FINE", {4}}},
+         0,
+         "",
          "lv-pack: ../ESCAPE: not a plain file name, not written\nlv-pack: ..: not a plain file name, not written\n"
          "lv-pack: A/B: not a plain file name, not written\n",
          {"FINE"}},
-        {"a name given twice", {{"A", {1}}, {"A", {2}}}, 0, "", "lv-pack: A: a later entry of the same name, skipped\n",
+        {"a name given twice",
+         {{"A", {1}}, {"A", {2}}},
+         0,
+         "",
+         "lv-pack: A: a later entry of the same name, skipped\n",
          {"A"}},
-        {"an entry cut short", {{"A", {1}}, {"B", {2}}}, 50, "",
-         "lv-pack: B: cut short: the archive holds 1 of its 50 bytes: not written\n", {"A"}},
+        {"an entry cut short",
+         {{"A", {1}}, {"B", {2}}},
+         50,
+         "",
+         "lv-pack: B: cut short: the archive holds 1 of its 50 bytes: not written\n",
+         {"A"}},
         {"a name not in the archive", {{"A", {1}}}, 0, "b", "lv-pack: lv.dat: b: not in the archive\n", {}},
-        {"no PNG of a true-colour picture", {{"RGB.TGA", true_colour}}, 0, "--png",
-         "lv-pack: RGB.TGA: true-colour (type 2), which the demo does not draw as a picture: no PNG\n", {"RGB.TGA"}},
-        {"no PNG of an empty picture", {{"EMPTY.TGA", encode_tga_gray(0, 0, {})}}, 0, "--png",
-         "lv-pack: EMPTY.TGA: an empty picture: no PNG\n", {"EMPTY.TGA"}},
+        {"no PNG of a true-colour picture",
+         {{"RGB.TGA", true_colour}},
+         0,
+         "--png",
+         "lv-pack: RGB.TGA: true-colour (type 2), which the demo does not draw as a picture: no PNG\n",
+         {"RGB.TGA"}},
+        {"no PNG of an empty picture",
+         {{"EMPTY.TGA", encode_tga_gray(0, 0, {})}},
+         0,
+         "--png",
+         "lv-pack: EMPTY.TGA: an empty picture: no PNG\n",
+         {"EMPTY.TGA"}},
     };
     for (const auto& c : cases) {
         fs::remove_all("out");
@@ -254,11 +274,17 @@ TEST_F(LvPackTest, ExtractWritesNothingCutNothingOverTheArchiveAndNoNameTwice)
         std::string says;
         std::vector<std::string> left;  // in out/ afterwards, beside the archive and "CUT", an earlier file
     } cases[] = {
-        {cut, "-C out", "lv-pack: CUT: cut short: the archive holds 3 of its 10 bytes: not written\n",
+        {cut,
+         "-C out",
+         "lv-pack: CUT: cut short: the archive holds 3 of its 10 bytes: not written\n",
          {"A", "CUT", "LV.DAT"}},
-        {build_archive({{"A", {1}}, {"LV.DAT", {2}}}), "-C out",
-         "lv-pack: LV.DAT: out/LV.DAT is the archive being read: nothing written\n", {"CUT", "LV.DAT"}},
-        {colliding, "-C out --png", "lv-pack: X.TGA and X.png would both be written as out/X.png: nothing written\n",
+        {build_archive({{"A", {1}}, {"LV.DAT", {2}}}),
+         "-C out",
+         "lv-pack: LV.DAT: out/LV.DAT is the archive being read: nothing written\n",
+         {"CUT", "LV.DAT"}},
+        {colliding,
+         "-C out --png",
+         "lv-pack: X.TGA and X.png would both be written as out/X.png: nothing written\n",
          {"CUT", "LV.DAT"}},
     };
     for (const auto& c : cases) {
@@ -378,7 +404,8 @@ TEST_F(LvPackTest, CheckPassesTheFullSetAndListsEachProblem)
     Result bad = lv_pack("check bad.dat");
     EXPECT_EQ(bad.status, 1);
     EXPECT_EQ(lines(bad.out), 4) << bad.out;
-    for (const char* name : {"COLTAB.DAT: 100 bytes", "PIC3.TGA: not in", "MAPPER.TGA: 255 x 256", "LINES1.TGA: image type 10"}) {
+    for (const char* name :
+         {"COLTAB.DAT: 100 bytes", "PIC3.TGA: not in", "MAPPER.TGA: 255 x 256", "LINES1.TGA: image type 10"}) {
         EXPECT_NE(bad.out.find(name), std::string::npos) << name << "\n" << bad.out;
     }
 }
@@ -408,8 +435,9 @@ TEST_F(LvPackTest, CheckFailsAPictureItsEntryDoesNotHold)
     write_bytes("cut.dat", build_archive(replaced(files, "PIC1.TGA", mapped)));
     run = lv_pack("check cut.dat");
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.out, "PIC1.TGA: its 800 bytes hold only part of its 5 x 3 picture, which takes 801: the demo would "
-                       "read the rest from what follows the entry\n");
+    EXPECT_EQ(run.out,
+              "PIC1.TGA: its 800 bytes hold only part of its 5 x 3 picture, which takes 801: the demo would "
+              "read the rest from what follows the entry\n");
 
     // A true-colour picture decodes whole, and start-up would show its bytes as noise.
     std::vector<uint8_t> true_colour(18 + 5 * 3 * 3, 0x40);
@@ -421,8 +449,9 @@ TEST_F(LvPackTest, CheckFailsAPictureItsEntryDoesNotHold)
     write_bytes("rgb.dat", build_archive(replaced(files, "PIC1.TGA", true_colour)));
     run = lv_pack("check rgb.dat");
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.out, "PIC1.TGA: true-colour (type 2), which the demo draws as noise: it needs a gray (type 3) or "
-                       "colour-mapped (type 1) picture of 8 bits a pixel\n");
+    EXPECT_EQ(run.out,
+              "PIC1.TGA: true-colour (type 2), which the demo draws as noise: it needs a gray (type 3) or "
+              "colour-mapped (type 1) picture of 8 bits a pixel\n");
 }
 
 }  // namespace

@@ -7,8 +7,10 @@
 #include "assets/asset_set.h"
 #include "tools/lv-gen/content/families.h"
 
+namespace {
+
 // Sprites and logos are stored colour-mapped, everything else as grayscale; the demo decodes both.
-static const AssetRecipe RECIPES[] = {
+const AssetRecipe RECIPES[] = {
     {&junkn[0], TGA_GRAY, [] { return make_junk_frame(0); }},
     {&junkn[1], TGA_GRAY, [] { return make_junk_frame(1); }},
     {&junkn[2], TGA_GRAY, [] { return make_junk_frame(2); }},
@@ -51,6 +53,8 @@ static const AssetRecipe RECIPES[] = {
     {&img_alien, TGA_MAPPED, make_alien},
     {&img_fade, TGA_GRAY, make_fade},
 };
+
+}  // namespace
 
 static_assert(std::size(RECIPES) == ASSET_IMAGE_COUNT, "one recipe for each picture of the asset table");
 

@@ -11,13 +11,15 @@
 constexpr int W = 640;
 constexpr int H = 400;
 
-static double star(int x, int y, uint32_t seed, double density)
+namespace {
+
+double star(int x, int y, uint32_t seed, double density)
 {
     double h = hash_unit(x, y, seed);
     return h > 1 - density ? (h - (1 - density)) / density : 0;
 }
 
-static double ridge_height(double x, int layer)
+double ridge_height(double x, int layer)
 {
     static const double BASE[] = {185, 215, 255, 305};
     static const double AMP[] = {75, 80, 70, 60};
@@ -28,13 +30,13 @@ static double ridge_height(double x, int layer)
 
 // pic1: the layer scene shows rows 100 to 300 and copies back the 80 x 80 corner at (400, 0) over
 // the faces band: the moon sits in that corner.
-static double moonlit_sky(double px, double py)
+double moonlit_sky(double px, double py)
 {
     double sky = 0.03 + 0.85 * smoothstep(20, 270, py);
     double d = std::sqrt((px - 440) * (px - 440) + (py - 40) * (py - 40));
     double halo = 0.45 * det_exp(-std::fmax(d - 27, 0) / 22);
     // A star shines at its own level, never above the brightest of the picture.
-    double value = std::fmax(sky + halo, star(static_cast<int>(px), static_cast<int>(py), 0x51, 0.004) * 0.9);
+    double value = std::fmax(sky + halo, star(static_cast<int>(px), static_cast<int>(py), 0x51, 0.002) * 0.9);
     if (d >= 27.5) {
         return value;
     }
@@ -43,7 +45,7 @@ static double moonlit_sky(double px, double py)
 }
 
 // Four ridges, nearer ones darker; snow on the far peaks, mist in each valley.
-static double mountains(double px, double py, double sky)
+double mountains(double px, double py, double sky)
 {
     static const double SHADE[] = {0.72, 0.52, 0.3, 0.0};
     double value = sky;
@@ -62,12 +64,13 @@ static double mountains(double px, double py, double sky)
     return value;
 }
 
-static void draw_mountains(Canvas& c)
+void draw_mountains(Canvas& c)
 {
     fill_with(c, 1, [](double px, double py) { return mountains(px, py, moonlit_sky(px, py)); });
 }
 
-// pic2: the rings of a tunnel lit from its far end, centred where the scene shades it with the circle.
+// pic2: the rings of a tunnel lit from its far end, centred where the scene shades it with the circle. Its checks
+// are shaded round rather than cut, and a glow swallows them before they grow finer than the pixels.
 static void draw_tunnel(Canvas& c)
 {
     fill_with(c, 3, [](double px, double py) {
@@ -75,22 +78,23 @@ static void draw_tunnel(Canvas& c)
         double dy = py - 195;
         double r = std::sqrt(dx * dx + dy * dy) + 1e-9;
         double depth = 90 / r;
-        double u = (det_atan2(dy, dx) / (2 * PI) + 0.5) * 20 + depth * 0.6;
+        double u = (det_atan2(dy, dx) / (2 * PI) + 0.5) * 14 + depth * 0.6;
         double v = depth * 2.5;
-        int checker = (static_cast<int>(std::floor(u)) + static_cast<int>(std::floor(v))) & 1;
-        double ring = smoothstep(0.9, 1.0, v - std::floor(v));
-        double wall = 0.02 + 0.62 * checker + 0.5 * ring;
+        double checker = clamp01(0.5 + 1.4 * det_sin(PI * u) * det_sin(PI * v));
+        double ring = smoothstep(0.85, 1.0, v - std::floor(v));
+        double wall = 0.02 + 0.62 * checker + 0.4 * ring;
         double light = 1 - det_exp(-depth / 3.5);
-        return mix(wall * (0.75 + 0.25 * light), 1.0, smoothstep(4, 14, depth));
+        return mix(wall * (0.75 + 0.25 * light), 1.0, smoothstep(2.5, 8, depth));
     });
 }
 
 // pic3: a chequered plain under a sun cut by widening bars. The plain is a square of checks seen from
-// low above that ends at the horizon, 65 rows under the sun's centre, while its farthest checks are still 16
-// pixels wide and 2 tall: sharp to its edge, with no band of checks finer than the pixels.
-constexpr double PLAIN_EDGE = 240;      // the row of the horizon
-constexpr double PLAIN_VANISH = 210;    // where the plain's lines would meet
-constexpr double PLAIN_EYE = 450;       // focal length 240 times the eye's height, in checks
+// low above that ends at the horizon, 65 rows under the sun's centre, while its farthest checks are still 24
+// pixels wide and 4 tall: sharp to its edge, with no band of checks finer than the pixels, nor of checks so thin
+// that their corners stand out as dots.
+constexpr double PLAIN_EDGE = 240;    // the row of the horizon
+constexpr double PLAIN_VANISH = 195;  // where the plain's lines would meet
+constexpr double PLAIN_EYE = 450;     // focal length 240 times the eye's height, in checks
 static double chequer_floor(double px, double py)
 {
     // Whole pixel rows take one row of checks, so no row of the plain is a blend of two.
@@ -101,10 +105,10 @@ static double chequer_floor(double px, double py)
     return checker ? 0.62 + 0.33 * near : 0.02;
 }
 
-static double striped_sun_sky(double px, double py)
+double striped_sun_sky(double px, double py)
 {
     double sky = std::fmax(0.02 + 0.42 * smoothstep(0, PLAIN_EDGE, py),
-                          0.8 * star(static_cast<int>(px), static_cast<int>(py), 0x53, 0.003));
+                           0.8 * star(static_cast<int>(px), static_cast<int>(py), 0x53, 0.0015));
     double d = std::sqrt((px - 320) * (px - 320) + (py - 175) * (py - 175));
     if (d > 115) {
         return sky + 0.2 * det_exp(-(d - 115) / 30);
@@ -115,16 +119,15 @@ static double striped_sun_sky(double px, double py)
     return mix(sky, sun, clamp01(115.5 - d));
 }
 
-static void draw_chequer_plain(Canvas& c)
+void draw_chequer_plain(Canvas& c)
 {
-    fill_with(c, 3, [](double px, double py) {
-        return py > PLAIN_EDGE ? chequer_floor(px, py) : striped_sun_sky(px, py);
-    });
+    fill_with(c, 3,
+              [](double px, double py) { return py > PLAIN_EDGE ? chequer_floor(px, py) : striped_sun_sky(px, py); });
 }
 
 // pic4: two sets of thin rings whose crossings make moire. Dark on the whole, because the scene adds
 // the picture onto itself shifted sideways.
-static void draw_moire(Canvas& c)
+void draw_moire(Canvas& c)
 {
     fill_with(c, 2, [](double px, double py) {
         double r1 = std::sqrt((px - 250) * (px - 250) + (py - 180) * (py - 180));
@@ -137,7 +140,7 @@ static void draw_moire(Canvas& c)
 }
 
 // pic5: a night city of towers with lit windows; strong verticals, so the scene's sideways shift tears.
-static void draw_tower(Canvas& c, int x, int w, int top, bool far, uint32_t seed)
+void draw_tower(Canvas& c, int x, int w, int top, bool far, uint32_t seed)
 {
     double body = far ? 0.3 : 0.0;
     double lit = far ? 0.55 : 0.95;
@@ -145,14 +148,15 @@ static void draw_tower(Canvas& c, int x, int w, int top, bool far, uint32_t seed
         for (int i = std::max(x, 0); i < x + w && i < c.width; i++) {
             int col = i - x - 3;
             int row = y - top - 6;
-            bool window = col >= 0 && i - x < w - 3 && row >= 0 && col % 7 < 4 && row % 9 < 5;
-            bool on = window && hash_unit(col / 7, row / 9, seed) < 0.45;
-            at(c, i, y) = on ? lit * (0.7 + 0.3 * hash_unit(i, y / 9, seed)) : body - 0.03 * (i == x);
+            // Windows of 6 by 6 pixels: large enough that their corners do not read as specks.
+            bool window = col >= 0 && i - x < w - 3 && row >= 0 && col % 10 < 6 && row % 11 < 6;
+            bool on = window && hash_unit(col / 10, row / 11, seed) < 0.45;
+            at(c, i, y) = on ? lit * (0.7 + 0.3 * hash_unit(i / 10, y / 11, seed)) : body - 0.03 * (i == x);
         }
     }
 }
 
-static void draw_city(Canvas& c)
+void draw_city(Canvas& c)
 {
     fill_with(c, 1, [](double px, double py) {
         double glow = 0.04 + 0.86 * smoothstep(0, 340, py);
@@ -177,7 +181,7 @@ static void draw_city(Canvas& c)
 
 // pic6: a ringed planet low on the right, in a dark field of stars and faint nebula; dark, because
 // the scene adds the picture onto itself shifted down.
-static double planet_ring(double px, double py, double* in_front)
+double planet_ring(double px, double py, double* in_front)
 {
     double dx = (px - 470) / 250;
     double dy = (py - 300) / 62;
@@ -189,34 +193,40 @@ static double planet_ring(double px, double py, double* in_front)
     return 0.45 + 0.4 * det_sin(r * 60) * det_sin(r * 23) + 0.15 * (r > 0.8);
 }
 
-static double planet(double px, double py)
+// The planet's shade and, in *cover, how much of the pixel around (px, py) it covers: its limb is a one-pixel ramp,
+// so the edge is smooth against the stars instead of stepped.
+static double planet(double px, double py, double* cover)
 {
     double dx = (px - 470) / 125;
     double dy = (py - 300) / 125;
     double rr = dx * dx + dy * dy;
-    if (rr >= 1) {
+    *cover = clamp01((1 - std::sqrt(rr)) * 125 + 0.5);
+    if (*cover <= 0) {
         return -1;
     }
-    double z = std::sqrt(1 - rr);
+    double z = std::sqrt(std::fmax(0, 1 - rr));
     double light = clamp01(-0.6 * dx - 0.55 * dy + 0.58 * z);
-    double bands = 0.75 + 0.25 * det_sin(dy * 18 + 2.5 * fractal_noise(px / 40, py / 12, 3, 0x66));
+    // Broad belts with finer bands inside them, bent by the planet's weather.
+    double weather = 2.5 * fractal_noise(px / 40, py / 12, 3, 0x66);
+    double bands = 0.7 + 0.2 * det_sin(dy * 18 + weather) + 0.1 * det_sin(dy * 61 + 0.6 * weather);
     return 0.04 + 0.9 * light * bands;
 }
 
-static void draw_planet_space(Canvas& c)
+void draw_planet_space(Canvas& c)
 {
-    fill_with(c, 2, [](double px, double py) {
+    fill_with(c, 3, [](double px, double py) {
         double cloud = fractal_noise(px / 160, py / 120, 5, 0x6E);
         double value = 0.6 * smoothstep(0.42, 0.85, cloud);
-        value = std::fmax(value, star(static_cast<int>(px), static_cast<int>(py), 0x56, 0.003));
+        value = std::fmax(value, star(static_cast<int>(px), static_cast<int>(py), 0x56, 0.0015));
         double in_front = 0;
         double ring = planet_ring(px, py, &in_front);
-        double body = planet(px, py);
+        double cover = 0;
+        double body = planet(px, py, &cover);
         if (ring >= 0 && !in_front) {
             value = ring * 0.8;
         }
         if (body >= 0) {
-            value = body;
+            value = mix(value, body, cover);
         }
         if (ring >= 0 && in_front) {
             value = mix(value, ring, 0.85);
@@ -226,7 +236,7 @@ static void draw_planet_space(Canvas& c)
 }
 
 // pic7: the sun setting on the sea; the horizon lies on row 150, where the scene's bands part.
-static double sunset_sky(double px, double py)
+double sunset_sky(double px, double py)
 {
     double d = std::sqrt((px - 400) * (px - 400) + (py - 150) * (py - 150));
     double sky = 0.08 + 0.62 * smoothstep(0, 150, py) + 0.35 * det_exp(-d / 60);
@@ -235,27 +245,32 @@ static double sunset_sky(double px, double py)
     return d < 34 ? mix(clamp01(sky), 1.0, clamp01(34.5 - d)) : clamp01(sky);
 }
 
-// Waves in perspective: swells running across the view on a ground plane seen from low above,
-// distorted by noise, whose crests catch the light; in the sun's column they glitter.
+// Ripples in perspective: long crest lines running across the view on a ground plane seen from low above, bent
+// a little and broken into glints, thinner and closer towards the horizon and let go before they grow finer than
+// the rows; in the sun's column they glitter.
 static double sea(double px, double py)
 {
     double rows = py - 150;
     double z = 400 / rows;
     double x = (px - 320) / rows;
     double n1 = value_noise(x * 2, z * 2, 0x78);
-    double n2 = value_noise(x * 5, z * 5, 0x79);
-    double w = 0.5 * det_sin(2 * PI * (z / 0.55 + x * 0.25) + 5 * n1) + 0.3 * det_sin(2 * PI * (z / 0.23 - x / 0.4) + 3 * n2) +
-               0.2 * det_sin(2 * PI * (z / 0.31 + x / 0.7) + 2 * n1);
-    double crest = smoothstep(0.3, 0.9, w) * smoothstep(8, 60, rows);
+    double phase = z / 0.35 + 0.8 * n1 + 0.2 * det_sin(x * 3);
+    double line = smoothstep(0.5, 0.9, 0.5 + 0.5 * det_sin(2 * PI * phase));
+    // Each crest breaks in its own places, along its length.
+    double glints =
+        smoothstep(0.35, 0.7, value_noise(x * 2.5 + 0.37 * std::floor(phase), std::floor(phase) * 1.7, 0x79));
+    double crest = line * glints * smoothstep(45, 110, rows);
     double column = det_exp(-std::fabs(px - 400) / (10 + 0.45 * rows));
     double water = 0.24 - 0.26 * rows / 250 + 0.08 * n1;
     return clamp01(water + 0.55 * crest * (1 - column) + crest * column + 0.15 * column);
 }
 
-static void draw_sunset_sea(Canvas& c)
+void draw_sunset_sea(Canvas& c)
 {
     fill_with(c, 2, [](double px, double py) { return py < 150 ? sunset_sky(px, py) : sea(px, py); });
 }
+
+}  // namespace
 
 GrayPicture make_background(int number)
 {

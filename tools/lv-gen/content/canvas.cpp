@@ -42,7 +42,9 @@ void snap_to_three_levels(Canvas& c)
     }
 }
 
-static void blend(Canvas& c, int x, int y, double value, double alpha)
+namespace {
+
+void blend(Canvas& c, int x, int y, double value, double alpha)
 {
     if (x < 0 || y < 0 || x >= c.width || y >= c.height || alpha <= 0) {
         return;
@@ -50,6 +52,8 @@ static void blend(Canvas& c, int x, int y, double value, double alpha)
     double& d = at(c, x, y);
     d = alpha >= 1 ? value : d + (value - d) * alpha;
 }
+
+}  // namespace
 
 void fill_disk(Canvas& c, double cx, double cy, double r, double value)
 {

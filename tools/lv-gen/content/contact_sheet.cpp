@@ -15,9 +15,11 @@ constexpr int CELL_WIDTH = THUMB_WIDTH + GAP;
 constexpr int CELL_HEIGHT = THUMB_HEIGHT + LABEL_HEIGHT + GAP;
 constexpr double SHEET_GRAY = 0.22;
 
+namespace {
+
 // Large pictures are reduced by a whole factor, small ones doubled, so that each fills its cell.
 // scale > 0 reduces by scale, scale < 0 enlarges by -scale.
-static Canvas thumbnail(const GrayPicture& p, int* scale)
+Canvas thumbnail(const GrayPicture& p, int* scale)
 {
     Canvas full = make_canvas(p.width, p.height);
     for (size_t i = 0; i < p.pixels.size(); i++) {
@@ -37,15 +39,17 @@ static Canvas thumbnail(const GrayPicture& p, int* scale)
     return *scale == 1 ? full : downscale(full, *scale);
 }
 
-static std::string label(const Asset& a, int scale)
+std::string label(const Asset& a, int scale)
 {
-    std::string s = a.file + " " + std::to_string(a.picture.width) + "x" + std::to_string(a.picture.height) +
-                    " type " + std::to_string(static_cast<int>(a.type));
+    std::string s = a.file + " " + std::to_string(a.picture.width) + "x" + std::to_string(a.picture.height) + " type " +
+                    std::to_string(static_cast<int>(a.type));
     if (scale < 0) {
         return s + " " + std::to_string(-scale) + ":1";
     }
     return scale == 1 ? s : s + " 1:" + std::to_string(scale);
 }
+
+}  // namespace
 
 GrayPicture make_contact_sheet(const std::vector<Asset>& assets)
 {

@@ -28,7 +28,9 @@ double det_cos(double x)
     return det_sin(x + PI / 2);
 }
 
-static double atan_unit(double z)  // z in [0, 1]
+namespace {
+
+double atan_unit(double z)  // z in [0, 1]
 {
     // Two argument halvings bring z below tan(PI / 16), where the series converges fast.
     for (int i = 0; i < 2; i++) {
@@ -43,6 +45,8 @@ static double atan_unit(double z)  // z in [0, 1]
     }
     return 4 * sum;
 }
+
+}  // namespace
 
 double det_atan2(double y, double x)
 {

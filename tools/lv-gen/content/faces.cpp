@@ -21,7 +21,9 @@ struct Expression {
     bool mouth_open;
 };
 
-static double bump(double u, double v, double cu, double cv, double su, double sv)
+namespace {
+
+double bump(double u, double v, double cu, double cv, double su, double sv)
 {
     double du = (u - cu) / su;
     double dv = (v - cv) / sv;
@@ -29,44 +31,44 @@ static double bump(double u, double v, double cu, double cv, double su, double s
 }
 
 // Features that come in pairs, mirrored about u = 0 without a crease on the centre line.
-static double pair(double u, double v, double cu, double cv, double su, double sv)
+double pair(double u, double v, double cu, double cv, double su, double sv)
 {
     return bump(u, v, cu, cv, su, sv) + bump(u, v, -cu, cv, su, sv);
 }
 
-static double head_extent(double u, double v)  // below 1 inside the head
+double head_extent(double u, double v)  // below 1 inside the head
 {
     double half = 1 - 0.14 * v;  // narrower towards the chin
     return (u / half) * (u / half) + v * v;
 }
 
-static double eye_distance(double u, double v)  // from the nearer eye's centre, in u units
+double eye_distance(double u, double v)  // from the nearer eye's centre, in u units
 {
     double du = std::fabs(u) - EYE_U;
     double dv = v * V_PER_U;
     return std::sqrt(du * du + dv * dv);
 }
 
-static double face_height(double u, double v, Expression ex)
+double face_height(double u, double v, Expression ex)
 {
     double e = head_extent(u, v);
     if (e >= 1) {
         return 0;
     }
     double h = 0.75 * std::sqrt(1 - e);
-    h -= 0.14 * pair(u, v, EYE_U, 0.0, 0.16, 0.1);      // eye sockets
-    h += 0.06 * pair(u, v, EYE_U, -0.16, 0.19, 0.04);   // brows
-    h += 0.025 * pair(u, v, EYE_U, -0.075, 0.11, 0.02); // upper lid folds
-    h += 0.045 * pair(u, v, 0.42, 0.26, 0.14, 0.12);    // cheeks
+    h -= 0.14 * pair(u, v, EYE_U, 0.0, 0.16, 0.1);       // eye sockets
+    h += 0.06 * pair(u, v, EYE_U, -0.16, 0.19, 0.04);    // brows
+    h += 0.025 * pair(u, v, EYE_U, -0.075, 0.11, 0.02);  // upper lid folds
+    h += 0.045 * pair(u, v, 0.42, 0.26, 0.14, 0.12);     // cheeks
     double along = clamp01((v + 0.05) / 0.38);
     double bridge = (0.04 + 0.13 * along) * smoothstep(-0.12, 0.04, v);
-    h += bridge * bump(u, v, 0, 0.14, 0.06 + 0.02 * along, 0.2);  // nose
-    h += 0.08 * bump(u, v, 0, 0.33, 0.055, 0.04);       // nose tip
-    h += 0.04 * pair(u, v, 0.085, 0.35, 0.035, 0.03);   // nostril wings
-    h -= 0.015 * bump(u, v, 0, 0.47, 0.02, 0.05);       // groove above the lip
-    h += 0.05 * bump(u, v, 0, MOUTH_V - 0.035, 0.15, 0.022);                    // upper lip
+    h += bridge * bump(u, v, 0, 0.14, 0.06 + 0.02 * along, 0.2);                      // nose
+    h += 0.08 * bump(u, v, 0, 0.33, 0.055, 0.04);                                     // nose tip
+    h += 0.04 * pair(u, v, 0.085, 0.35, 0.035, 0.03);                                 // nostril wings
+    h -= 0.015 * bump(u, v, 0, 0.47, 0.02, 0.05);                                     // groove above the lip
+    h += 0.05 * bump(u, v, 0, MOUTH_V - 0.035, 0.15, 0.022);                          // upper lip
     h += 0.06 * bump(u, v, 0, MOUTH_V + (ex.mouth_open ? 0.09 : 0.04), 0.13, 0.028);  // lower lip
-    h += 0.05 * bump(u, v, 0, 0.86, 0.14, 0.07);        // chin
+    h += 0.05 * bump(u, v, 0, 0.86, 0.14, 0.07);                                      // chin
     double d = eye_distance(u, v);
     if (d < EYE_RADIUS) {
         h += (ex.eyes_open ? 0.6 : 0.75) * std::sqrt(EYE_RADIUS * EYE_RADIUS - d * d);
@@ -74,13 +76,13 @@ static double face_height(double u, double v, Expression ex)
     return h;
 }
 
-static bool in_open_mouth(double u, double v)
+bool in_open_mouth(double u, double v)
 {
     double w = u / 0.13;
     return w * w < 1 && std::fabs(v - (MOUTH_V + 0.025)) < 0.05 * std::sqrt(1 - w * w);
 }
 
-static double face_albedo(double u, double v, Expression ex)
+double face_albedo(double u, double v, Expression ex)
 {
     double hairline = -0.5 + 0.12 * det_cos(u * 3.2);
     if (v < hairline) {
@@ -114,7 +116,7 @@ static double face_albedo(double u, double v, Expression ex)
 }
 
 // Lambert and a little specular from the upper left; the background is a dim spotlight.
-static double face_shade(double u, double v, double pixel_u, Expression ex)
+double face_shade(double u, double v, double pixel_u, Expression ex)
 {
     double e = head_extent(u, v);
     double background = 0.05 + 0.2 * det_exp(-(u * u + v * v) * 0.8);
@@ -139,7 +141,7 @@ static double face_shade(double u, double v, double pixel_u, Expression ex)
 }
 
 // Neck and shoulders under the head, lit from the same side, in the shadow of the chin.
-static double bust_shade(double x, double y, double cx)
+double bust_shade(double x, double y, double cx)
 {
     double neck = (x - cx) / 52;
     double sx = (x - cx) / 210;
@@ -161,7 +163,7 @@ struct FacePanel {
     double zoom;     // panel pixels per portrait pixel
 };
 
-static void draw_panel(Canvas& c, const FacePanel& p, Expression ex)
+void draw_panel(Canvas& c, const FacePanel& p, Expression ex)
 {
     double pixel_u = 1 / (HEAD_HALF_WIDTH * p.zoom);
     double pixel_v = 1 / (HEAD_HALF_HEIGHT * p.zoom);
@@ -175,7 +177,7 @@ static void draw_panel(Canvas& c, const FacePanel& p, Expression ex)
 }
 
 // A film edge down the left: sprocket holes every 25 rows.
-static void draw_film_edge(Canvas& c)
+void draw_film_edge(Canvas& c)
 {
     for (int y = 0; y < c.height; y++) {
         for (int x = 0; x < 50; x++) {
@@ -187,6 +189,8 @@ static void draw_film_edge(Canvas& c)
         }
     }
 }
+
+}  // namespace
 
 GrayPicture make_face(int frame)
 {
@@ -210,7 +214,8 @@ GrayPicture make_face(int frame)
     draw_panel(c, {362, 4, 270, 92, EYE_U, 0.0, 3.0}, ex);
     draw_panel(c, {362, 108, 270, 130, 0.0, MOUTH_V, 2.4}, ex);
     for (int k = 0; k < 4; k++) {
-        draw_panel(c, {362 + k * 68, 250, 64, 140, 0.0, 0.1, 0.25}, {k % 2 == 0 ? ex.eyes_open : !ex.eyes_open, ex.mouth_open});
+        draw_panel(c, {362 + k * 68, 250, 64, 140, 0.0, 0.1, 0.25},
+                   {k % 2 == 0 ? ex.eyes_open : !ex.eyes_open, ex.mouth_open});
     }
     // No stretch: the black film and its white holes fix the scale for both frames.
     draw_film_edge(c);

@@ -5,14 +5,19 @@
 #include "tools/lv-gen/content/det_math.h"
 #include "tools/lv-gen/content/families.h"
 
+namespace {
+
 // 1 at the centre of a line of the given half width (in the same units as d), 0 beyond, smooth between.
-static double line_profile(double d, double half_width, double softness)
+double line_profile(double d, double half_width, double softness)
 {
     return smoothstep(half_width + softness, half_width - softness, std::fabs(d));
 }
 
+}  // namespace
+
 // The xor and add overlays below are drawn in hard-edged levels on black: 1, 0.5 and 0 after
-// snap_to_three_levels, so xor inverts or flips the picture under them cleanly instead of speckling it.
+// snap_to_three_levels, so xor inverts or flips the picture under them cleanly instead of speckling it; and their
+// lines at least two or three pixels wide, so that over a busy picture a line still reads as a line, not as dots.
 
 // lines1: 25 lens-shaped bars whose spacing swells and shrinks, every fifth at the middle level; the scene
 // stacks two copies, so the sheet repeats seamlessly from its last row to its first.
@@ -31,9 +36,11 @@ GrayPicture make_lines1()
     return quantize(c);
 }
 
+namespace {
+
 // The distance in pixels from (px, py) to the nearest line where f * lines_per_unit is a whole number, f's
 // gradient (fx, fy) telling how fast it changes there; the whole number itself in *index.
-static double level_line_distance(double f, double fx, double fy, double lines_per_unit, double* index)
+double level_line_distance(double f, double fx, double fy, double lines_per_unit, double* index)
 {
     double levels = f * lines_per_unit;
     *index = std::floor(levels + 0.5);
@@ -41,24 +48,26 @@ static double level_line_distance(double f, double fx, double fy, double lines_p
     return std::fabs(levels - *index) / slope;
 }
 
+}  // namespace
+
 // lines2: contour lines of a landscape of hills, every fourth line a bold one, like a survey map.
 GrayPicture make_lines2()
 {
     Canvas c = make_canvas(740, 410);
     fill_with(c, 2, [](double px, double py) {
-        double f = det_sin(px / 70) * det_cos(py / 55) + 0.6 * det_sin((px + py) / 110) +
-                   0.4 * det_cos((px - 2 * py) / 90);
+        double f =
+            det_sin(px / 70) * det_cos(py / 55) + 0.6 * det_sin((px + py) / 110) + 0.4 * det_cos((px - 2 * py) / 90);
         double fx = det_cos(px / 70) * det_cos(py / 55) / 70 + 0.6 * det_cos((px + py) / 110) / 110 -
                     0.4 * det_sin((px - 2 * py) / 90) / 90;
         double fy = -det_sin(px / 70) * det_sin(py / 55) / 55 + 0.6 * det_cos((px + py) / 110) / 110 +
                     0.8 * det_sin((px - 2 * py) / 90) / 90;
         double index = 0;
-        double d = level_line_distance(f, fx, fy, 9, &index);
+        double d = level_line_distance(f, fx, fy, 6, &index);
         bool major = std::fmod(index + 400, 4) == 0;
         if (major) {
-            return d < 1.1 ? 1.0 : 0.0;
+            return d < 1.8 ? 1.0 : 0.0;
         }
-        return d < 0.6 ? 0.5 : 0.0;
+        return d < 1.2 ? 0.5 : 0.0;
     });
     snap_to_three_levels(c);
     return quantize(c);
@@ -76,10 +85,10 @@ GrayPicture make_lines3()
         double rays = det_atan2(dx, dy) * 40 / PI;
         double ray_gap = std::fabs(rays - std::floor(rays + 0.5)) * (PI / 40) * r;
         double arc_gap = std::fabs(r / 24 - std::floor(r / 24 + 0.5)) * 24;
-        if (ray_gap < 0.5 + 1.0 * py / 410) {
+        if (ray_gap < 1.2 + 0.8 * py / 410) {
             return py > 150 ? 1.0 : 0.5;
         }
-        return py > 90 && arc_gap < 0.6 ? 0.5 : 0.0;
+        return py > 90 && arc_gap < 1.2 ? 0.5 : 0.0;
     });
     snap_to_three_levels(c);
     return quantize(c);
@@ -113,33 +122,35 @@ GrayPicture make_circle()
     return quantize(c);
 }
 
+namespace {
+
 // circles: ten rows of 45 rows each, every row one kind of circle, growing and shrinking along the row,
 // drawn in the full and the middle level. The scene shows parts of four of the rows as strips.
-static bool within(double d, double r)
+bool within(double d, double r)
 {
     return d < r;
 }
 
-static bool on_ring(double d, double r, double half_width)
+bool on_ring(double d, double r, double half_width)
 {
     return std::fabs(d - r) < half_width;
 }
 
-static double circle_kind(int kind, double d, double r)
+double circle_kind(int kind, double d, double r)
 {
     switch (kind) {
     case 0:
         return within(d, r) ? 1.0 : 0.0;
     case 1:
-        return on_ring(d, r, 1.1) ? 1.0 : 0.0;
+        return on_ring(d, r, 1.5) ? 1.0 : 0.0;
     case 2:
-        return on_ring(d, r, 1.1) ? 1.0 : (on_ring(d, r * 0.6, 0.8) ? 0.5 : 0.0);
+        return on_ring(d, r, 1.5) ? 1.0 : (on_ring(d, r * 0.6, 1.3) ? 0.5 : 0.0);
     case 3:
-        return on_ring(d, r, 1.1) || within(d, r * 0.3) ? 1.0 : 0.0;
+        return on_ring(d, r, 1.5) || within(d, r * 0.3) ? 1.0 : 0.0;
     case 4:
         return within(d, r) && std::fmod(d + 0.001, 5.0) < 2 ? 1.0 : 0.0;
     case 5:
-        return on_ring(d, r, 1.1) ? 1.0 : (within(d, r) ? 0.5 : 0.0);
+        return on_ring(d, r, 1.5) ? 1.0 : (within(d, r) ? 0.5 : 0.0);
     case 6:
         return within(d, r * 0.55) ? 0.5 : (within(d, r) ? 1.0 : 0.0);
     case 7:
@@ -147,9 +158,11 @@ static double circle_kind(int kind, double d, double r)
     case 8:
         return within(d, r) && !within(d, r * 0.5) ? 1.0 : 0.0;
     default:
-        return within(d, r * 0.2) ? 1.0 : (on_ring(d, r, 0.8) || on_ring(d, r * 0.5, 0.8) ? 0.5 : 0.0);
+        return within(d, r * 0.2) ? 1.0 : (on_ring(d, r, 1.3) || on_ring(d, r * 0.5, 1.3) ? 0.5 : 0.0);
     }
 }
+
+}  // namespace
 
 GrayPicture make_circles()
 {
@@ -179,7 +192,7 @@ GrayPicture make_32lines()
         double d = py - (3.5 + 1.6 * det_sin(2 * PI * px / 128));
         d -= 8 * std::floor(d / 8 + 0.5);
         double glow = 0.55 + 0.45 * det_cos(2 * PI * (px - 128) / 256);
-        if (std::fabs(d) >= 1.0) {
+        if (std::fabs(d) >= 1.5) {
             return 0.0;
         }
         return glow > 0.75 ? 1.0 : 0.5;

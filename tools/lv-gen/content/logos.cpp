@@ -14,7 +14,7 @@ namespace {
 // starting at angle a0 and turning by sweep (radians, counter-clockwise when positive).
 struct Stroke {
     bool arc;
-    double x0, y0, x1, y1;      // segment ends
+    double x0, y0, x1, y1;        // segment ends
     double cx, cy, r, a0, sweep;  // arc
 };
 
@@ -41,8 +41,10 @@ const std::vector<Letter>& letters()
     static const std::vector<Letter> all = {
         {'l', 0.0, {line(0, 0, 0, 1.55)}},
         {'u', 0.84, {line(0, 1, 0, 0.42), arc(0.42, 0.42, 0.42, 180, 180), line(0.84, 1, 0.84, 0)}},
-        {'m', 1.28, {line(0, 0, 0, 1), arc(0.32, 0.68, 0.32, 180, -180), line(0.64, 0.68, 0.64, 0),
-                     arc(0.96, 0.68, 0.32, 180, -180), line(1.28, 0.68, 1.28, 0)}},
+        {'m',
+         1.28,
+         {line(0, 0, 0, 1), arc(0.32, 0.68, 0.32, 180, -180), line(0.64, 0.68, 0.64, 0),
+          arc(0.96, 0.68, 0.32, 180, -180), line(1.28, 0.68, 1.28, 0)}},
         {'e', 0.9, {line(0.02, 0.5, 0.88, 0.5), arc(0.45, 0.5, 0.45, 0, 310)}},
         {'n', 0.84, {line(0, 0, 0, 1), arc(0.42, 0.58, 0.42, 180, -180), line(0.84, 0.58, 0.84, 0)}},
         {'v', 0.84, {line(0, 1, 0.42, 0), line(0.42, 0, 0.84, 1)}},
@@ -292,8 +294,13 @@ Logo design(int number)
     case 2: {
         // lv2: a spaced capital banner between two chrome rules; the scenes echo it with xor. The glint sits on
         // the upper rule, past the last letter.
-        const LogoLook look{.bevel = 1.8, .outline = 1.2, .shadow_x = 1.5, .shadow_y = 1.5, .glint_x = 226,
-                            .glint_y = 3.5, .glint_size = 7};
+        const LogoLook look{.bevel = 1.8,
+                            .outline = 1.2,
+                            .shadow_x = 1.5,
+                            .shadow_y = 1.5,
+                            .glint_x = 226,
+                            .glint_y = 3.5,
+                            .glint_size = 7};
         Word rules{{line(8, 3.5, 232, 3.5), line(8, 26.5, 232, 26.5)}, 1.2, 2, 28};
         return {240, 30, {rules, centred(lay_out("LUMEN VESSEL", 0, 22, 14, 1.9, 4.7), 120)}, 1, look, false};
     }
@@ -317,9 +324,18 @@ GrayPicture draw_logo(int number)
 
 }  // namespace
 
-GrayPicture make_lv0() { return draw_logo(0); }
-GrayPicture make_lv1() { return draw_logo(1); }
-GrayPicture make_lv2() { return draw_logo(2); }
+GrayPicture make_lv0()
+{
+    return draw_logo(0);
+}
+GrayPicture make_lv1()
+{
+    return draw_logo(1);
+}
+GrayPicture make_lv2()
+{
+    return draw_logo(2);
+}
 
 LogoParts logo_parts(int number)
 {

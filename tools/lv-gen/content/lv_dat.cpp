@@ -3,6 +3,7 @@
 #include <atomic>
 #include <exception>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 #include "assets/asset_set.h"
@@ -30,11 +31,18 @@ std::vector<Asset> make_assets()
             }
         }
     };
-    unsigned count = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+    // This thread draws too, so that the pictures are made however few threads can be started (a memory limit).
+    unsigned count = std::clamp(std::thread::hardware_concurrency(), 1u, 8u) - 1;
     std::vector<std::thread> threads;
-    for (unsigned t = 0; t < count; t++) {
-        threads.emplace_back(work);
+    threads.reserve(count);
+    try {
+        for (unsigned t = 0; t < count; t++) {
+            threads.emplace_back(work);
+        }
+    } catch (const std::system_error&) {
+        // the threads started share the work
     }
+    work();
     for (std::thread& t : threads) {
         t.join();
     }
@@ -44,7 +52,9 @@ std::vector<Asset> make_assets()
     return assets;
 }
 
-static std::string upper(std::string s)
+namespace {
+
+std::string upper(std::string s)
 {
     for (char& ch : s) {
         if (ch >= 'a' && ch <= 'z') {
@@ -53,6 +63,8 @@ static std::string upper(std::string s)
     }
     return s;
 }
+
+}  // namespace
 
 std::vector<uint8_t> make_lv_dat(const std::vector<Asset>& assets)
 {

@@ -47,14 +47,18 @@ constexpr int SWEEP_SPAN = MIXER_WIDTH + 256;
 // and the last tenth of each transition holds it whole. The sweeps end the same way.
 constexpr double MASK_TOP = 176.0 / 255;
 
+namespace {
+
 // Dissolve order: the new picture opens from a ragged seam down the middle outwards to both sides, its
 // edge bent by a soft noise field. The order depends on the row only through that smooth noise, so it
 // reads the same on every row (the short dissolve) and on every second row (the long one).
-static double dissolve_order(int x, int y)
+double dissolve_order(int x, int y)
 {
     double from_centre = std::fabs(x + 0.5 - MIXER_WIDTH / 2.0) / (MIXER_WIDTH / 2.0);
     return 0.78 * from_centre + 0.22 * fractal_noise(x / 90.0, y / 70.0, 3, 0x313);
 }
+
+}  // namespace
 
 GrayPicture make_mixer()
 {

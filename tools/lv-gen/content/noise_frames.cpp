@@ -1,5 +1,6 @@
-// Noise pictures: the digital junk frames, the wave-modulated noise sheet with its icon strip and the TV static
-// frames.
+// The signal pictures: the digital junk frames, the wave sheet with its icon strip and the TV frames. Each is drawn
+// as structure (runs of memory, wave lines, a scanned test card), never as grain, so over other layers it reads as
+// a pattern instead of speckle.
 #include <cmath>
 
 #include "tools/lv-gen/content/det_math.h"
@@ -7,16 +8,19 @@
 #include "tools/lv-gen/content/prng.h"
 
 // Junk: black with runs of corrupted video memory (bit patterns, byte blocks, ramps, solid
-// streaks). The scenes xor a band of rows 50 to 249 over a picture, so black leaves it alone and
+// bars, three rows tall or more). The scenes xor a band of rows 50 to 249 over a picture, so black leaves it alone and
 // every streak flickers when the three frames alternate.
 enum JunkRun { JUNK_BITS, JUNK_BLOCKS, JUNK_RAMP, JUNK_SOLID };
 
-static double junk_value(JunkRun kind, int i, uint32_t seed, double level)
+namespace {
+
+double junk_value(JunkRun kind, int i, uint32_t seed, double level)
 {
     switch (kind) {
     case JUNK_BITS: {
-        uint32_t byte = hash2(i / 8, 0, seed) & 0xFF;
-        return ((byte >> (7 - i % 8)) & 1) * level;
+        // Each bit four pixels wide: a byte reads as a pattern of bars, not as grain.
+        uint32_t byte = hash2(i / 32, 0, seed) & 0xFF;
+        return ((byte >> (7 - i / 4 % 8)) & 1) * level;
     }
     case JUNK_BLOCKS:
         return (1 + static_cast<int>(hash2(i / 8, 1, seed) % 4)) / 4.0 * level;
@@ -30,11 +34,14 @@ static double junk_value(JunkRun kind, int i, uint32_t seed, double level)
     return 0;
 }
 
+}  // namespace
+
 GrayPicture make_junk_frame(int frame)
 {
     Canvas c = make_canvas(640, 250);
     Rng rng{0x1A2B0000u + static_cast<uint64_t>(frame)};
-    static const int HEIGHTS[] = {1, 1, 2, 2, 3, 4, 6, 8, 12};
+    // At least three rows, so a run reads as a bar rather than as a scratch.
+    static const int HEIGHTS[] = {3, 3, 4, 4, 5, 6, 8, 10, 14};
     for (int n = 0; n < 46; n++) {
         int h = HEIGHTS[rng_below(rng, 9)];
         int y = rng_below(rng, c.height - h);
@@ -59,8 +66,10 @@ constexpr int ICON_SIZE = 50;
 constexpr int ICON_STRIP_TOP = 260;
 constexpr int ICON_STRIP_ROWS = 200;
 
+namespace {
+
 // A ball lit from the upper left, with a highlight and a rim of reflected light.
-static double ball_icon(double x, double y)
+double ball_icon(double x, double y)
 {
     double nx = (x - 25) / 17;
     double ny = (y - 25) / 17;
@@ -76,8 +85,8 @@ static double ball_icon(double x, double y)
 }
 
 // Whether p = origin + alpha a + beta b for alpha and beta in -0.5..0.5; those in *alpha, *beta.
-static bool in_face(double px, double py, double ox, double oy, double ax, double ay, double bx, double by,
-                    double* alpha, double* beta)
+bool in_face(double px, double py, double ox, double oy, double ax, double ay, double bx, double by, double* alpha,
+             double* beta)
 {
     double det = ax * by - ay * bx;
     *alpha = ((px - ox) * by - (py - oy) * bx) / det;
@@ -86,7 +95,7 @@ static bool in_face(double px, double py, double ox, double oy, double ax, doubl
 }
 
 // A cube seen from above a corner: a light top, a mid left face, a dark right face, each with a darker bevel.
-static double cube_icon(double x, double y)
+double cube_icon(double x, double y)
 {
     const double s = 17;
     const double ex = 0.866 * s, ey = 0.5 * s;  // one horizontal edge of the cube on screen; the other mirrors it
@@ -95,8 +104,8 @@ static double cube_icon(double x, double y)
         double ox, oy, ax, ay, bx, by, level;
     };
     const Face faces[] = {
-        {cx, cy - s / 2, ex, ey, -ex, ey, 0.92},       // top
-        {cx - ex / 2, cy + ey / 2, ex, ey, 0, -s, 0.55},  // left
+        {cx, cy - s / 2, ex, ey, -ex, ey, 0.92},           // top
+        {cx - ex / 2, cy + ey / 2, ex, ey, 0, -s, 0.55},   // left
         {cx + ex / 2, cy + ey / 2, -ex, ey, 0, -s, 0.25},  // right
     };
     for (const Face& f : faces) {
@@ -110,17 +119,20 @@ static double cube_icon(double x, double y)
     return 0;
 }
 
-// Wave noise: fine grain whose strength follows wavy horizontal bands, so that a strip scrolled one row at a
-// time shimmers, and any square cut from it reads as noise with a grain of its own; and the icon strip.
+// The wave sheet: bright lines along wavy horizontal bands, one every 23 rows with a fainter one between, over a
+// slow swell of gray, so that a strip scrolled one row at a time ripples and any square cut from it reads as a
+// piece of one pattern; and the icon strip.
 GrayPicture make_wavnoize()
 {
     Canvas c = make_canvas(640, 500);
     for (int y = 0; y < c.height; y++) {
         for (int x = 0; x < c.width; x++) {
-            double grain = 0.6 * hash_unit(x, y, 0x5A5A) + 0.4 * value_noise(x / 3.0, y / 3.0, 0x77);
             double phase = y / 23.0 + 0.8 * det_sin(2 * PI * x / 160) + 0.3 * det_sin(2 * PI * x / 57);
-            double band = 0.5 + 0.5 * det_sin(2 * PI * phase);
-            at(c, x, y) = grain * grain * (0.2 + 0.8 * band * band);
+            double wave = 0.5 + 0.5 * det_cos(2 * PI * phase);
+            double fine = 0.5 + 0.5 * det_cos(4 * PI * phase + PI);
+            double swell = 0.5 + 0.5 * det_sin(2 * PI * (x / 640.0 + y / 500.0));
+            double lines = pow_int(wave, 6) + 0.3 * pow_int(fine, 6);
+            at(c, x, y) = 0.15 * swell * wave + lines;
         }
     }
     stretch(c);
@@ -134,10 +146,10 @@ GrayPicture make_wavnoize()
     return quantize(c);
 }
 
-// TV static: noise smeared along the scan lines, a bright hum bar that rolls down a fifth of the
-// picture per frame (five frames make one roll), lines torn sideways around the bar, scan lines,
-// and through it all the faint ghost of a test card, centred on the columns the scenes show.
-static double test_card_ghost(double x, double y)
+// The TV frames: a test card scanned onto the tube, a bright hum bar that rolls down a fifth of the picture per
+// frame (five frames make one roll), lines torn sideways around the bar, soft streaks of interference that drift
+// along the scan lines and change from frame to frame, and scan lines, centred on the columns the scenes show.
+static double test_card(double x, double y)
 {
     double dx = x - 300;
     double dy = y - 200;
@@ -145,8 +157,14 @@ static double test_card_ghost(double x, double y)
     double ring = smoothstep(3, 1, std::fabs(r - 150)) + smoothstep(2, 0.5, std::fabs(r - 60));
     double cross = (std::fabs(dx) < 1.5 || std::fabs(dy) < 1.5) && r < 150;
     double blocks = r < 150 && std::fabs(dy) < 30 && dy > 0 ? std::floor((dx + 150) / 50) / 6 : 0;
-    return clamp01(ring + cross + 0.6 * blocks);
+    double grid =
+        (std::fabs(std::fmod(std::fabs(dx) + 25, 50) - 25) < 1 || std::fabs(std::fmod(std::fabs(dy) + 25, 50) - 25) < 1)
+            ? 0.35
+            : 0;
+    return clamp01(ring + cross + 0.6 * blocks + (r < 150 ? 0 : grid));
 }
+
+}  // namespace
 
 GrayPicture make_tv_frame(int frame)
 {
@@ -158,20 +176,19 @@ GrayPicture make_tv_frame(int frame)
         d = std::fmin(d, 400 - d);  // the bar wraps from the bottom to the top
         double bar = det_exp(-(d * d) / (2 * 22.0 * 22.0));
         int tear = static_cast<int>(16 * bar * det_sin(y * 0.21 + frame));
-        double line = y % 2 == 0 ? 1.0 : 0.75;
+        double line = y % 2 == 0 ? 1.0 : 0.85;
         for (int x = 0; x < c.width; x++) {
             int sx = x + tear;
-            double smear = value_noise(sx / 5.0, y, seed);
-            double speck = hash_unit(sx, y, seed + 99);
-            double snow = 0.5 * smear + 0.5 * speck;
-            snow = snow * snow * (1.5 - 0.5 * snow);
-            double ghost = 0.22 * test_card_ghost(sx, y);
+            double streak = value_noise(sx / 48.0, y / 7.0, seed);
+            double interference = 0.25 * pow_int(streak, 3);
+            double card = 0.75 * test_card(sx, y);
             double vx = (x - 320) / 320.0;
             double vy = (y - 200) / 200.0;
             double vignette = 1 - 0.35 * (vx * vx * vx * vx + vy * vy * vy * vy);
-            double value = vignette * line * (0.7 * snow + ghost + 0.45 * bar * (0.4 + 0.6 * snow));
-            at(c, x, y) = 1.3 * value - 0.04;  // one scale for all frames: the darkest snow is black, the bar clips
+            double value = vignette * line * (0.08 + interference + card + 0.5 * bar);
+            at(c, x, y) = value;
         }
     }
+    stretch(c);
     return quantize(c);
 }

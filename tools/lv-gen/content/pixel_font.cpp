@@ -3,9 +3,11 @@
 
 #include <algorithm>
 
+namespace {
+
 // One row per glyph, from the space to the tilde, in ASCII order. Capitals stand 7 rows tall on the baseline
 // under row 6; lower case has an x-height of 5 rows and descenders in rows 7 and 8.
-static const char* const GLYPHS[LAST_GLYPH - FIRST_GLYPH + 1][GLYPH_ROWS] = {
+const char* const GLYPHS[LAST_GLYPH - FIRST_GLYPH + 1][GLYPH_ROWS] = {
     /* ' ' */ {".....", ".....", ".....", ".....", ".....", ".....", ".....", ".....", "....."},
     /* '!' */ {"..#..", "..#..", "..#..", "..#..", "..#..", ".....", "..#..", ".....", "....."},
     /* '"' */ {".#.#.", ".#.#.", ".#.#.", ".....", ".....", ".....", ".....", ".....", "....."},
@@ -103,6 +105,8 @@ static const char* const GLYPHS[LAST_GLYPH - FIRST_GLYPH + 1][GLYPH_ROWS] = {
     /* '~' */ {".....", ".....", ".#...", "#.#.#", "...#.", ".....", ".....", ".....", "....."},
 };
 
+}  // namespace
+
 const char* const* glyph_rows(char c)
 {
     return c >= FIRST_GLYPH && c <= LAST_GLYPH ? GLYPHS[c - FIRST_GLYPH] : GLYPHS[0];
@@ -113,8 +117,10 @@ struct InkColumns {
     int width;
 };
 
+namespace {
+
 // The columns a proportional glyph takes: those with ink, and three for the space.
-static InkColumns ink_columns(char c, const PixelStyle& style)
+InkColumns ink_columns(char c, const PixelStyle& style)
 {
     if (style.monospace) {
         return {0, GLYPH_COLUMNS};
@@ -132,6 +138,8 @@ static InkColumns ink_columns(char c, const PixelStyle& style)
     }
     return last < 0 ? InkColumns{0, 3} : InkColumns{first, last - first + 1};
 }
+
+}  // namespace
 
 int pixel_text_width(const PixelStyle& style, const std::string& text)
 {

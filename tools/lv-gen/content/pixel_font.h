@@ -14,7 +14,7 @@ constexpr char LAST_GLYPH = '~';
 const char* const* glyph_rows(char c);
 
 struct PixelStyle {
-    int scale_x = 1;         // each font pixel becomes scale_x by scale_y pixels, so edges stay whole pixels
+    int scale_x = 1;  // each font pixel becomes scale_x by scale_y pixels, so edges stay whole pixels
     int scale_y = 1;
     bool monospace = false;  // every glyph GLYPH_COLUMNS wide; otherwise as wide as its ink (the space 3)
     bool bold = false;       // every stroke one pixel wider to the right

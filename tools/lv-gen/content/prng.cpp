@@ -12,10 +12,14 @@ uint32_t rng_next(Rng& rng)
     return static_cast<uint32_t>((z ^ (z >> 31)) >> 32);
 }
 
-static double rng_unit(Rng& rng)
+namespace {
+
+double rng_unit(Rng& rng)
 {
     return rng_next(rng) / 4294967296.0;
 }
+
+}  // namespace
 
 int rng_below(Rng& rng, int n)
 {
@@ -47,7 +51,9 @@ double hash_unit(int x, int y, uint32_t seed)
     return hash2(x, y, seed) / 4294967296.0;
 }
 
-static int wrap(int i, int period)
+namespace {
+
+int wrap(int i, int period)
 {
     if (period <= 0) {
         return i;
@@ -55,6 +61,8 @@ static int wrap(int i, int period)
     int m = i % period;
     return m < 0 ? m + period : m;
 }
+
+}  // namespace
 
 double value_noise(double x, double y, uint32_t seed, int period_x)
 {

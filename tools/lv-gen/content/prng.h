@@ -9,7 +9,7 @@ struct Rng {
 };
 
 uint32_t rng_next(Rng& rng);
-int rng_below(Rng& rng, int n);          // [0, n)
+int rng_below(Rng& rng, int n);  // [0, n)
 double rng_range(Rng& rng, double lo, double hi);
 
 // Stateless hashes for noise that must not depend on the order in which pixels are drawn.

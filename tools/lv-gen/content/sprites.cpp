@@ -4,16 +4,18 @@
 #include "tools/lv-gen/content/det_math.h"
 #include "tools/lv-gen/content/families.h"
 
+namespace {
+
 // The vessel's outline, radius against row: Catmull-Rom through these points.
-static const double VESSEL_PROFILE[][2] = {
-    {36, 38}, {42, 40}, {50, 33}, {64, 26}, {90, 52}, {138, 88}, {178, 80},
-    {208, 55}, {222, 40}, {230, 48}, {238, 50}, {246, 50},
+const double VESSEL_PROFILE[][2] = {
+    {36, 38},  {42, 40},  {50, 33},  {64, 26},  {90, 52},  {138, 88},
+    {178, 80}, {208, 55}, {222, 40}, {230, 48}, {238, 50}, {246, 50},
 };
 constexpr int PROFILE_POINTS = sizeof(VESSEL_PROFILE) / sizeof(VESSEL_PROFILE[0]);
 constexpr double VESSEL_TOP = 42;
 constexpr double VESSEL_BOTTOM = 238;
 
-static double vessel_radius(double y)
+double vessel_radius(double y)
 {
     int i = 1;
     while (i < PROFILE_POINTS - 3 && VESSEL_PROFILE[i + 1][0] < y) {
@@ -26,20 +28,22 @@ static double vessel_radius(double y)
     double p1 = VESSEL_PROFILE[i][1];
     double p2 = VESSEL_PROFILE[i + 1][1];
     double p3 = VESSEL_PROFILE[i + 2][1];
-    return 0.5 * (2 * p1 + (p2 - p0) * t + (2 * p0 - 5 * p1 + 4 * p2 - p3) * t * t + (3 * p1 - p0 - 3 * p2 + p3) * t * t * t);
+    return 0.5 *
+           (2 * p1 + (p2 - p0) * t + (2 * p0 - 5 * p1 + 4 * p2 - p3) * t * t + (3 * p1 - p0 - 3 * p2 + p3) * t * t * t);
 }
 
 // int1: a turned vessel lit from the upper left, banded and patterned, with light rising from its mouth.
-static double vessel_light(double dx, double py)
+double vessel_light(double dx, double py)
 {
     double glow = 0.22 * det_exp(-((dx * dx) / (2 * 40.0 * 40.0) + (py - 140) * (py - 140) / (2 * 90.0 * 90.0)));
     double spread = 20 + 0.5 * (VESSEL_TOP - py);  // the beam widens as it rises
-    double beam = py < VESSEL_TOP + 4 ? 0.9 * det_exp(-dx * dx / (2 * spread * spread)) * smoothstep(-10, VESSEL_TOP, py) : 0;
+    double beam =
+        py < VESSEL_TOP + 4 ? 0.9 * det_exp(-dx * dx / (2 * spread * spread)) * smoothstep(-10, VESSEL_TOP, py) : 0;
     return glow + beam;
 }
 
 // The body of revolution at one pixel: r is its radius on this row, slope the radius' change per row.
-static double vessel_body(double dx, double py, double r, double slope)
+double vessel_body(double dx, double py, double r, double slope)
 {
     double sx = clamp01(std::fabs(dx) / r) * (dx < 0 ? -1 : 1);
     double z = std::sqrt(std::fmax(0, 1 - sx * sx));
@@ -56,7 +60,7 @@ static double vessel_body(double dx, double py, double r, double slope)
     return albedo * (0.08 + 0.85 * diffuse) + 0.6 * specular + rim + mouth;
 }
 
-static double vessel(double px, double py)
+double vessel(double px, double py)
 {
     double dx = px - 128;
     double light = vessel_light(dx, py);
@@ -70,6 +74,8 @@ static double vessel(double px, double py)
     double slope = vessel_radius(py + 0.5) - vessel_radius(py - 0.5);
     return mix(light, vessel_body(dx, py, r, slope), clamp01(r - std::fabs(dx) + 0.5));
 }
+
+}  // namespace
 
 GrayPicture make_int1()
 {
@@ -116,17 +122,19 @@ struct Turn {
     double c, s;
 };
 
-static Vec3 turn_x(Vec3 p, Turn t)
+namespace {
+
+Vec3 turn_x(Vec3 p, Turn t)
 {
     return {p.x, t.c * p.y - t.s * p.z, t.s * p.y + t.c * p.z};
 }
 
-static Vec3 turn_y(Vec3 p, Turn t)
+Vec3 turn_y(Vec3 p, Turn t)
 {
     return {t.c * p.x + t.s * p.z, p.y, -t.s * p.x + t.c * p.z};
 }
 
-static Turn inverse(Turn t)
+Turn inverse(Turn t)
 {
     return {t.c, -t.s};
 }
@@ -137,13 +145,13 @@ constexpr double RING_TILT = 18 * PI / 180;
 constexpr int RING_SEGMENTS = 12;
 constexpr double RING_SCALE = 108;  // pixels per unit
 
-static double torus_distance(Vec3 p)
+double torus_distance(Vec3 p)
 {
     double q = std::sqrt(p.x * p.x + p.z * p.z) - RING_RADIUS;
     return std::sqrt(q * q + p.y * p.y) - TUBE_RADIUS;
 }
 
-static double ring_surface(Vec3 local, Turn tilt, Turn spin)
+double ring_surface(Vec3 local, Turn tilt, Turn spin)
 {
     double ring = std::sqrt(local.x * local.x + local.z * local.z);
     Vec3 n{(local.x - local.x / ring * RING_RADIUS) / TUBE_RADIUS, local.y / TUBE_RADIUS,
@@ -158,7 +166,7 @@ static double ring_surface(Vec3 local, Turn tilt, Turn spin)
 }
 
 // Marches one orthographic ray towards the ring; black where it misses.
-static double ring_pixel(double px, double py, Turn tilt, Turn spin)
+double ring_pixel(double px, double py, Turn tilt, Turn spin)
 {
     Vec3 p{(px - 145) / RING_SCALE, -(py - 75) / RING_SCALE, 3};
     for (int step = 0; step < 80 && p.z > -3; step++) {
@@ -172,6 +180,8 @@ static double ring_pixel(double px, double py, Turn tilt, Turn spin)
     return 0;
 }
 
+}  // namespace
+
 GrayPicture make_to_frame(int frame)
 {
     double spin = frame * (2 * PI / RING_SEGMENTS * 2) / 4;
@@ -183,25 +193,20 @@ GrayPicture make_to_frame(int frame)
     return quantize(c);
 }
 
+namespace {
+
 // alien: a three-eyed dome creature in bevelled pixels on white. The scenes copy it or shade with
 // it; white shades nothing, so there only the creature darkens the picture.
-static const char* const ALIEN_CELLS[] = {
-    ".....###.....",
-    "...#######...",
-    "..#########..",
-    ".##o##o##o##.",
-    ".###########.",
-    "..#########..",
-    "..#.#.#.#.#..",
-    ".#..#.#.#..#.",
-    "#...#...#...#",
+const char* const ALIEN_CELLS[] = {
+    ".....###.....", "...#######...", "..#########..", ".##o##o##o##.", ".###########.",
+    "..#########..", "..#.#.#.#.#..", ".#..#.#.#..#.", "#...#...#...#",
 };
 constexpr int ALIEN_COLUMNS = 13;
 constexpr int ALIEN_ROWS = 9;
 constexpr int CELL = 8;
 constexpr int ALIEN_MARGIN = 4;
 
-static char alien_cell(int col, int row)
+char alien_cell(int col, int row)
 {
     if (col < 0 || row < 0 || col >= ALIEN_COLUMNS || row >= ALIEN_ROWS) {
         return '.';
@@ -209,7 +214,7 @@ static char alien_cell(int col, int row)
     return ALIEN_CELLS[row][col];
 }
 
-static double alien_body(int col, int row, int i, int j)
+double alien_body(int col, int row, int i, int j)
 {
     if (alien_cell(col, row) == '.') {
         return 1.0;
@@ -230,7 +235,7 @@ static double alien_body(int col, int row, int i, int j)
 }
 
 // Eyes are round and larger than their cells: a white ball, a black pupil, a glint.
-static double alien_eye(double px, double py, double cx, double cy, double under)
+double alien_eye(double px, double py, double cx, double cy, double under)
 {
     double d = std::sqrt((px - cx) * (px - cx) + (py - cy) * (py - cy));
     double glint = std::sqrt((px - cx + 1.2) * (px - cx + 1.2) + (py - cy + 1.2) * (py - cy + 1.2));
@@ -238,6 +243,8 @@ static double alien_eye(double px, double py, double cx, double cy, double under
     eye = mix(eye, 1.0, clamp01(1.4 - glint));
     return mix(under, eye, clamp01(6.5 - d));
 }
+
+}  // namespace
 
 GrayPicture make_alien()
 {

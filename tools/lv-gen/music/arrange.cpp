@@ -23,19 +23,25 @@ constexpr uint8_t FX_PORTAMENTO = 0x3;  // to the cell's note, without striking 
 constexpr uint8_t FX_VIBRATO = 0x4;
 constexpr uint8_t FX_VOLUME_SLIDE = 0xA;
 constexpr uint8_t FX_EXTENDED = 0xE;
-constexpr uint8_t RETRIGGER = 0x90;        // E9x: strike again every x ticks
-constexpr uint8_t GLIDE_SPEED = 0x20;      // two semitones a tick with linear frequencies
-constexpr uint8_t VIBRATO_PARAM = 0x43;    // speed 4, a light depth
-constexpr int GLIDE_INTERVAL = 5;          // a fourth or more glides
-constexpr int VIBRATO_AFTER_ROWS = 4;      // held notes start to waver after a beat
-constexpr int VIBRATO_MIN_ROWS = 6;        // on notes of three eighths or longer
+constexpr uint8_t RETRIGGER = 0x90;      // E9x: strike again every x ticks
+constexpr uint8_t GLIDE_SPEED = 0x20;    // two semitones a tick with linear frequencies
+constexpr uint8_t VIBRATO_PARAM = 0x43;  // speed 4, a light depth
+constexpr int GLIDE_INTERVAL = 5;        // a fourth or more glides
+constexpr int VIBRATO_AFTER_ROWS = 4;    // held notes start to waver after a beat
+constexpr int VIBRATO_MIN_ROWS = 6;      // on notes of three eighths or longer
 
 // Note ranges (XM numbers, C-4 = 49) that the voicings keep to.
-constexpr int BASS_LOWEST = 22;  // under the mid band, its fundamental in the kick's octave
-constexpr int PAD_LOWEST = 43;   // F#3
-constexpr int PAD_HIGHEST = 60;  // B-4
-constexpr int ARP_LOWEST = 49;   // C-4
-constexpr int TOM_FIRST_NOTE = 61;  // C-5
+constexpr int BASS_LOWEST = 22;          // under the mid band, its fundamental in the kick's octave
+constexpr int PAD_LOWEST = 43;           // F#3
+constexpr int PAD_HIGHEST = 60;          // B-4
+constexpr int ARP_LOWEST = 49;           // C-4
+constexpr int TOM_FIRST_NOTE = 61;       // C-5
+constexpr int FILL_TOM_FIRST_NOTE = 57;  // G#-4: the fills' toms sit under the flashes' runs
+// Ghost notes at full drum level; a flash's kick plays at 32, so the loudest ghost stays well under it.
+constexpr int GHOST_KICK = 12;
+constexpr int GHOST_SNARE = 10;
+constexpr int GHOST_SNARE_LOUD = 18;
+constexpr int GHOST_TOM = 20;
 constexpr int SOFT_VOLUME = 40;
 constexpr uint8_t FX_PANNING = 0x8;
 // Where narrowed pads sit. The players pan by different laws (FT2's quarter sine in libopenmpt, a
@@ -132,9 +138,15 @@ int row_named(std::string_view text)
 }
 
 // The lowest note of pitch class pc at or above lowest.
-int note_from(int pc, int lowest) { return lowest + ((pc - (lowest - 1)) % 12 + 12) % 12; }
+int note_from(int pc, int lowest)
+{
+    return lowest + ((pc - (lowest - 1)) % 12 + 12) % 12;
+}
 
-std::array<int, 3> chord_tones(const Chord& c) { return {c.root, (c.root + (c.minor ? 3 : 4)) % 12, (c.root + 7) % 12}; }
+std::array<int, 3> chord_tones(const Chord& c)
+{
+    return {c.root, (c.root + (c.minor ? 3 : 4)) % 12, (c.root + 7) % 12};
+}
 
 // The close voicing within the pad's range that moves least from the one before.
 Voicing voice_lead(const Chord& chord, const Voicing& previous)
@@ -219,6 +231,11 @@ Order read_order(const OrderScore (&song)[SONG_ORDERS], int order)
     check_pattern(s.hats, s.levels.hats, "is a hats pattern of neither one bar, two nor four");
     check_pattern(s.bass, s.levels.bass, "is a bass pattern of neither one bar, two nor four");
     check_pattern(s.clap, s.levels.clap, "is a clap pattern of neither one bar, two nor four");
+    check_pattern(s.ghosts, s.ghosts[0] != '\0' ? s.levels.drums : 0,
+                  "is a ghost pattern of neither one bar, two nor four");
+    if (std::string_view(s.ghosts).find_first_not_of(".kgGrt") != std::string_view::npos) {
+        bad_score(s.ghosts, "is a ghost pattern with a step that is no drum");
+    }
     // Pads without a pattern strike only on the changes of chord.
     for (const char* pads : {s.pads, s.pads_right}) {
         if (pads[0] != '\0') {
@@ -286,12 +303,50 @@ void place_drums(Grid& g, const Order& o, const std::array<Flash, ROWS_PER_ORDER
             place(g, o.base + row, CH_TOM, tom_note, INS_TOM, level * 7 / 8);
             tom_note -= 2;
         } else {
-            place(g, o.base + row, CH_KICK, 49, d.light, level / 2);
+            place(g, o.base + row, CH_KICK, 49, d.light, level * 7 / 16);
         }
-        if ((first && d.crash_first) || (f == Flash::HEAVY && row >= d.crash_heavy_from)) {
+        // The crashes of a run of heavy flashes ring into each other, so each is struck softer than a single one.
+        if (first && d.crash_first) {
             place(g, o.base + row, CH_CRASH, 49, INS_CRASH, level * 5 / 8);
+        } else if (f == Flash::HEAVY && row >= d.crash_heavy_from) {
+            place(g, o.base + row, CH_CRASH, 49, INS_CRASH, level * 3 / 8);
         }
         first = false;
+    }
+}
+
+// The ghost notes and fills of the score wherever no flash is; the flashes' drums keep their rows alone.
+void place_ghosts(Grid& g, const Order& o, const std::array<Flash, ROWS_PER_ORDER>& flashes)
+{
+    const int level = o.score.levels.drums;
+    int tom_note = FILL_TOM_FIRST_NOTE;
+    for (int row = 0; row < ROWS_PER_ORDER; row++) {
+        const int at = o.base + row;
+        const char s = step(o.score.ghosts, row);
+        if (s == '.' || flashes[static_cast<size_t>(row)] != Flash::NONE) {
+            continue;
+        }
+        switch (s) {
+        case 'k':
+            place(g, at, CH_KICK, 49, INS_KICK, GHOST_KICK * level / 64);
+            break;
+        case 'g':
+            place(g, at, CH_SNARE, 49, INS_SNARE, GHOST_SNARE * level / 64);
+            break;
+        case 'G':
+            place(g, at, CH_SNARE, 49, INS_SNARE, GHOST_SNARE_LOUD * level / 64);
+            break;
+        case 'r':
+            place(g, at, CH_SNARE, 49, INS_SNARE, GHOST_SNARE * level / 64);
+            set_effect(g, at, CH_SNARE, FX_EXTENDED, RETRIGGER | 3);
+            break;
+        case 't':
+            place(g, at, CH_TOM, tom_note, INS_TOM, GHOST_TOM * level / 64);
+            tom_note -= 3;
+            break;
+        default:
+            break;
+        }
     }
 }
 
@@ -302,13 +357,18 @@ void place_backbeat(Grid& g, const Order& o)
     for (int row = 0; row < ROWS_PER_ORDER && level > 0; row++) {
         int at = o.base + row;
         switch (step(o.score.clap, row)) {
-        case 'X': place(g, at, CH_CLAP, 49, INS_CLAP, level); break;
-        case 'x': place(g, at, CH_CLAP, 49, INS_CLAP, level * 5 / 8); break;
+        case 'X':
+            place(g, at, CH_CLAP, 49, INS_CLAP, level);
+            break;
+        case 'x':
+            place(g, at, CH_CLAP, 49, INS_CLAP, level * 5 / 8);
+            break;
         case 'd':
             place(g, at, CH_CLAP, 49, INS_CLAP, level);
             set_effect(g, at, CH_CLAP, FX_EXTENDED, RETRIGGER | 3);
             break;
-        default: break;
+        default:
+            break;
         }
     }
     for (std::string_view t : tokens(o.score.soft)) {
@@ -323,9 +383,15 @@ void place_hats(Grid& g, const Order& o)
     for (int row = 0; row < o.limit && level > 0; row++) {
         int at = o.base + row;
         switch (step(o.score.hats, row)) {
-        case 'c': place(g, at, CH_HATS, 49, INS_CLOSED_HAT, level * 5 / 8); break;
-        case 'C': place(g, at, CH_HATS, 49, INS_CLOSED_HAT, level); break;
-        case 'o': place(g, at, CH_HATS, 49, INS_OPEN_HAT, level * 7 / 8); break;
+        case 'c':
+            place(g, at, CH_HATS, 49, INS_CLOSED_HAT, level * 3 / 4);
+            break;
+        case 'C':
+            place(g, at, CH_HATS, 49, INS_CLOSED_HAT, level);
+            break;
+        case 'o':
+            place(g, at, CH_HATS, 49, INS_OPEN_HAT, level * 7 / 8);
+            break;
         case 'r':
             place(g, at, CH_HATS, 49, INS_CLOSED_HAT, level * 3 / 4);
             set_effect(g, at, CH_HATS, FX_EXTENDED, RETRIGGER | 3);
@@ -334,7 +400,8 @@ void place_hats(Grid& g, const Order& o)
             place(g, at, CH_HATS, 49, INS_CLOSED_HAT, level);
             set_effect(g, at, CH_HATS, FX_EXTENDED, RETRIGGER | 2);
             break;
-        default: break;
+        default:
+            break;
         }
     }
 }
@@ -370,11 +437,20 @@ void place_bass(Grid& g, const Order& o, Voices& v)
     for (int row = 0; row < o.limit && level > 0; row++) {
         int root = note_from(o.chord_at(row).root, BASS_LOWEST);
         switch (step(o.score.bass, row)) {
-        case 'R': place(g, o.base + row, CH_BASS, root, INS_BASS, level); break;
-        case 'O': place(g, o.base + row, CH_BASS, root + 12, INS_BASS, level); break;
-        case 'F': place(g, o.base + row, CH_BASS, root + 7, INS_BASS, level); break;
-        case '-': key_off(g, o.base + row, CH_BASS); break;
-        default: break;
+        case 'R':
+            place(g, o.base + row, CH_BASS, root, INS_BASS, level);
+            break;
+        case 'O':
+            place(g, o.base + row, CH_BASS, root + 12, INS_BASS, level);
+            break;
+        case 'F':
+            place(g, o.base + row, CH_BASS, root + 7, INS_BASS, level);
+            break;
+        case '-':
+            key_off(g, o.base + row, CH_BASS);
+            break;
+        default:
+            break;
         }
         v.bass = true;
     }
@@ -589,6 +665,7 @@ std::vector<XmPattern> arrange(const OrderScore (&song)[SONG_ORDERS], const Flas
     for (int order = 0; order < SONG_ORDERS; order++) {
         Order o = read_order(song, order);
         place_drums(g, o, flashes[static_cast<size_t>(order)]);
+        place_ghosts(g, o, flashes[static_cast<size_t>(order)]);
         place_backbeat(g, o);
         place_hats(g, o);
         place_bass(g, o, v);

@@ -17,7 +17,7 @@ enum Channel {
     CH_HATS,
     CH_THUMP,
     CH_BASS,
-    CH_PAD_LEFT,  // three voices on the left
+    CH_PAD_LEFT,                     // three voices on the left
     CH_PAD_RIGHT = CH_PAD_LEFT + 3,  // and the same three on the right
     CH_ARP = CH_PAD_RIGHT + 3,
     CH_LEAD,

@@ -43,10 +43,18 @@ constexpr std::array<int16_t, TABLE_SIZE + 1> make_sine_table()
         int within = a % QUARTER;
         int32_t v = 0;
         switch (a / QUARTER) {
-        case 0: v = quarter_sine_q15(within); break;
-        case 1: v = quarter_sine_q15(QUARTER - within); break;
-        case 2: v = -quarter_sine_q15(within); break;
-        default: v = -quarter_sine_q15(QUARTER - within); break;
+        case 0:
+            v = quarter_sine_q15(within);
+            break;
+        case 1:
+            v = quarter_sine_q15(QUARTER - within);
+            break;
+        case 2:
+            v = -quarter_sine_q15(within);
+            break;
+        default:
+            v = -quarter_sine_q15(QUARTER - within);
+            break;
         }
         t[static_cast<size_t>(i)] = static_cast<int16_t>(v);
     }
@@ -107,7 +115,10 @@ int32_t OnePole::lowpass(int32_t x)
     return static_cast<int32_t>(y >> 16);
 }
 
-int32_t OnePole::highpass(int32_t x) { return x - lowpass(x); }
+int32_t OnePole::highpass(int32_t x)
+{
+    return x - lowpass(x);
+}
 
 // f(u) = 1.5 u - 0.5 u^3 for u = x / (1.5 FULL): slope 1 at 0, flat at FULL.
 int32_t saturate(int32_t x)
@@ -140,7 +151,7 @@ void fade_tail(std::vector<int32_t>& signal, size_t frames)
     size_t n = std::min(frames, signal.size());
     size_t start = signal.size() - n;
     for (size_t i = 0; i < n; i++) {
-        signal[start + i] = static_cast<int32_t>(int64_t{signal[start + i]} * static_cast<int64_t>(n - i) /
-                                                 static_cast<int64_t>(n));
+        signal[start + i] =
+            static_cast<int32_t>(int64_t{signal[start + i]} * static_cast<int64_t>(n - i) / static_cast<int64_t>(n));
     }
 }

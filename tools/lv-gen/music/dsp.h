@@ -9,7 +9,10 @@
 constexpr int32_t FULL = 32767;
 constexpr int32_t ONE_Q16 = 65536;
 
-inline int32_t mul_q16(int32_t a, int32_t b) { return static_cast<int32_t>((int64_t{a} * b) >> 16); }
+inline int32_t mul_q16(int32_t a, int32_t b)
+{
+    return static_cast<int32_t>((int64_t{a} * b) >> 16);
+}
 
 // sin of phase (2^32 = one turn), Q15.
 int32_t sine(uint32_t phase);

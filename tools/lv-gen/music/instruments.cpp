@@ -44,11 +44,14 @@ std::vector<XmInstrument> make_instruments()
     const XmEnvelope swell = {{{0, 16}, {30, 44}, {70, 56}}, 2};
     set.push_back(voice("pad left", synth_pad(0x9E3779B9u), 0, swell, 364));
     set.push_back(voice("pad right", synth_pad(0x6A09E667u), 255, swell, 364));
-    set.push_back(voice("pluck", synth_pluck(), 96, {{{0, 64}, {4, 46}, {16, 26}, {48, 10}, {96, 0}}, -1}, 4096));
+    // A slow, shallow waver that grows in over the first second of a note, a little faster on the right.
+    set[INS_PAD_LEFT - 1].vibrato = {.type = 0, .sweep = 50, .depth = 3, .rate = 5};
+    set[INS_PAD_RIGHT - 1].vibrato = {.type = 0, .sweep = 50, .depth = 3, .rate = 6};
+    set.push_back(voice("pluck", synth_pluck(), 72, {{{0, 64}, {4, 46}, {16, 26}, {48, 10}, {96, 0}}, -1}, 4096));
     const XmEnvelope sung = {{{0, 36}, {2, 64}, {12, 52}}, 2};
-    set.push_back(voice("lead", synth_lead(6), 96, sung, 1200));
+    set.push_back(voice("lead", synth_lead(5), 48, sung, 1200));
     set.push_back(voice("echo", synth_lead(4), 255, sung, 1200));
-    set.push_back(voice("flute", synth_flute(), 176, {{{0, 20}, {4, 60}, {20, 50}}, 2}, 900));
+    set.push_back(voice("flute", synth_flute(), 200, {{{0, 20}, {4, 60}, {20, 50}}, 2}, 900));
     // Rings as struck until key off, then fades like the pad.
     set.push_back(voice("bell", synth_bell(), 150, {{{0, 64}, {1, 64}}, 1}, 364));
     return set;

@@ -38,6 +38,16 @@ int32_t saw_gain(int h, int32_t cutoff_q8)
     return static_cast<int32_t>(ONE_Q16 * c2 / (h * (c2 + h2)));
 }
 
+// Saw partials (up to `harmonics`) through the gentle low-pass, its corner at cutoff_q8 / 256 harmonics.
+std::vector<int32_t> saw_gains(int harmonics, int32_t cutoff_q8)
+{
+    std::vector<int32_t> gains;
+    for (int h = 1; h <= harmonics; h++) {
+        gains.push_back(saw_gain(h, cutoff_q8));
+    }
+    return gains;
+}
+
 // Appends one cycle of period frames (a power of two): partial h has gain gains[h - 1] (Q16).
 void add_cycle(std::vector<int32_t>& out, uint32_t period, const std::vector<int32_t>& gains)
 {
@@ -59,11 +69,8 @@ XmSample closing_saw(int period_log2, int cycles, int harmonics, int bright, int
     std::vector<int32_t> signal;
     Decay closing(half_life);
     for (int c = 0; c < cycles; c++) {
-        int32_t cutoff_q8 = dark * 256 + mul_q16((bright - dark) * 256, closing.next_q16());
-        std::vector<int32_t> gains;
-        for (int h = 1; h <= harmonics; h++) {
-            gains.push_back(saw_gain(h, cutoff_q8));
-        }
+        std::vector<int32_t> gains =
+            saw_gains(harmonics, dark * 256 + mul_q16((bright - dark) * 256, closing.next_q16()));
         gains[0] += extra_fundamental;
         add_cycle(signal, 1u << period_log2, gains);
     }
@@ -85,6 +92,32 @@ std::vector<int32_t> detuned_loop(uint64_t frames, const std::vector<uint64_t>& 
                 // A fixed start phase per partial keeps the oscillators from lining up at the loop start.
                 uint32_t start = static_cast<uint32_t>(h * (osc + 1) * seed);
                 sum += int64_t{gains[h - 1]} * sine(loop_phase(h * turns[osc], n, frames) + start);
+            }
+        }
+        signal.push_back(static_cast<int32_t>(sum >> 16));
+    }
+    return signal;
+}
+
+// detuned_loop's oscillators after `attack` frames in which their low-pass closes from `bright` to `dark`
+// harmonics, halving the distance every half_life frames (moved once a block of 128 frames). The loop after it
+// holds the corner reached; the oscillators' phases run on unbroken into it, so it joins without a click.
+std::vector<int32_t> detuned_closing(uint64_t loop_frames, uint64_t attack, const std::vector<uint64_t>& turns,
+                                     int harmonics, int bright, int dark, uint32_t half_life, uint32_t seed)
+{
+    constexpr uint64_t BLOCK = 128;
+    Decay closing(static_cast<uint32_t>(half_life / BLOCK));
+    std::vector<int32_t> gains;
+    std::vector<int32_t> signal;
+    for (uint64_t n = 0; n < attack + loop_frames; n++) {
+        if (n % BLOCK == 0 && n <= attack) {
+            gains = saw_gains(harmonics, dark * 256 + mul_q16((bright - dark) * 256, closing.next_q16()));
+        }
+        int64_t sum = 0;
+        for (size_t osc = 0; osc < turns.size(); osc++) {
+            for (uint64_t h = 1; h <= gains.size(); h++) {
+                uint32_t start = static_cast<uint32_t>(h * (osc + 1) * seed);
+                sum += int64_t{gains[h - 1]} * sine(loop_phase(h * turns[osc], n, loop_frames) + start);
             }
         }
         signal.push_back(static_cast<int32_t>(sum >> 16));
@@ -127,7 +160,10 @@ struct NoiseBand {
     OnePole high_cut;
     OnePole second_high_cut;
     NoiseBand(uint32_t seed, uint32_t low_hz, uint32_t high_hz)
-        : noise{seed}, low_cut(low_hz, DRUM_RATE), second_cut(low_hz, DRUM_RATE), high_cut(high_hz, DRUM_RATE),
+        : noise{seed},
+          low_cut(low_hz, DRUM_RATE),
+          second_cut(low_hz, DRUM_RATE),
+          high_cut(high_hz, DRUM_RATE),
           second_high_cut(high_hz, DRUM_RATE)
     {
     }
@@ -226,7 +262,7 @@ XmSample synth_thump()
 
 XmSample synth_closed_hat()
 {
-    std::vector<int32_t> signal = metal(DRUM_RATE * 3 / 20, 3000, 6000, 450, ONE_Q16 / 2);
+    std::vector<int32_t> signal = metal(DRUM_RATE * 3 / 20, 3000, 6000, 1100, ONE_Q16 / 2);
     fade_tail(signal, 500);
     return drum_sample(signal);
 }
@@ -266,21 +302,26 @@ XmSample synth_tom()
 
 // 256 frames per cycle: room for 60 harmonics even on the lowest notes. The filter stays open on
 // six harmonics and a little extra fundamental keeps the body.
-XmSample synth_bass() { return closing_saw(8, 64, 60, 30, 6, 10, ONE_Q16 / 4); }
+XmSample synth_bass()
+{
+    return closing_saw(8, 64, 60, 30, 6, 10, ONE_Q16 / 4);
+}
 
 // 16 harmonics keep the highest arpeggio notes clear of the output rate.
-XmSample synth_pluck() { return closing_saw(6, 160, 16, 16, 4, 12, 0); }
+XmSample synth_pluck()
+{
+    return closing_saw(6, 160, 16, 16, 4, 12, 0);
+}
 
-// 96 cycles of 128 frames, with oscillators at 95, 96 and 97 cycles: about 18 cents apart. The two
-// seeds make the left and the right copy of a pad voice.
+// 96 cycles of 128 frames, with oscillators at 95, 96 and 97 cycles: about 18 cents apart. Each strike opens
+// bright and closes over about a second and a half (at D-4) to a darker hold. The two seeds make the left and
+// the right copy of a pad voice.
 XmSample synth_pad(uint32_t seed)
 {
-    std::vector<int32_t> gains;
-    for (int h = 1; h <= 32; h++) {
-        gains.push_back(saw_gain(h, 20 * 256));
-    }
-    std::vector<int32_t> signal = detuned_loop(128 * 96, {95, 96, 97}, gains, seed);
-    return tonal_sample(signal, 7, 0, signal.size());
+    constexpr uint64_t LOOP = 128 * 96;
+    constexpr uint64_t ATTACK = 128 * 480;
+    std::vector<int32_t> signal = detuned_closing(LOOP, ATTACK, {95, 96, 97}, 32, 36, 8, 14000, seed);
+    return tonal_sample(signal, 7, ATTACK, LOOP);
 }
 
 // Odd harmonics strong, even ones half as loud: between a square and a saw. 150 and 151 cycles of

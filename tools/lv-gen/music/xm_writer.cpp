@@ -5,8 +5,8 @@
 
 namespace {
 
-constexpr int HEADER_SIZE = 276;          // counted from offset 60
-constexpr int INSTRUMENT_HEADER = 263;    // with the sample-header size, keymap and envelopes
+constexpr int HEADER_SIZE = 276;        // counted from offset 60
+constexpr int INSTRUMENT_HEADER = 263;  // with the sample-header size, keymap and envelopes
 constexpr int SAMPLE_HEADER = 40;
 constexpr int ENVELOPE_POINTS_MAX = 12;
 constexpr uint8_t SAMPLE_16BIT = 0x10;
@@ -15,7 +15,10 @@ constexpr uint8_t SAMPLE_LOOP_FORWARD = 0x01;
 // Players guess quirks from this name; FT2's own makes both follow FT2.
 constexpr char TRACKER_NAME[] = "FastTracker v2.00";
 
-void put_u8(std::vector<uint8_t>& out, int v) { out.push_back(static_cast<uint8_t>(v)); }
+void put_u8(std::vector<uint8_t>& out, int v)
+{
+    out.push_back(static_cast<uint8_t>(v));
+}
 
 void put_u16(std::vector<uint8_t>& out, uint32_t v)
 {

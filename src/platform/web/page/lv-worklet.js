@@ -1,6 +1,7 @@
 // The music in the audio thread: libopenmpt (chiptune3's build) renders the module a render quantum at a time,
 // and each time the order or row changes, the frame that ends the quantum where that happened goes to the page,
-// which hands it to the program to find the position being heard.
+// which hands it to the program to find the position being heard. A seek moves the module between two quanta;
+// every position message says after which seek it was rendered, so the page can drop those from before.
 import createLibopenmpt from './libopenmpt.worklet.js';
 import loadModule from './openmpt_module.js';
 
@@ -33,9 +34,25 @@ class LumenVesselProcessor extends AudioWorkletProcessor {
       this.right = lib._malloc(4 * 128);
       this.order = -1;
       this.row = -1;
+      this.seek = 0;
+    } else if (message.cmd === 'seek') {
+      this.moveTo(message);
     } else if (message.cmd === 'stop') {
       this.stop();
     }
+  }
+
+  // To the start of the row at order, row, then on through `skip` frames of 44100 Hz into it, the sound thrown away.
+  moveTo({ order, row, skip, seek }) {
+    if (this.module === 0) return;
+    const lib = this.lib;
+    lib._openmpt_module_set_position_order_row(this.module, order, row);
+    for (let left = Math.round((skip * sampleRate) / 44100); left > 0; left -= 128) {
+      lib._openmpt_module_read_float_stereo(this.module, sampleRate, Math.min(128, left), this.left, this.right);
+    }
+    this.seek = seek;
+    this.order = -1;
+    this.row = -1;
   }
 
   stop() {
@@ -58,7 +75,7 @@ class LumenVesselProcessor extends AudioWorkletProcessor {
     if (order !== this.order || row !== this.row) {
       this.order = order;
       this.row = row;
-      this.port.postMessage({ cmd: 'pos', frame: currentFrame + frames, order, row });
+      this.port.postMessage({ cmd: 'pos', frame: currentFrame + frames, order, row, seek: this.seek });
     }
     return true;
   }

@@ -32,13 +32,13 @@ export function showEnd() {
   document.getElementById('again').focus();
 }
 
-const megabytes = (bytes) => (bytes / 1048576).toFixed(1);
+const mebibytes = (bytes) => (bytes / 1048576).toFixed(1);
 
 // The bytes come in: total is 0 when it is not known.
 export function showLoaded(done, total) {
   if (total > 0) document.getElementById('progress').style.width = `${Math.min(100, (100 * done) / total)}%`;
-  document.getElementById('loaded').textContent = total > 0 ? `${megabytes(done)} of ${megabytes(total)} MB`
-    : `${megabytes(done)} MB`;
+  document.getElementById('loaded').textContent = total > 0 ? `${mebibytes(done)} of ${mebibytes(total)} MiB`
+    : `${mebibytes(done)} MiB`;
 }
 
 // Where the browser gives no sound, the start screen says why and offers to play without it.
@@ -61,7 +61,7 @@ function rememberFlashes(value) {
 }
 
 export function chooseFlashes() {
-  if (flashesAsked === 'gentle' || flashesAsked === 'full') rememberFlashes(flashesAsked);
+  if (flashesAsked !== null) rememberFlashes(flashesAsked);
   let kept = null;
   try {
     kept = localStorage.getItem(FLASHES_KEY);

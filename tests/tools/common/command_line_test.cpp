@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 
 #include "common/version.h"
+#include "tests/emulation.h"
 #include "tests/tools/lv-capture/capture_fixture.h"
 
 namespace {
@@ -93,13 +95,20 @@ const BadCommandLine BAD_COMMAND_LINES[] = {
     {"lv-gen", {}, "no output folder", "lv-gen"},
     {"lv-gen", {"--colour", "a"}, "unknown option '--colour'", "lv-gen"},
     {"lv-gen", {"a", "b"}, "more than one output folder", "lv-gen"},
-    {"lv-gen", {"--preview"}, "--preview needs a file name", "lv-gen"},
+    {"lv-gen", {"--preview"}, "option '--preview' needs a value", "lv-gen"},
+    {"lv-gen", {"--preview="}, "--preview needs a file name", "lv-gen"},
+    {"lv-gen", {"--fast-module=yes", "a"}, "option '--fast-module' takes no value", "lv-gen"},
+    {"lv-gen", {"-xh"}, "unknown option '-x'", "lv-gen"},
     {"lv-gen", {"--preview", "x.png", "a"}, "--preview takes no output folder", "lv-gen"},
     {"lv-gen", {"--fast-module", "--preview", "x.png"}, "--fast-module has no effect with --preview", "lv-gen"},
-    {"lv-gen", {"--preview", "sheet.tga"}, "--preview writes a PNG: give a file name ending in .png, not 'sheet.tga'",
+    {"lv-gen",
+     {"--preview", "sheet.tga"},
+     "--preview writes a PNG: give a file name ending in .png, not 'sheet.tga'",
      "lv-gen"},
     {"lv-gen", {"--preview", ".png"}, "--preview writes a PNG: give a file name ending in .png, not '.png'", "lv-gen"},
-    {"lv-gen", {"--preview=sheet.gif"}, "--preview writes a PNG: give a file name ending in .png, not 'sheet.gif'",
+    {"lv-gen",
+     {"--preview=sheet.gif"},
+     "--preview writes a PNG: give a file name ending in .png, not 'sheet.gif'",
      "lv-gen"},
     {"lv-pack", {}, "no command given", "lv-pack"},
     {"lv-pack", {"frobnicate"}, "unknown command 'frobnicate'", "lv-pack"},
@@ -110,29 +119,53 @@ const BadCommandLine BAD_COMMAND_LINES[] = {
     {"lv-pack", {"check", "a", "b"}, "check needs exactly one archive", "lv-pack check"},
     {"lv-pack", {"list", ""}, "an empty name where a file's name goes", "lv-pack list"},
     {"lv-pack", {"extract", "lv.dat"}, "extract needs -C DIR", "lv-pack extract"},
-    {"lv-pack", {"extract", "lv.dat", "-C"}, "-C needs a directory", "lv-pack extract"},
+    {"lv-pack", {"extract", "lv.dat", "-C"}, "option '-C' needs a value", "lv-pack extract"},
+    {"lv-pack", {"extract", "--png=yes", "a", "-C", "d"}, "option '--png' takes no value", "lv-pack extract"},
+    {"lv-pack", {"--", "list"}, "unknown option '--'", "lv-pack"},
     {"lv-pack", {"extract", "-x", "a", "-C", "d"}, "unknown option '-x'", "lv-pack extract"},
     {"lv-capture", {"--fps", "0"}, "--fps takes a whole number from 1 to 1000, not '0'", "lv-capture"},
     {"lv-capture", {"--fps=25x"}, "--fps takes a whole number from 1 to 1000, not '25x'", "lv-capture"},
     {"lv-capture", {"--frames", "-3"}, "--frames takes a whole number from 1 to 4294967294, not '-3'", "lv-capture"},
-    {"lv-capture", {"--fps", "1000", "--video", "v.mp4"}, "--video takes --fps from 1 to 120, what players show, not 1000",
+    {"lv-capture",
+     {"--fps", "1000", "--video", "v.mp4"},
+     "--video takes --fps from 1 to 120, what players show, not 1000",
      "lv-capture"},
-    {"lv-capture", {"--scale", "5", "--video", "v.mp4"}, "--scale takes a whole number from 1 to 4, not '5'",
+    {"lv-capture",
+     {"--scale", "5", "--video", "v.mp4"},
+     "--scale takes a whole number from 1 to 4, not '5'",
      "lv-capture"},
     {"lv-capture", {"--scale", "2"}, "--scale applies to --video only", "lv-capture"},
     {"lv-capture", {"--tag", "title=x"}, "--tag applies to --video only", "lv-capture"},
-    {"lv-capture", {"--tag", "=x", "--video", "v.mp4"},
-     "--tag takes KEY=VALUE, KEY of letters, digits and '_', not '=x'", "lv-capture"},
-    {"lv-capture", {"--tag", "ti tle=x", "--video", "v.mp4"},
-     "--tag takes KEY=VALUE, KEY of letters, digits and '_', not 'ti tle=x'", "lv-capture"},
+    {"lv-capture",
+     {"--tag", "=x", "--video", "v.mp4"},
+     "--tag takes KEY=VALUE, KEY of letters, digits and '_', not '=x'",
+     "lv-capture"},
+    {"lv-capture",
+     {"--tag", "ti tle=x", "--video", "v.mp4"},
+     "--tag takes KEY=VALUE, KEY of letters, digits and '_', not 'ti tle=x'",
+     "lv-capture"},
     {"lv-capture", {"--force"}, "--force applies to --png and --video only", "lv-capture"},
     {"lv-capture", {"--jobs", "0", "--png", "p"}, "--jobs takes a whole number from 1 to 64, not '0'", "lv-capture"},
     {"lv-capture", {"--jobs=65", "--png", "p"}, "--jobs takes a whole number from 1 to 64, not '65'", "lv-capture"},
     {"lv-capture", {"--jobs", "2"}, "--jobs applies to --png only", "lv-capture"},
-    {"lv-capture", {"--positions", "log", "--wav", "w.wav"}, "--wav needs the music, and a --positions replay has none",
+    {"lv-capture",
+     {"--positions", "log", "--wav", "w.wav"},
+     "--wav needs the music, and a --positions replay has none",
      "lv-capture"},
-    {"lv-capture", {"--positions", "log", "--flash-check"},
-     "--flash-report and --flash-check analyse frames at --fps a second, not a --positions replay", "lv-capture"},
+    {"lv-capture",
+     {"--positions", "log", "--flash-check"},
+     "--flash-report and --flash-check analyse frames at --fps a second, not a --positions replay",
+     "lv-capture"},
+    {"lv-capture",
+     {"--fps", "8", "--flash-check"},
+     "--flash-report and --flash-check need --fps 9 or more: at fewer frames a second the 4 flashes in one second "
+     "that fail the rule can't be seen, not 8",
+     "lv-capture"},
+    {"lv-capture",
+     {"--fps", "1", "--flash-report", "r.txt"},
+     "--flash-report and --flash-check need --fps 9 or more: at fewer frames a second the 4 flashes in one second "
+     "that fail the rule can't be seen, not 1",
+     "lv-capture"},
     {"lv-capture", {"--png", ""}, "--png needs a name, not an empty one", "lv-capture"},
     {"lv-capture", {"--data=", "--wav", "w.wav"}, "--data needs a name, not an empty one", "lv-capture"},
     {"lv-capture", {"--loud"}, "unknown option '--loud'", "lv-capture"},
@@ -140,6 +173,26 @@ const BadCommandLine BAD_COMMAND_LINES[] = {
     {"lv-capture", {"--force=yes", "--png", "p"}, "option '--force' takes no value", "lv-capture"},
     {"lv-capture", {"--fps"}, "option '--fps' needs a value", "lv-capture"},
     {"lv-capture", {"stray"}, "unexpected argument 'stray'", "lv-capture"},
+    {"lv-capture", {"--start", "-1"}, "--start takes seconds, such as 60 or 12.5, not '-1'", "lv-capture"},
+    {"lv-capture", {"--end=1.0001"}, "--end takes seconds, such as 60 or 12.5, not '1.0001'", "lv-capture"},
+    {"lv-capture",
+     {"--start", "5", "--end", "4"},
+     "--end must come after --start by a frame at least (at 50 fps)",
+     "lv-capture"},
+    {"lv-capture",
+     {"--start", "5.001", "--end", "5.02"},
+     "--end must come after --start by a frame at least (at 50 fps)",
+     "lv-capture"},
+    {"lv-capture", {"--end", "0"}, "--end must come after --start by a frame at least (at 50 fps)", "lv-capture"},
+    {"lv-capture",
+     {"--start", "1", "--positions", "log"},
+     "--start and --end cut the demo's own frames, not a --positions replay's",
+     "lv-capture"},
+    {"lv-capture",
+     {"--end", "3", "--flash-report", "r.txt"},
+     "--flash-report and --flash-check analyse the whole demo, not a section of it",
+     "lv-capture"},
+    {"lv-capture", {"--start"}, "option '--start' needs a value", "lv-capture"},
 };
 
 TEST(ToolCommandLine, ABadCommandLineIsOneLineAndAPointerToTheHelp)
@@ -148,8 +201,8 @@ TEST(ToolCommandLine, ABadCommandLineIsOneLineAndAPointerToTheHelp)
     for (const BadCommandLine& bad : BAD_COMMAND_LINES) {
         const ToolRun result = run(bad.tool, bad.args, folder);
         EXPECT_EQ(result.status, 2) << command_of(bad.tool, bad.args);
-        EXPECT_EQ(result.errors, std::string(bad.tool) + ": " + bad.problem + "\nTry '" + bad.help_command +
-                                     " --help'.\n");
+        EXPECT_EQ(result.errors,
+                  std::string(bad.tool) + ": " + bad.problem + "\nTry '" + bad.help_command + " --help'.\n");
         EXPECT_EQ(result.output, "") << command_of(bad.tool, bad.args);
     }
 }
@@ -172,8 +225,11 @@ const FileError FILE_ERRORS[] = {
     {"lv-pack", {"create", "OUT/new.dat", "OUT/fifo"}, "OUT/fifo: not a regular file but a FIFO"},
     {"lv-pack", {"create", "OUT/fifo", "OUT/file"}, "OUT/fifo: not a regular file but a FIFO"},
     {"lv-pack", {"create", "/dev/null", "OUT/file"}, "/dev/null: not a regular file but a device"},
-    {"lv-pack", {"create", "OUT/file", "OUT/file"}, "OUT/file is also the output: an archive can't hold the file it replaces"},
-    {"lv-pack", {"create", "OUT/new.dat", "OUT/back\\slash"},
+    {"lv-pack",
+     {"create", "OUT/file", "OUT/file"},
+     "OUT/file is also the output: an archive can't hold the file it replaces"},
+    {"lv-pack",
+     {"create", "OUT/new.dat", "OUT/back\\slash"},
      "OUT/back\\slash: entry name 'BACK\\SLASH': not a name extract could write (a backslash, or . or ..)"},
     {"lv-pack", {"list", "OUT/missing.dat"}, "OUT/missing.dat: can't open: No such file or directory"},
     {"lv-pack", {"check", "OUT/missing.dat"}, "OUT/missing.dat: can't open: No such file or directory"},
@@ -202,6 +258,81 @@ TEST(ToolCommandLine, AFileErrorNamesTheFileAndTheReason)
         EXPECT_EQ(result.output, "") << command_of(error.tool, error.args);
     }
     EXPECT_EQ(fs::directory_iterator(folder + "/lv.dat"), fs::directory_iterator()) << "nothing left behind";
+}
+
+// The regular files under a folder, by path.
+std::vector<std::string> files_under(const std::string& folder)
+{
+    std::vector<std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        if (entry.is_regular_file()) {
+            files.push_back(entry.path().string());
+        }
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+struct MemoryLimitedRun {
+    const char* tool;
+    std::vector<std::string> args;  // OUT: a folder holding data/ (lv.dat and lv.xm)
+    bool may_run_out;               // some limit gives "out of memory" (lv-pack's readers say what they lack)
+};
+
+const MemoryLimitedRun MEMORY_LIMITED_RUNS[] = {
+    {"lv-gen", {"OUT/generated"}, true},
+    {"lv-pack", {"create", "OUT/new.dat", "OUT/data/lv.dat"}, false},
+    {"lv-pack", {"check", "OUT/data/lv.dat"}, false},
+    {"lv-capture",
+     {"--data", "OUT/data", "--frames", "20", "--png", "OUT/frames", "--wav", "OUT/music.wav", "--flash-report",
+      "OUT/flashes.txt", "--jobs", "4"},
+     true},
+};
+
+// Under every address-space limit (ulimit -v, in a child) from where the program can't even be loaded up to where
+// it succeeds, a tool either succeeds or fails with exit status 1, a message, and nothing written: never an
+// abort, never a success that did nothing.
+TEST(ToolCommandLine, UnderAnyMemoryLimitAToolSucceedsOrFailsLeavingNothing)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer reserves more address space than any limit leaves";
+#endif
+    if (under_emulation()) {
+        GTEST_SKIP() << "the limit would be the emulator's";
+    }
+    for (const MemoryLimitedRun& limited : MEMORY_LIMITED_RUNS) {
+        const std::string folder = make_folder();
+        fs::copy(make_data_folder(), folder + "/data");
+        const std::vector<std::string> before = files_under(folder);
+        std::vector<std::string> argv = {"sh", "-c", "ulimit -v \"$0\" && exec \"$@\"", "", path_of(limited.tool)};
+        for (const std::string& arg : limited.args) {
+            argv.push_back(in_folder(arg, folder));
+        }
+        const std::string command = command_of(limited.tool, limited.args);
+        bool ran_out = false;
+        bool succeeded = false;
+        for (int megabytes = 4; megabytes <= 1024 && !succeeded; megabytes += 4) {
+            argv[3] = std::to_string(megabytes * 1024);
+            const ToolRun result = run_program(argv);
+            SCOPED_TRACE(command + " under " + std::to_string(megabytes) + " MB: " + result.errors);
+            succeeded = result.status == 0;
+            if (succeeded) {
+                EXPECT_EQ(result.errors.find(" 0 frames"), std::string::npos);
+                break;
+            }
+            if (result.status == 127) {
+                EXPECT_NE(result.errors.find("error while loading shared libraries"), std::string::npos);
+                continue;  // the loader's own failure, before the tool
+            }
+            EXPECT_EQ(result.status, 1);
+            EXPECT_FALSE(result.errors.empty());
+            EXPECT_EQ(files_under(folder), before) << "a failed run leaves nothing";
+            ran_out =
+                ran_out || result.errors.find(std::string(limited.tool) + ": out of memory\n") != std::string::npos;
+        }
+        EXPECT_TRUE(succeeded) << command << " fails under every limit up to 1 GB";
+        EXPECT_TRUE(ran_out || !limited.may_run_out) << command << ": no limit gave \"out of memory\"";
+    }
 }
 
 }  // namespace

@@ -16,18 +16,18 @@ constexpr FadeEvent palette(int32_t from, int32_t end_order, int32_t end_row)
 TEST(Flashes, StartWhereTheRecordBeforeEndsByTheEnginesRule)
 {
     const FadeEvent schedule[] = {
-        palette(99, 0, 0),                          // passed over on the first row
-        palette(192, 1, 10),                        // light from 0:0
-        palette(255, 1, 20),                        // heavy from 1:10
-        palette(255, 1, 15),                        // ended before it could start: passed over at 1:20
-        palette(50, 2, 5),                          // darkening: no flash
+        palette(99, 0, 0),                           // passed over on the first row
+        palette(192, 1, 10),                         // light from 0:0
+        palette(255, 1, 20),                         // heavy from 1:10
+        palette(255, 1, 15),                         // ended before it could start: passed over at 1:20
+        palette(50, 2, 5),                           // darkening: no flash
         {0, 255, 48, FADE_WIPE_AT_OR_ABOVE, 3, 30},  // a wipe: no flash
-        palette(192, 4, 10),                        // light from 3:30
-        palette(255, 3, 20),                        // heavy from 4:10: its row 20 is not yet reached
-        palette(192, 0, 0),                         // light from 4:20, and the last: never left
+        palette(192, 4, 10),                         // light from 3:30
+        palette(255, 3, 20),                         // heavy from 4:10: its row 20 is not yet reached
+        palette(192, 0, 0),                          // light from 4:20, and the last: never left
     };
     const std::map<std::pair<int, int>, Flash> want = {
-        {{0, 0}, Flash::LIGHT}, {{1, 10}, Flash::HEAVY}, {{3, 30}, Flash::LIGHT},
+        {{0, 0}, Flash::LIGHT},  {{1, 10}, Flash::HEAVY}, {{3, 30}, Flash::LIGHT},
         {{4, 10}, Flash::HEAVY}, {{4, 20}, Flash::LIGHT},
     };
     const FlashMap got = flash_starts(schedule);

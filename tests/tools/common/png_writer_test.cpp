@@ -73,7 +73,7 @@ TEST_F(PngWriter, WritesTheBytesLibpngWrites)
         int kind;  // 0 flat, 1 smooth gradient, 2 noise that barely compresses
     };
     const Case cases[] = {
-        {1, 1, 1, 0},     {16, 16, 16, 1},   {100, 100, 128, 2},  {127, 129, 127, 1},
+        {1, 1, 1, 0},      {16, 16, 16, 1},    {100, 100, 128, 2}, {127, 129, 127, 1},
         {200, 81, 200, 2}, {640, 480, 640, 1}, {640, 480, 704, 2}, {1240, 450, 1240, 1},
     };
     uint8_t palette[768];
@@ -87,8 +87,9 @@ TEST_F(PngWriter, WritesTheBytesLibpngWrites)
             for (int x = 0; x < c.pitch; x++) {
                 seed = seed * 1103515245u + 12345u;
                 const uint8_t noise = static_cast<uint8_t>(seed >> 16);
-                pixels[static_cast<size_t>(y) * c.pitch + x] =
-                    c.kind == 0 ? 7 : c.kind == 1 ? static_cast<uint8_t>((x + y) / 3) : noise;
+                pixels[static_cast<size_t>(y) * c.pitch + x] = c.kind == 0   ? 7
+                                                               : c.kind == 1 ? static_cast<uint8_t>((x + y) / 3)
+                                                                             : noise;
             }
         }
         for (const bool fast : {false, true}) {
@@ -99,8 +100,8 @@ TEST_F(PngWriter, WritesTheBytesLibpngWrites)
                                            fast ? PngCompression::FAST : PngCompression::SMALL))
                 << error;
             write_with_libpng(theirs, c.width, c.height, pixels.data(), c.pitch, palette, fast);
-            EXPECT_EQ(read_all(ours), read_all(theirs)) << c.width << "x" << c.height << " kind " << c.kind
-                                                        << (fast ? " fast" : " small");
+            EXPECT_EQ(read_all(ours), read_all(theirs))
+                << c.width << "x" << c.height << " kind " << c.kind << (fast ? " fast" : " small");
         }
     }
 }

@@ -10,8 +10,14 @@
 
 namespace {
 
-uint32_t u16_at(const std::vector<uint8_t>& b, size_t at) { return b[at] | b[at + 1] << 8; }
-uint32_t u32_at(const std::vector<uint8_t>& b, size_t at) { return u16_at(b, at) | u16_at(b, at + 2) << 16; }
+uint32_t u16_at(const std::vector<uint8_t>& b, size_t at)
+{
+    return b[at] | b[at + 1] << 8;
+}
+uint32_t u32_at(const std::vector<uint8_t>& b, size_t at)
+{
+    return u16_at(b, at) | u16_at(b, at + 2) << 16;
+}
 
 // Two channels; pattern 0 has three rows (a full cell, a note alone, nothing), pattern 1 one empty row;
 // the orders play them in reverse.
@@ -52,11 +58,11 @@ TEST(XmWriter, LaysOutHeaderOrdersAndPackedPatterns)
     EXPECT_EQ(std::string(b.begin() + 38, b.begin() + 58), "FastTracker v2.00   ");
     EXPECT_EQ(u16_at(b, 58), 0x0104u);
     EXPECT_EQ(u32_at(b, 60), 276u);
-    EXPECT_EQ(u16_at(b, 64), 2u);    // song length
-    EXPECT_EQ(u16_at(b, 68), 2u);    // channels
-    EXPECT_EQ(u16_at(b, 70), 2u);    // patterns
-    EXPECT_EQ(u16_at(b, 72), 1u);    // instruments
-    EXPECT_EQ(u16_at(b, 74), 1u);    // linear frequencies
+    EXPECT_EQ(u16_at(b, 64), 2u);  // song length
+    EXPECT_EQ(u16_at(b, 68), 2u);  // channels
+    EXPECT_EQ(u16_at(b, 70), 2u);  // patterns
+    EXPECT_EQ(u16_at(b, 72), 1u);  // instruments
+    EXPECT_EQ(u16_at(b, 74), 1u);  // linear frequencies
     EXPECT_EQ(u16_at(b, 76), 3u);
     EXPECT_EQ(u16_at(b, 78), 140u);
     EXPECT_EQ(b[80], 1);
@@ -65,9 +71,9 @@ TEST(XmWriter, LaysOutHeaderOrdersAndPackedPatterns)
     const size_t p = 60 + 276;
     EXPECT_EQ(u32_at(b, p), 9u);
     EXPECT_EQ(u16_at(b, p + 5), 3u);
-    const std::vector<uint8_t> packed = {49, 1, 0x50, 0x08, 0x80,  // all five fields: stored whole
-                                         0x80, 0x80,               // empty
-                                         0x81, 61,                 // a note alone
+    const std::vector<uint8_t> packed = {49,   1,    0x50, 0x08, 0x80,  // all five fields: stored whole
+                                         0x80, 0x80,                    // empty
+                                         0x81, 61,                      // a note alone
                                          0x80, 0x80};
     ASSERT_EQ(u16_at(b, p + 7), packed.size());
     EXPECT_EQ(std::vector<uint8_t>(b.begin() + p + 9, b.begin() + p + 9 + 11), packed);
@@ -118,8 +124,16 @@ TEST(XmWriter, ReadsBackInLibopenmpt)
 TEST(XmWriter, RefusesWhatPlayersWouldReadDifferently)
 {
     const std::vector<std::pair<const char*, std::function<void(XmModule&)>>> cases = {
-        {"no rows", [](XmModule& m) { m.patterns[1].rows = 0; m.patterns[1].cells.clear(); }},
-        {"257 rows", [](XmModule& m) { m.patterns[1].rows = 257; m.patterns[1].cells.resize(514); }},
+        {"no rows",
+         [](XmModule& m) {
+             m.patterns[1].rows = 0;
+             m.patterns[1].cells.clear();
+         }},
+        {"257 rows",
+         [](XmModule& m) {
+             m.patterns[1].rows = 257;
+             m.patterns[1].cells.resize(514);
+         }},
         {"cells short of rows", [](XmModule& m) { m.patterns[0].cells.pop_back(); }},
         {"speed 0", [](XmModule& m) { m.speed = 0; }},
         {"speed 32", [](XmModule& m) { m.speed = 32; }},
@@ -130,7 +144,8 @@ TEST(XmWriter, RefusesWhatPlayersWouldReadDifferently)
         {"order of a missing pattern", [](XmModule& m) { m.orders.push_back(2); }},
         {"missing instrument", [](XmModule& m) { m.patterns[0].cells[1].instrument = 2; }},
         {"note past key off", [](XmModule& m) { m.patterns[0].cells[1].note = 98; }},
-        {"13 envelope points", [](XmModule& m) {
+        {"13 envelope points",
+         [](XmModule& m) {
              m.instruments[0].volume_envelope.points.clear();
              for (uint16_t t = 0; t < 13; t++) {
                  m.instruments[0].volume_envelope.points.push_back({t, 64});

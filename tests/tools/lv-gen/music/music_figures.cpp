@@ -14,6 +14,9 @@
 
 namespace {
 
+const std::vector<int> PAD_STEM = {CH_PAD_LEFT,  CH_PAD_LEFT + 1,  CH_PAD_LEFT + 2,
+                                   CH_PAD_RIGHT, CH_PAD_RIGHT + 1, CH_PAD_RIGHT + 2};
+
 void usage(FILE* to)
 {
     std::fprintf(to,
@@ -25,7 +28,10 @@ void usage(FILE* to)
 void print_mix(const char* name, const MixFigures& f)
 {
     std::printf("%s: %.2f s, peak %.2f dBFS\n", name, f.seconds, f.peak_db);
-    std::printf("  onsets: heavy flashes %.2f dBFS, light flashes %.2f dBFS\n", f.heavy_onset_db, f.light_onset_db);
+    std::printf(
+        "  onsets: heavy flashes %.2f dBFS, light flashes %.2f dBFS; rise in 30 ms: heavy %.2f dB, light %.2f dB\n",
+        f.heavy_onset_db, f.light_onset_db, f.heavy_rise_db, f.light_rise_db);
+    std::printf("  RMS of orders 4 to 9: %.2f dBFS\n", f.body_db);
     std::printf("  above 2 kHz in orders 4 to 9: %.1f %%; side against mid: %.1f dB\n", 100 * f.high_share,
                 f.side_to_mid_db);
     std::printf("  order RMS, dBFS:");
@@ -76,6 +82,23 @@ int main(int argc, char** argv)
         std::printf("score: %.1f %% of the channel-bars repeat an earlier one; effects besides panning: %s\n",
                     100 * score.repeat_share, score.effects.c_str());
         std::printf("order 11 begins at %.2f s\n", times.order_start(11));
+        std::printf("lead: %.0f %% of its notes off the beat, a range of %d semitones\n",
+                    100 * score.lead_offbeat_share, score.lead_range);
+        std::printf("drums: %d distinct kick bars in orders 4 to 9, %d of 20 drum bars as the order before's; fills in",
+                    score.kick_bars, score.drum_bars_as_before);
+        for (size_t o = 0; o < score.fill.size(); o++) {
+            std::printf(score.fill[o] ? " %zu" : "", o);
+        }
+        std::printf("\n");
+        const Render lead = stem_with_libopenmpt(module, {CH_LEAD}, 4, 10);
+        const Render pads = stem_with_libopenmpt(module, PAD_STEM, 0, 11);
+        std::printf("lead alone against the pads alone, orders 4 to 9: %+.2f dB\n",
+                    rms_db(lead) - rms_db(stem_with_libopenmpt(module, PAD_STEM, 4, 10)));
+        std::printf("pads' centroid swing within a bar, each order's least (90th over 10th percentile):");
+        for (int o = 0; o < 11; o++) {
+            std::printf(" %d:%.2f", o, bar_centroid_swing(pads, times, o));
+        }
+        std::printf("\n");
         std::printf("kick alone in libopenmpt, orders 4 to 9: %.1f %% of its energy in 1 to 5 kHz\n",
                     100 * solo_band_share(module, CH_KICK, 1000, 5000));
         const FlashMap flashes = flash_starts(fade_schedule);

@@ -69,6 +69,28 @@ TEST(Arrange, DrumsFollowAChangedFlashRecord)
     }
 }
 
+// A ghost pattern of soft kicks on every row: each row without a flash gets one, each flash row keeps its own
+// drum alone.
+TEST(Arrange, GhostNotesGiveWayToTheFlashes)
+{
+    Song song;
+    song.orders[4].ghosts = "kkkkkkkkkkkkkkkk";
+    const std::vector<XmPattern> p = arrange(song.orders, REAL_FLASHES);
+    for (int row = 0; row < 64; row++) {
+        Flash f = REAL_FLASHES[4][static_cast<size_t>(row)];
+        const XmCell& kick = cell(p, 4, row, CH_KICK);
+        if (f == Flash::NONE) {
+            EXPECT_EQ(kick.instrument, INS_KICK) << row;
+            EXPECT_EQ(kick.volume, 0x10 + 12) << row;
+        } else if (f == Flash::LIGHT) {
+            EXPECT_EQ(kick.volume, 0x10 + 28) << row;
+        } else {
+            EXPECT_FALSE(struck(p, 4, row, CH_KICK)) << row;
+            EXPECT_TRUE(struck(p, 4, row, CH_SNARE)) << row;
+        }
+    }
+}
+
 // D5 held four eighths, a fourth down to A4 and back, a key off, A4 again held four eighths.
 TEST(Arrange, LinesGlideOnLeapsWaverOnLongNotesAndEchoOnTheOtherSide)
 {
@@ -85,8 +107,8 @@ TEST(Arrange, LinesGlideOnLeapsWaverOnLongNotesAndEchoOnTheOtherSide)
     };
     // Glides only from a note still sounding; vibrato from a beat into notes of three eighths or more.
     const std::vector<Want> lead = {
-        {0, D5, 0},   {1, 0, 0},   {4, 0, 0x4}, {7, 0, 0x4},         {8, A4, 0x3}, {10, 0, 0},
-        {12, D5, 0x3}, {14, XM_KEY_OFF, 0}, {16, A4, 0}, {19, 0, 0}, {20, 0, 0x4}, {23, 0, 0x4},
+        {0, D5, 0},    {1, 0, 0},           {4, 0, 0x4}, {7, 0, 0x4}, {8, A4, 0x3}, {10, 0, 0},
+        {12, D5, 0x3}, {14, XM_KEY_OFF, 0}, {16, A4, 0}, {19, 0, 0},  {20, 0, 0x4}, {23, 0, 0x4},
     };
     for (const Want& w : lead) {
         const XmCell& c = cell(p, 4, w.row, CH_LEAD);
@@ -133,13 +155,13 @@ TEST(Arrange, RefusesScoresItCannotRead)
         {"octave 8", [](OrderScore& s) { s.bell = "D8"; }},
         {"chord quality", [](OrderScore& s) { s.chords = "Dm Bb Fmaj7 C"; }},
         {"three chords", [](OrderScore& s) { s.chords = "Dm Bb F"; }},
-        {"line past the order", [](OrderScore& s) {
-             s.lead = "D5 . . . . . . . | . . . . . . . . | . . . . . . . . | . . . . . . . . | A4";
-         }},
+        {"line past the order",
+         [](OrderScore& s) { s.lead = "D5 . . . . . . . | . . . . . . . . | . . . . . . . . | . . . . . . . . | A4"; }},
         {"short hats bar", [](OrderScore& s) { s.hats = "c.C."; }},
         {"short bass bar", [](OrderScore& s) { s.bass = "R..."; }},
         {"short clap bar", [](OrderScore& s) { s.clap = "....X..."; }},
-        {"pads over three bars", [](OrderScore& s) { s.pads_right = "S...............S...............S..............."; }},
+        {"pads over three bars",
+         [](OrderScore& s) { s.pads_right = "S...............S...............S..............."; }},
         {"arpeggio step past the chord", [](OrderScore& s) { s.arp = "0123212301253212"; }},
         {"soft row 64", [](OrderScore& s) { s.soft = "21 64"; }},
         {"rolls from row 65", [](OrderScore& s) { s.drums.roll_from = 65; }},
@@ -147,6 +169,8 @@ TEST(Arrange, RefusesScoresItCannotRead)
         {"crashes from row 65", [](OrderScore& s) { s.drums.crash_heavy_from = 65; }},
         {"toms from row -1", [](OrderScore& s) { s.drums.toms_from = -1; }},
         {"release row", [](OrderScore& s) { s.release_row = 64; }},
+        {"ghost step", [](OrderScore& s) { s.ghosts = "k.......x......."; }},
+        {"short ghost bar", [](OrderScore& s) { s.ghosts = "k..."; }},
     };
     for (const auto& [what, change] : cases) {
         Song song;

@@ -56,8 +56,8 @@ protected:
         dir = name;
         module = dir / "lv.xm";
         bytes = compose_module(ModuleTempo::DEMO);
-        std::ofstream(module, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                      static_cast<std::streamsize>(bytes.size()));
+        std::ofstream(module, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     }
     void TearDown() override { fs::remove_all(dir); }
 
@@ -92,6 +92,8 @@ TEST_F(Players, BothRenderTheSameLengthAndLoudnessWithoutClipping)
     }
     EXPECT_LT(openmpt.peak_db, -1.0);
     EXPECT_LT(xmp.peak_db, -1.0);
+    EXPECT_GE(openmpt.body_db, -17.0) << "goal: RMS of orders 4 to 9 at least -17 dBFS in openmpt123";
+    EXPECT_GE(xmp.body_db, -17.0) << "goal: RMS of orders 4 to 9 at least -17 dBFS in xmp";
 }
 
 }  // namespace

@@ -120,7 +120,8 @@ TEST_F(ReplaceFile, OnlyARegularFileIsReplacedAndALongNameStillFits)
         EXPECT_EQ(error, c.target.string() + ": " + c.why);
     }
     EXPECT_TRUE(fs::is_fifo(dir / "fifo"));
-    for (const std::string& name : {std::string(250, 'n') + ".dat", std::string(255, 'n'), std::string(124, 'n') + "\xC3\xA9.dat"}) {
+    for (const std::string& name :
+         {std::string(250, 'n') + ".dat", std::string(255, 'n'), std::string(124, 'n') + "\xC3\xA9.dat"}) {
         std::string error;
         ASSERT_TRUE(write_file(dir / name, {2}, &error)) << error;
         EXPECT_EQ(bytes_of(dir / name), std::vector<uint8_t>{2});
@@ -216,7 +217,8 @@ TEST_F(ReplaceFile, SixteenPendingAreRemovedByASignalAndASeventeenthIsRefused)
             }
         }
         const std::string last = (dir / "f16").string();
-        if (replacement_begin(&files[16], last, &error) || error != last + ": more than 16 files being written at once") {
+        if (replacement_begin(&files[16], last, &error) ||
+            error != last + ": more than 16 files being written at once") {
             _exit(2);
         }
         if (names_in(dir.string()).size() != 16) {

@@ -1,6 +1,8 @@
 // The composed module as the demo's player sees it: orders, rows, timing, and drums on the flashes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <libopenmpt/libopenmpt.hpp>
 #include <set>
 #include <string>
@@ -32,31 +34,88 @@ Accents expected_accents(int order)
     return a;
 }
 
-// Heavy rows strike the snare; light rows the kick or a tom and no snare; a crash only ever joins an
-// accent. Any other instrument is not an accent.
-Accents found_accents(openmpt::module& mod, int order)
+struct Strike {
+    int row;
+    std::string instrument;
+    int volume;
+};
+
+// Every note struck in the order, with its instrument's name and its volume.
+std::vector<Strike> strikes(openmpt::module& mod, int order)
 {
     const std::vector<std::string> names = mod.get_instrument_names();
     const int pattern = mod.get_order_pattern(order);
-    Accents a;
+    std::vector<Strike> out;
     for (int row = 0; row < ROWS; row++) {
-        std::set<std::string> struck;
         for (int ch = 0; ch < mod.get_num_channels(); ch++) {
             int note = mod.get_pattern_row_channel_command(pattern, row, ch, openmpt::module::command_note);
             int ins = mod.get_pattern_row_channel_command(pattern, row, ch, openmpt::module::command_instrument);
+            int volume = mod.get_pattern_row_channel_command(pattern, row, ch, openmpt::module::command_volume);
             if (note >= 1 && note <= 120 && ins >= 1) {
-                struck.insert(names.at(static_cast<size_t>(ins - 1)));
+                out.push_back({row, names.at(static_cast<size_t>(ins - 1)), volume});
             }
         }
-        if (struck.count("snare") != 0) {
+    }
+    return out;
+}
+
+bool is_drum(const std::string& name)
+{
+    return name == "kick" || name == "snare" || name == "tom";
+}
+
+// A ghost note or a fill's tom: a drum struck at no more than 3/8 of the loudest drum of its order. Every
+// flash's drum is struck louder.
+std::vector<bool> ghostly(const std::vector<Strike>& struck)
+{
+    int loudest = 0;
+    for (const Strike& s : struck) {
+        loudest = is_drum(s.instrument) ? std::max(loudest, s.volume) : loudest;
+    }
+    std::vector<bool> ghost;
+    for (const Strike& s : struck) {
+        ghost.push_back(is_drum(s.instrument) && 8 * s.volume <= 3 * loudest);
+    }
+    return ghost;
+}
+
+// Heavy rows strike the snare; light rows the kick or a tom and no snare; a crash only ever joins an
+// accent. Any other instrument is not an accent, nor a ghost note.
+Accents found_accents(openmpt::module& mod, int order)
+{
+    const std::vector<Strike> struck = strikes(mod, order);
+    const std::vector<bool> ghost = ghostly(struck);
+    std::array<std::set<std::string>, ROWS> at;
+    for (size_t i = 0; i < struck.size(); i++) {
+        if (!ghost[i]) {
+            at[static_cast<size_t>(struck[i].row)].insert(struck[i].instrument);
+        }
+    }
+    Accents a;
+    for (int row = 0; row < ROWS; row++) {
+        const std::set<std::string>& s = at[static_cast<size_t>(row)];
+        if (s.count("snare") != 0) {
             a.heavy.insert(row);
-        } else if (struck.count("kick") != 0 || struck.count("tom") != 0) {
+        } else if (s.count("kick") != 0 || s.count("tom") != 0) {
             a.light.insert(row);
         } else {
-            EXPECT_EQ(struck.count("crash"), 0u) << "a crash without a drum at " << order << ":" << row;
+            EXPECT_EQ(s.count("crash"), 0u) << "a crash without a drum at " << order << ":" << row;
         }
     }
     return a;
+}
+
+std::set<int> ghost_rows(openmpt::module& mod, int order)
+{
+    const std::vector<Strike> struck = strikes(mod, order);
+    const std::vector<bool> ghost = ghostly(struck);
+    std::set<int> rows;
+    for (size_t i = 0; i < struck.size(); i++) {
+        if (ghost[i]) {
+            rows.insert(struck[i].row);
+        }
+    }
+    return rows;
 }
 
 // Seconds of sound the player renders before it reports order 11, as the demo's loop would see it.
@@ -142,6 +201,24 @@ TEST(Module, DrumAccentsFallExactlyOnTheFlashStarts)
     // Both kinds are there to be found, so the comparison is never between two empty songs.
     EXPECT_GT(light, 0u);
     EXPECT_GT(heavy, 0u);
+}
+
+// Between the flashes the drums play ghost notes in every order of the main part, never on a flash's row.
+TEST(Module, GhostNotesFillTheMainPartBetweenTheFlashes)
+{
+    std::vector<uint8_t> bytes = compose_module(ModuleTempo::DEMO);
+    openmpt::module mod(bytes);
+    for (int order = 0; order < ORDERS; order++) {
+        Accents flashes = expected_accents(order);
+        std::set<int> ghosts = ghost_rows(mod, order);
+        for (int row : ghosts) {
+            EXPECT_TRUE(flashes.light.count(row) == 0 && flashes.heavy.count(row) == 0)
+                << "a ghost note on the flash row " << order << ":" << row;
+        }
+        if (order >= 4 && order <= 9) {
+            EXPECT_GE(ghosts.size(), 3u) << "goal: ghost notes in order " << order;
+        }
+    }
 }
 
 TEST(Module, IsTheSameBytesOnEveryCall)

@@ -11,13 +11,19 @@
 #include <set>
 #include <stdexcept>
 
+#include "tools/lv-gen/music/arrange.h"
+
 namespace {
 
 constexpr double ONSET_SECONDS = 0.06;  // half a row at the demo's tempo
+constexpr double RISE_SECONDS = 0.03;
 constexpr double HIGH_HZ = 2000;
 constexpr double LOW_HZ = 150;
 
-double db(double power) { return 10 * std::log10(std::max(power, 1e-20)); }
+double db(double power)
+{
+    return 10 * std::log10(std::max(power, 1e-20));
+}
 
 size_t frame_at(const Render& r, double seconds)
 {
@@ -265,6 +271,7 @@ MixFigures measure_mix(const Render& render, const SongTimes& times, const Flash
 {
     MixFigures f{};
     double onset[2] = {0, 0};
+    double rise[2] = {0, 0};
     int count[2] = {0, 0};
     for (int order = 0; order < SONG_ORDERS; order++) {
         for (int row = 0; row < ROWS_PER_ORDER; row++) {
@@ -273,6 +280,7 @@ MixFigures measure_mix(const Render& render, const SongTimes& times, const Flash
                 double at = times.row[static_cast<size_t>(order)][static_cast<size_t>(row)];
                 int k = flash == Flash::HEAVY ? 1 : 0;
                 onset[k] += power(render, at, at + ONSET_SECONDS);
+                rise[k] += db(power(render, at, at + RISE_SECONDS)) - db(power(render, at - RISE_SECONDS, at));
                 count[k]++;
             }
         }
@@ -281,12 +289,15 @@ MixFigures measure_mix(const Render& render, const SongTimes& times, const Flash
     }
     f.light_onset_db = db(onset[0] / std::max(count[0], 1));
     f.heavy_onset_db = db(onset[1] / std::max(count[1], 1));
+    f.light_rise_db = rise[0] / std::max(count[0], 1);
+    f.heavy_rise_db = rise[1] / std::max(count[1], 1);
 
     size_t from = frame_at(render, times.order_start(4));
     size_t to = frame_at(render, times.order_start(10));
-    f.high_share = power(high_pass(render.left, render.rate, HIGH_HZ), high_pass(render.right, render.rate, HIGH_HZ),
-                         from, to) /
-                   std::max(power(render.left, render.right, from, to), 1e-20);
+    f.body_db = db(power(render.left, render.right, from, to));
+    f.high_share =
+        power(high_pass(render.left, render.rate, HIGH_HZ), high_pass(render.right, render.rate, HIGH_HZ), from, to) /
+        std::max(power(render.left, render.right, from, to), 1e-20);
 
     std::vector<float> mid(render.left.size()), side(render.left.size());
     for (size_t i = 0; i < mid.size(); i++) {
@@ -321,29 +332,147 @@ MixFigures measure_mix(const Render& render, const SongTimes& times, const Flash
     return f;
 }
 
-double solo_band_share(const std::vector<uint8_t>& module, int channel, double low_hz, double high_hz)
+Render stem_with_libopenmpt(const std::vector<uint8_t>& module, const std::vector<int>& channels, int from, int to)
 {
     constexpr int RATE = 48000;
     openmpt::module_ext mod(module);
     auto* interactive = static_cast<openmpt::ext::interactive*>(mod.get_interface(openmpt::ext::interactive_id));
     for (int ch = 0; ch < mod.get_num_channels(); ch++) {
-        interactive->set_channel_mute_status(ch, ch != channel);
+        interactive->set_channel_mute_status(ch, std::find(channels.begin(), channels.end(), ch) == channels.end());
     }
-    mod.set_position_order_row(4, 0);
-    std::vector<float> mono;
+    mod.set_position_order_row(from, 0);
+    Render r;
+    r.rate = RATE;
     std::vector<float> left(4096), right(4096);
-    while (mod.get_current_order() < 10) {
+    while (mod.get_current_order() < to) {
         size_t n = mod.read(RATE, left.size(), left.data(), right.data());
         if (n == 0) {
             break;
         }
-        for (size_t i = 0; i < n; i++) {
-            mono.push_back((left[i] + right[i]) / 2);
-        }
+        r.left.insert(r.left.end(), left.begin(), left.begin() + static_cast<long>(n));
+        r.right.insert(r.right.end(), right.begin(), right.begin() + static_cast<long>(n));
     }
-    const std::vector<float> in_band = low_pass(high_pass(mono, RATE, low_hz), RATE, high_hz);
+    return r;
+}
+
+double solo_band_share(const std::vector<uint8_t>& module, int channel, double low_hz, double high_hz)
+{
+    const Render solo = stem_with_libopenmpt(module, {channel}, 4, 10);
+    std::vector<float> mono(solo.left.size());
+    for (size_t i = 0; i < mono.size(); i++) {
+        mono[i] = (solo.left[i] + solo.right[i]) / 2;
+    }
+    const std::vector<float> in_band = low_pass(high_pass(mono, solo.rate, low_hz), solo.rate, high_hz);
     return power(in_band, in_band, 0, mono.size()) / std::max(power(mono, mono, 0, mono.size()), 1e-20);
 }
+
+double rms_db(const Render& render)
+{
+    return db(power(render.left, render.right, 0, render.left.size()));
+}
+
+double centroid_swing(const Render& render, double from, double to)
+{
+    constexpr size_t N = 8192;
+    std::vector<float> mid(render.left.size());
+    for (size_t i = 0; i < mid.size(); i++) {
+        mid[i] = (render.left[i] + render.right[i]) / 2;
+    }
+    std::vector<std::pair<double, double>> frames;  // power and centroid
+    double loudest = 0;
+    for (size_t at = frame_at(render, from); at + N <= frame_at(render, to); at += N / 2) {
+        std::vector<double> p = spectrum(mid, at, N);
+        double weighted = 0, total = 0;
+        for (size_t k = 1; k < p.size(); k++) {
+            weighted += p[k] * static_cast<double>(k) * render.rate / N;
+            total += p[k];
+        }
+        if (total > 0) {
+            frames.push_back({total, weighted / total});
+            loudest = std::max(loudest, total);
+        }
+    }
+    std::vector<double> centroids;
+    for (auto [p, hz] : frames) {
+        if (p >= loudest / 1000) {
+            centroids.push_back(hz);
+        }
+    }
+    if (centroids.size() < 10) {
+        return 1;
+    }
+    std::sort(centroids.begin(), centroids.end());
+    return centroids[centroids.size() * 9 / 10] / centroids[centroids.size() / 10];
+}
+
+double bar_centroid_swing(const Render& stem, const SongTimes& times, int order)
+{
+    double least = 1e9;
+    for (int bar = 0; bar < BARS_PER_ORDER; bar++) {
+        const auto& rows = times.row[static_cast<size_t>(order)];
+        double from = rows[static_cast<size_t>(bar * ROWS_PER_BAR)];
+        double to = bar + 1 < BARS_PER_ORDER ? rows[static_cast<size_t>((bar + 1) * ROWS_PER_BAR)]
+                                             : times.order_start(order + 1);
+        least = std::min(least, centroid_swing(stem, from, to));
+    }
+    return least;
+}
+
+namespace {
+
+// The lead's rhythm and compass; the drums' bars, how they change from order to order, and the fills.
+void measure_lead_and_drums(openmpt::module& mod, ScoreFigures* f)
+{
+    using M = openmpt::module;
+    int notes = 0, off_beat = 0, lowest = 200, highest = 0;
+    std::set<std::string> kick_bars;
+    std::array<std::array<std::string, BARS_PER_ORDER>, SONG_ORDERS> drum_bars;
+    for (int order = 0; order < SONG_ORDERS && order < mod.get_num_orders(); order++) {
+        const int pattern = mod.get_order_pattern(order);
+        int fill_strikes = 0;
+        for (int row = 0; row < ROWS_PER_ORDER; row++) {
+            int note = mod.get_pattern_row_channel_command(pattern, row, CH_LEAD, M::command_note);
+            if (note >= 1 && note <= 96) {
+                notes++;
+                off_beat += row % 4 != 0 ? 1 : 0;
+                lowest = std::min(lowest, note);
+                highest = std::max(highest, note);
+            }
+            const size_t bar = static_cast<size_t>(row / ROWS_PER_BAR);
+            for (int ch : {CH_KICK, CH_SNARE, CH_TOM}) {
+                drum_bars[static_cast<size_t>(order)][bar] += mod.format_pattern_row_channel(pattern, row, ch) + "|";
+                int drum = mod.get_pattern_row_channel_command(pattern, row, ch, M::command_note);
+                int effect = mod.get_pattern_row_channel_command(pattern, row, ch, M::command_effect);
+                int param = mod.get_pattern_row_channel_command(pattern, row, ch, M::command_parameter);
+                bool retriggered = effect == 0x0E && (param >> 4) == 0x9 && (param & 0xF) != 0;
+                // At six ticks a row, E9x strikes again on ticks x, 2x, ... of the row.
+                if (drum >= 1 && drum <= 96 && row >= ROWS_PER_ORDER - 8) {
+                    fill_strikes += retriggered ? 1 + 5 / (param & 0xF) : 1;
+                }
+            }
+        }
+        f->fill[static_cast<size_t>(order)] = fill_strikes >= 4;
+        if (order >= 4 && order <= 9) {
+            for (int bar = 0; bar < BARS_PER_ORDER; bar++) {
+                std::string text;
+                for (int row = bar * ROWS_PER_BAR; row < (bar + 1) * ROWS_PER_BAR; row++) {
+                    text += mod.format_pattern_row_channel(pattern, row, CH_KICK) + "|";
+                }
+                kick_bars.insert(text);
+            }
+        }
+    }
+    for (size_t order = 5; order <= 9; order++) {
+        for (size_t bar = 0; bar < BARS_PER_ORDER; bar++) {
+            f->drum_bars_as_before += drum_bars[order][bar] == drum_bars[order - 1][bar] ? 1 : 0;
+        }
+    }
+    f->lead_offbeat_share = notes > 0 ? static_cast<double>(off_beat) / notes : 0;
+    f->lead_range = highest >= lowest ? highest - lowest : 0;
+    f->kick_bars = static_cast<int>(kick_bars.size());
+}
+
+}  // namespace
 
 ScoreFigures measure_score(const std::vector<uint8_t>& module)
 {
@@ -362,8 +491,8 @@ ScoreFigures measure_score(const std::vector<uint8_t>& module)
                     std::string cell = mod.format_pattern_row_channel(pattern, row, ch);
                     empty = empty && cell.find_first_not_of(". ") == std::string::npos;
                     text += cell + "|";
-                    std::string effect = mod.format_pattern_row_channel_command(pattern, row, ch,
-                                                                                openmpt::module::command_effect);
+                    std::string effect =
+                        mod.format_pattern_row_channel_command(pattern, row, ch, openmpt::module::command_effect);
                     if (effect != "." && effect != "8") {
                         effects.insert(effect);
                     }
@@ -376,6 +505,7 @@ ScoreFigures measure_score(const std::vector<uint8_t>& module)
         }
     }
     ScoreFigures f{};
+    measure_lead_and_drums(mod, &f);
     f.repeat_share = bars > 0 ? static_cast<double>(repeats) / bars : 0;
     for (const std::string& e : effects) {
         f.effects += e;
