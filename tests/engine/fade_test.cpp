@@ -184,16 +184,23 @@ TEST_F(FadeStepTest, GentleFlashesAreLowerAndStillRiseOnEveryFlash)
         }
     }
     EXPECT_GT(flashes, 100);
-    // The exact rows: white's 255 becomes the gentle top, the neutral row stays, and the rest lie evenly between.
-    std::map<int, int> gentle_of;
+    // The exact rows: a flash from white's 255 tops at the gentle heavy row, a lighter one at the gentle light
+    // row, the neutral row stays, and the rest lie evenly between; by the record's first row and the normal one.
+    std::map<std::pair<int, int>, int> gentle_of;
     for (size_t i = 0; i < gentle.size(); i++) {
         if (normal[i].mode == FADE_PALETTE) {
-            gentle_of[normal[i].level] = gentle[i].level;
+            gentle_of[{fade_schedule[normal[i].index].from_level, normal[i].level}] = gentle[i].level;
         }
     }
-    for (auto [level, expected] : {std::pair{255, GENTLE_FLASH_LEVEL}, {248, 188}, {192, 160}, {130, 129}, {129, 128}, {128, 128}}) {
-        ASSERT_TRUE(gentle_of.contains(level)) << level;
-        EXPECT_EQ(gentle_of[level], expected) << level;
+    const struct {
+        int from, level, gentle;
+    } rows[] = {
+        {255, 255, GENTLE_HEAVY_LEVEL}, {255, 192, 165}, {255, 136, 132}, {192, 192, GENTLE_LIGHT_LEVEL},
+        {192, 160, 156}, {192, 136, 135},
+    };
+    for (const auto& row : rows) {
+        ASSERT_TRUE(gentle_of.contains({row.from, row.level})) << row.from << " " << row.level;
+        EXPECT_EQ((gentle_of[{row.from, row.level}]), row.gentle) << "from " << row.from << ", row " << row.level;
     }
 }
 
