@@ -82,7 +82,7 @@ std::string times(int count, const std::string& text)
 TEST(NameFitting, CutsALongNameBetweenWholeCharacters)
 {
     const std::string e = "\xC3\xA9";              // 2 bytes
-    const std::string sun = "\xE6\x97\xA5";       // 3 bytes
+    const std::string sun = "\xE6\x97\xA5";        // 3 bytes
     const std::string smile = "\xF0\x9F\x98\x80";  // 4 bytes
     const struct {
         std::string name;

@@ -59,8 +59,14 @@ TEST_F(FadeStepTest, FirstFramePassesRecord0AndStartsTheOpeningWipe)
     EXPECT_EQ(fade_level, 0);
     EXPECT_EQ(fade_mode, FADE_WIPE_AT_OR_ABOVE);
     // A record current for 2^31 ticks or more has long run out.
-    for (auto [elapsed, level] : {std::pair<uint32_t, int>{1, 3}, {32, 127}, {63, 251}, {64, 255}, {500, 255},
-                                  {(1u << 31) - 1, 255}, {1u << 31, 255}, {UINT32_MAX, 255}}) {
+    for (auto [elapsed, level] : {std::pair<uint32_t, int>{1, 3},
+                                  {32, 127},
+                                  {63, 251},
+                                  {64, 255},
+                                  {500, 255},
+                                  {(1u << 31) - 1, 255},
+                                  {1u << 31, 255},
+                                  {UINT32_MAX, 255}}) {
         frame_at(0, 55, 7 + elapsed);
         EXPECT_EQ(fade_level, level) << elapsed;
     }
@@ -195,8 +201,8 @@ TEST_F(FadeStepTest, GentleFlashesAreLowerAndStillRiseOnEveryFlash)
     const struct {
         int from, level, gentle;
     } rows[] = {
-        {255, 255, GENTLE_HEAVY_LEVEL}, {255, 192, 165}, {255, 136, 132}, {192, 192, GENTLE_LIGHT_LEVEL},
-        {192, 160, 156}, {192, 136, 135},
+        {255, 255, GENTLE_HEAVY_LEVEL}, {255, 192, 165}, {255, 136, 132},
+        {192, 192, GENTLE_LIGHT_LEVEL}, {192, 160, 156}, {192, 136, 135},
     };
     for (const auto& row : rows) {
         ASSERT_TRUE(gentle_of.contains({row.from, row.level})) << row.from << " " << row.level;

@@ -29,8 +29,8 @@ inline void append_pattern(std::vector<uint8_t>& bytes, uint32_t rows, uint32_t 
 
 // `orders` orders of one pattern of `rows` rows on two channels at `speed` ticks a row and `bpm`, and one
 // instrument with one silent sample of `sample_bytes`. The defaults: one order of two rows, a 4-byte sample.
-inline std::vector<uint8_t> small_module(uint32_t orders = 1, uint32_t rows = 2, uint32_t speed = 6,
-                                         uint32_t bpm = 125, uint32_t sample_bytes = 4)
+inline std::vector<uint8_t> small_module(uint32_t orders = 1, uint32_t rows = 2, uint32_t speed = 6, uint32_t bpm = 125,
+                                         uint32_t sample_bytes = 4)
 {
     std::vector<uint8_t> bytes(60 + 276, 0);
     const std::string magic = "Extended Module: ";

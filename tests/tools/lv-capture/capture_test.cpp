@@ -464,8 +464,7 @@ TEST(LvCaptureModule, AModuleThatNeverEndsOrWhoseLengthIsUnknownIsRefusedUnlessF
         const std::string data = make_data_folder();
         const std::string out = make_folder();
         write_bytes(data + "/lv.xm", m.module);
-        const ToolRun run =
-            run_lv_capture({"--data", data, "--png", out + "/a/b/frames", "--wav", out + "/music.wav"});
+        const ToolRun run = run_lv_capture({"--data", data, "--png", out + "/a/b/frames", "--wav", out + "/music.wav"});
         EXPECT_EQ(run.status, 1);
         EXPECT_TRUE(run.errors.starts_with("lv-capture: " + data + "/lv.xm " + m.says)) << run.errors;
         EXPECT_EQ(names_in(out), std::vector<std::string>{}) << "what it wrote is removed, every folder it made";
@@ -509,12 +508,12 @@ TEST(LvCaptureVideo, EachFrameShowsItsOwnPictureScaled)
     constexpr uint32_t FRAMES = 30;
     for (const size_t scale : {1, 2, 3, 4}) {
         const std::string out = make_folder();
-        const ToolRun run = run_lv_capture({"--data", data, "--frames", std::to_string(FRAMES), "--scale",
-                                            std::to_string(scale), "--png", out + "/frames", "--video",
-                                            out + "/v.mp4"});
+        const ToolRun run =
+            run_lv_capture({"--data", data, "--frames", std::to_string(FRAMES), "--scale", std::to_string(scale),
+                            "--png", out + "/frames", "--video", out + "/v.mp4"});
         ASSERT_EQ(run.status, 0) << run.errors;
-        const ToolRun decoded = run_program({"ffmpeg", "-v", "error", "-i", "file:" + out + "/v.mp4", "-f",
-                                             "rawvideo", "-pix_fmt", "gray", "file:" + out + "/v.gray"});
+        const ToolRun decoded = run_program({"ffmpeg", "-v", "error", "-i", "file:" + out + "/v.mp4", "-f", "rawvideo",
+                                             "-pix_fmt", "gray", "file:" + out + "/v.gray"});
         ASSERT_EQ(decoded.status, 0) << decoded.errors;
         const std::vector<uint8_t> gray = read_bytes(out + "/v.gray");
         const size_t width = SURFACE_WIDTH * scale;
@@ -742,9 +741,9 @@ TEST(LvCaptureVideo, AnFfmpegThatDiesWhileFedFailsTheCapturePromptly)
             log += std::to_string(i * 20) + " " + std::to_string(i / 6) + " " + std::to_string(i % 6 * 10) + "\n";
         }
         write_text(out + "/log.txt", log);
-        const ToolRun run = run_program({"env", "PATH=" + out + "/bin:" + std::getenv("PATH"), "timeout", "20",
-                                         LV_CAPTURE_PATH, "--data", data, "--positions", out + "/log.txt", "--video",
-                                         out + "/v.mp4"});
+        const ToolRun run =
+            run_program({"env", "PATH=" + out + "/bin:" + std::getenv("PATH"), "timeout", "20", LV_CAPTURE_PATH,
+                         "--data", data, "--positions", out + "/log.txt", "--video", out + "/v.mp4"});
         EXPECT_EQ(run.status, 1) << run.errors;
         EXPECT_NE(run.errors.find(c.says), std::string::npos) << run.errors;
         EXPECT_EQ(names_in(out), (std::vector<std::string>{"bin", "log.txt"})) << "no video, no temporary";

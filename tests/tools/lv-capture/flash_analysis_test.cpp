@@ -160,15 +160,25 @@ TEST(FlashAnalysis, BooksEachSwingToTheSecondItStartsIn)
         std::vector<double> swings;  // by second
     } cases[] = {
         // Up from black at frame 44, then from frame 59 down to a dark gray at frame 60.
-        {"a flash across a second boundary", 100,
-         [=](uint32_t frame) { return Look{frame < 45 ? black : frame < 60 ? white : gray(40), black, false}; },
+        {"a flash across a second boundary",
+         100,
+         [=](uint32_t frame) {
+             return Look{frame < 45 ? black : frame < 60 ? white : gray(40), black, false};
+         },
          {1.0, 1.0 - dark_gray}},
         // A dip to black at frame 70 is where the last swing starts.
-        {"a swing still rising at the last frame", 100,
-         [=](uint32_t frame) { return Look{frame >= 80 ? white : frame >= 70 ? black : gray(40), black, false}; },
+        {"a swing still rising at the last frame",
+         100,
+         [=](uint32_t frame) {
+             return Look{frame >= 80 ? white : frame >= 70 ? black : gray(40), black, false};
+         },
          {0.0, 1.0}},
-        {"a step after a second and more of black", 150,
-         [=](uint32_t frame) { return Look{frame >= 120 ? white : black, black, false}; }, {0.0, 0.0, 1.0}},
+        {"a step after a second and more of black",
+         150,
+         [=](uint32_t frame) {
+             return Look{frame >= 120 ? white : black, black, false};
+         },
+         {0.0, 0.0, 1.0}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -216,10 +216,9 @@ TEST(LvCaptureOutputs, ASignalStopsTheCaptureAndRemovesWhatItHadWritten)
         const std::string out = make_folder();
         write_text(out + "/demo.mp4", "earlier video");
         write_text(out + "/music.wav", "earlier music");
-        const RunningTool running = start_lv_capture(
-            {"--data", data, "--png", out + "/frames", "--jobs", "8", "--wav", out + "/music.wav", "--video",
-             out + "/demo.mp4", "--force"},
-            to_group);
+        const RunningTool running = start_lv_capture({"--data", data, "--png", out + "/frames", "--jobs", "8", "--wav",
+                                                      out + "/music.wav", "--video", out + "/demo.mp4", "--force"},
+                                                     to_group);
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (!fs::exists(frame_path(out + "/frames", 5)) && std::chrono::steady_clock::now() < deadline) {
             std::this_thread::sleep_for(std::chrono::milliseconds(5));

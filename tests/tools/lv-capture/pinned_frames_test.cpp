@@ -148,7 +148,8 @@ void write_pinned(const std::vector<std::string>& lines, const char* path = LV_P
                   const char* fields = "ms order row digest")
 {
     std::ofstream file(path);
-    file << "# " << fields << ": the frames of tests/tools/lv-capture/pinned_frames_test.cpp, drawn from the\n"
+    file << "# " << fields
+         << ": the frames of tests/tools/lv-capture/pinned_frames_test.cpp, drawn from the\n"
             "# generated data. Written by `make pin-frames` when the content changes on purpose.\n";
     for (const std::string& line : lines) {
         file << line << "\n";

@@ -234,16 +234,16 @@ TEST(Pictures, FinaleTextIsCentredWhereTheFinaleDrawsIt)
 // no two reach into the same place, and none is larger than a cell's 320 x 200.
 TEST(ContactSheet, EachPictureStaysInACellOfItsOwn)
 {
-    const std::pair<int, int> sizes[] = {{1000, 40}, {60, 900}, {16, 16}, {640, 480}, {320, 200}, {321, 201},
-                                         {1300, 8}, {8, 1300}, {160, 100}};
+    const std::pair<int, int> sizes[] = {{1000, 40}, {60, 900}, {16, 16},  {640, 480}, {320, 200},
+                                         {321, 201}, {1300, 8}, {8, 1300}, {160, 100}};
     std::vector<Asset> assets;
     for (size_t i = 0; i < std::size(sizes); i++) {
         const auto [width, height] = sizes[i];
         const auto gray = static_cast<uint8_t>(10 + 8 * i);  // none the sheet's, a frame's or the labels'
         char name[16];
         std::snprintf(name, sizeof name, "p%zu.tga", i);
-        assets.push_back({name, TGA_GRAY,
-                          {width, height, std::vector<uint8_t>(static_cast<size_t>(width) * height, gray)}});
+        assets.push_back(
+            {name, TGA_GRAY, {width, height, std::vector<uint8_t>(static_cast<size_t>(width) * height, gray)}});
     }
     const GrayPicture sheet = make_contact_sheet(assets);
     struct Box {
@@ -264,9 +264,10 @@ TEST(ContactSheet, EachPictureStaysInACellOfItsOwn)
         EXPECT_LE(box.right - box.left + 1, 320) << "picture " << (gray - 10) / 8;
         EXPECT_LE(box.bottom - box.top + 1, 200) << "picture " << (gray - 10) / 8;
         for (const auto& [other_gray, other] : boxes) {
-            const bool apart = box.right < other.left || other.right < box.left || box.bottom < other.top ||
-                               other.bottom < box.top;
-            EXPECT_TRUE(gray == other_gray || apart) << "pictures " << (gray - 10) / 8 << " and " << (other_gray - 10) / 8;
+            const bool apart =
+                box.right < other.left || other.right < box.left || box.bottom < other.top || other.bottom < box.top;
+            EXPECT_TRUE(gray == other_gray || apart)
+                << "pictures " << (gray - 10) / 8 << " and " << (other_gray - 10) / 8;
         }
     }
 }
