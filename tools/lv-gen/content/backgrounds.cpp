@@ -71,7 +71,7 @@ void draw_mountains(Canvas& c)
 
 // pic2: the rings of a tunnel lit from its far end, centred where the scene shades it with the circle. Its checks
 // are shaded round rather than cut, and a glow swallows them before they grow finer than the pixels.
-static void draw_tunnel(Canvas& c)
+void draw_tunnel(Canvas& c)
 {
     fill_with(c, 3, [](double px, double py) {
         double dx = px - 320;
@@ -95,7 +95,7 @@ static void draw_tunnel(Canvas& c)
 constexpr double PLAIN_EDGE = 240;    // the row of the horizon
 constexpr double PLAIN_VANISH = 195;  // where the plain's lines would meet
 constexpr double PLAIN_EYE = 450;     // focal length 240 times the eye's height, in checks
-static double chequer_floor(double px, double py)
+double chequer_floor(double px, double py)
 {
     // Whole pixel rows take one row of checks, so no row of the plain is a blend of two.
     double z = PLAIN_EYE / (std::floor(py) + 0.5 - PLAIN_VANISH);
@@ -195,7 +195,7 @@ double planet_ring(double px, double py, double* in_front)
 
 // The planet's shade and, in *cover, how much of the pixel around (px, py) it covers: its limb is a one-pixel ramp,
 // so the edge is smooth against the stars instead of stepped.
-static double planet(double px, double py, double* cover)
+double planet(double px, double py, double* cover)
 {
     double dx = (px - 470) / 125;
     double dy = (py - 300) / 125;
@@ -248,7 +248,7 @@ double sunset_sky(double px, double py)
 // Ripples in perspective: long crest lines running across the view on a ground plane seen from low above, bent
 // a little and broken into glints, thinner and closer towards the horizon and let go before they grow finer than
 // the rows; in the sun's column they glitter.
-static double sea(double px, double py)
+double sea(double px, double py)
 {
     double rows = py - 150;
     double z = 400 / rows;

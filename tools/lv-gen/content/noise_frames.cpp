@@ -153,7 +153,9 @@ namespace {
 // The TV frames: a test card scanned onto the tube, a bright hum bar that rolls down a fifth of the picture per
 // frame (five frames make one roll), lines torn sideways around the bar, soft streaks of interference that drift
 // along the scan lines and change from frame to frame, and scan lines, centred on the columns the scenes show.
-static double test_card(double x, double y)
+namespace {
+
+double test_card(double x, double y)
 {
     double dx = x - 300;
     double dy = y - 200;

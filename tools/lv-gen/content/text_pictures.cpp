@@ -58,6 +58,8 @@ constexpr int WIDE_BOTTOM = 200;
 constexpr int WIDE_CLIPPED_RIGHT = 285;
 constexpr int STRIP_MARGIN = 4;
 
+namespace {
+
 const char* const ASCII_LINES[] = {
     "lumen vessel - a demo by vostra",
     "code, pictures and music by vostra",
@@ -80,7 +82,7 @@ struct Span {
 
 // The columns a word of a line's rows may not cross or enter: the windows' edges, and where the rows meet the
 // window that the screen clips, the columns it may lose.
-static std::vector<Span> keep_out(int top, int height)
+std::vector<Span> keep_out(int top, int height)
 {
     std::vector<Span> out = {{COLUMN_LEFT, COLUMN_LEFT}, {COLUMN_RIGHT, COLUMN_RIGHT}, {WIDE_RIGHT, WIDE_RIGHT}};
     if (top < WIDE_BOTTOM && top + height > WIDE_TOP) {
@@ -93,8 +95,8 @@ static std::vector<Span> keep_out(int top, int height)
 
 // Where each word starts when the line is set from `start`, a word that would cross or enter a span of `out`
 // moving on past it; empty when the line runs past the strip's margin.
-static std::vector<int> set_words(const std::vector<std::string>& words, int start, const PixelStyle& style,
-                                  const std::vector<Span>& out)
+std::vector<int> set_words(const std::vector<std::string>& words, int start, const PixelStyle& style,
+                           const std::vector<Span>& out)
 {
     const int space = pixel_text_width(style, "a a") - 2 * pixel_text_width(style, "a");
     std::vector<int> at;
@@ -117,7 +119,7 @@ static std::vector<int> set_words(const std::vector<std::string>& words, int sta
     return x - space <= 640 - STRIP_MARGIN ? at : std::vector<int>();
 }
 
-static std::vector<std::string> split_words(const std::string& line)
+std::vector<std::string> split_words(const std::string& line)
 {
     std::vector<std::string> words;
     size_t from = 0;
@@ -131,7 +133,7 @@ static std::vector<std::string> split_words(const std::string& line)
 }
 
 // The line set as near the middle of the strip as the windows' edges let it.
-static void set_line(Canvas& c, int top, const PixelStyle& style, const std::string& line)
+void set_line(Canvas& c, int top, const PixelStyle& style, const std::string& line)
 {
     const std::vector<std::string> words = split_words(line);
     const std::vector<Span> out = keep_out(top, GLYPH_ROWS * style.scale_y);
@@ -156,6 +158,8 @@ static void set_line(Canvas& c, int top, const PixelStyle& style, const std::str
         stamp_pixel_text(c, best[i], top, style, words[i], 1.0);
     }
 }
+
+}  // namespace
 
 GrayPicture make_ascii()
 {

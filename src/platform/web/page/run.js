@@ -1,7 +1,8 @@
 // One run of the demo: a fresh instance of the program, so that its state starts anew, driven in turns on the
 // browser's timer and on each key. The web backend reaches the page through the program's Module.page.
 import createLumenVessel from './lumen_vessel.js';
-import { followProgram, music } from './sound.js';
+import { FRAME_BYTES } from './picture.js';
+import { followProgram, music, pageOpenmpt } from './sound.js';
 import { canvas, screen } from './screen.js';
 import { countFrame, reportRunStart } from './status.js';
 
@@ -34,6 +35,7 @@ function pageSide(run) {
     musicPosition: music.position,
     musicStop: music.stop,
     musicPause: music.pause,
+    musicSeek: music.seek,
     message(caption, text) {
       run.message = `${caption}: ${text}`;
     },
@@ -65,19 +67,61 @@ function end(run, ended) {
   ended(failure(run));
 }
 
-// The program compiled as wasm, the files for its file system, its command line; ended(failure) when it is over.
-export async function startRun({ wasm, data, args }, ended) {
-  reportRunStart();
+// An instance of the program, its files in place. The page's libopenmpt reads the music's rows for it.
+async function instance(wasm, data, options) {
+  const program = await createLumenVessel({
+    noInitialRun: true,
+    openmpt: pageOpenmpt(),
+    instantiateWasm(imports, done) {
+      WebAssembly.instantiate(wasm, imports).then((made) => done(made));
+      return {};
+    },
+    ...options,
+  });
+  program.FS.writeFile('lv.dat', data.dat);
+  program.FS.writeFile('lv.xm', data.xm);
+  return program;
+}
+
+// The frame a run shows at `ms`, for the start screen: RGBA at the picture's size, or null where the program
+// could not draw it. One instance draws every poster, started for no run. With no moment asked for, the finale's
+// title card near the end, which names the demo and its makers.
+let posterProgram = null;
+const TITLE_CARD = 0.97; // of the demo's length
+
+export async function drawPoster({ wasm, data }, ms, gentle) {
+  posterProgram ??= await instance(wasm, data, { print: () => {}, printErr: () => {} });
+  const moment = ms ?? Math.round(TITLE_CARD * posterProgram._web_length());
+  const pixels = posterProgram._web_poster(moment, gentle ? 1 : 0);
+  return pixels === 0 ? null : posterProgram.HEAPU8.slice(pixels, pixels + FRAME_BYTES);
+}
+
+// What the program tells of the moment and does with it: the time shown and the length in milliseconds (null
+// while the music's rows are not known), a seek, the gentle flashes from the next frame on, the scene changes,
+// the frame on screen as a PNG.
+function player(program) {
+  const length = () => program._web_length() || null;
+  return {
+    now: () => program._web_time(),
+    length,
+    seekTo: (ms) => program._web_seek(ms) !== 0,
+    setGentle: (gentle) => program._web_set_gentle(gentle ? 1 : 0),
+    scenes: () => JSON.parse(program.UTF8ToString(program._web_chapters())),
+    framePng() {
+      const size = program._web_frame_png();
+      return size === 0 ? null : program.HEAPU8.slice(program._web_png_bytes(), program._web_png_bytes() + size);
+    },
+  };
+}
+
+// A run made ready: a fresh instance of the program with its files, the music's rows read, which takes a
+// noticeable moment (a quarter of a second) that would otherwise stall the first frames of the demo.
+async function makeRun({ wasm, data }) {
   const run = {
     frameDue: false, fullscreen: false, message: '', missing: [], turn: () => {}, key: () => false, stop: () => {},
   };
-  const program = await createLumenVessel({
+  const program = await instance(wasm, data, {
     page: pageSide(run),
-    noInitialRun: true,
-    instantiateWasm(imports, done) {
-      WebAssembly.instantiate(wasm, imports).then((instance) => done(instance));
-      return {};
-    },
     // The names of the entries the demo could not load, one a line.
     print: (text) => {
       console.log(text);
@@ -89,11 +133,29 @@ export async function startRun({ wasm, data, args }, ended) {
       run.message ||= text;
     },
   });
-  program.FS.writeFile('lv.dat', data.dat);
-  program.FS.writeFile('lv.xm', data.xm);
+  run.program = program;
+  Object.assign(run, player(program));
+  run.length();
+  return run;
+}
+
+// The next run, made ready while the viewer reads the start or the end screen.
+let next = null;
+
+export function prepareRun(assets) {
+  next = makeRun(assets);
+  next.catch(() => {}); // said when the run is started
+}
+
+// The program compiled as wasm and the files for its file system, its command line; ended(failure) when it is
+// over.
+export async function startRun(assets, args, ended) {
+  const run = await (next ?? makeRun(assets));
+  next = null;
+  reportRunStart();
+  const { program } = run;
   current = run;
   followProgram(program);
-  run.program = program;
   // The program decides what a key does; true when it ends the demo.
   run.key = (name, altHeld) => program.ccall('web_key', 'number', ['string', 'number'], [name, altHeld ? 1 : 0]) !== 0;
   run.stop = () => program._web_stop_request();

@@ -10,9 +10,25 @@ export const canvas = document.getElementById('screen');
 // shown at in device pixels, each pixel copied; the browser then scales the canvas smoothly to that size (CSS).
 // So every picture pixel comes out the same size, and only the screen pixel where two meet is blended.
 function canvasFactor() {
-  const shown = Math.min(innerWidth / WIDTH, innerHeight / HEIGHT) * (window.devicePixelRatio || 1);
+  const width = window.visualViewport?.width ?? innerWidth;
+  const height = window.visualViewport?.height ?? innerHeight;
+  const shown = Math.min(width / WIDTH, height / HEIGHT) * (window.devicePixelRatio || 1);
   return Math.max(1, Math.ceil(shown - 1e-6));
 }
+
+// Where the browser has no full screen (iPhone), the picture takes the whole visual viewport instead: the part of
+// the page the viewer sees, between the browser's bars, wherever it has been scrolled or zoomed to.
+function followVisualViewport() {
+  const seen = window.visualViewport;
+  if (document.fullscreenEnabled || !seen || !canvas) return;
+  const fit = () => Object.assign(canvas.style, {
+    left: `${seen.offsetLeft}px`, top: `${seen.offsetTop}px`, width: `${seen.width}px`, height: `${seen.height}px`,
+  });
+  seen.addEventListener('resize', fit);
+  seen.addEventListener('scroll', fit);
+  fit();
+}
+followVisualViewport();
 
 // Where the browser can't hand the canvas to a worker: each present draws the picture on the page's thread.
 const pageDrawing = {

@@ -5,8 +5,9 @@ import loadModule from './openmpt_module.js';
 import { musicFile } from './options.js';
 import { reportPaused, reportPosition } from './status.js';
 
-// handed: the frames rendered so far in the chunks given to the program.
-const sound = { context: null, node: null, handed: 0 };
+// handed: the frames rendered so far in the chunks given to the program; gain, the viewer's volume; seeks, how
+// many times the worklet's module has been moved (its positions from before the last move are no longer heard).
+const sound = { context: null, node: null, gain: null, handed: 0, seeks: 0 };
 
 // The program of the run that plays, which is handed the heard chunks and asked for the position in them.
 let program = null;
@@ -45,7 +46,7 @@ export async function prepareSound(module) {
     node.port.onmessage = (event) => {
       const message = event.data;
       if (message.cmd === 'checked') resolve(message.orders);
-      else if (message.cmd === 'pos' && program) {
+      else if (message.cmd === 'pos' && program && message.seek === sound.seeks) {
         program._web_heard_chunk(message.frame - sound.handed, message.order, message.row);
         sound.handed = message.frame;
       }
@@ -55,18 +56,50 @@ export async function prepareSound(module) {
   if ((await checked) === 0) throw new Error(`${musicFile} is not a module libopenmpt can play`);
   sound.context = context;
   sound.node = node;
+  sound.gain = new GainNode(context, { gain: volume.muted ? 0 : volume.level });
+  sound.gain.connect(context.destination);
 }
 
-// Without sound: libopenmpt on the page's own thread, rendering what the clock says is due whenever the position
-// is asked for, the sound thrown away.
+// The viewer's volume, 0 to 1, and mute, kept for the next visit as the flashes are.
+const VOLUME_KEY = 'lumen_vessel.volume';
+const volume = { level: 1, muted: false };
+try {
+  const kept = JSON.parse(localStorage.getItem(VOLUME_KEY));
+  if (kept && Number.isFinite(kept.level)) {
+    volume.level = Math.min(1, Math.max(0, kept.level));
+    volume.muted = kept.muted === true;
+  }
+} catch {
+  // nothing kept, or nothing readable: full volume
+}
+
+export const currentVolume = () => ({ ...volume });
+
+export function setVolume(level, muted) {
+  volume.level = Math.min(1, Math.max(0, level));
+  volume.muted = muted;
+  // A short ramp: a step in the gain clicks.
+  sound.gain?.gain.setTargetAtTime(muted ? 0 : volume.level, sound.context.currentTime, 0.015);
+  try {
+    localStorage.setItem(VOLUME_KEY, JSON.stringify(volume));
+  } catch {
+    // the volume holds for this visit only
+  }
+}
+
+// libopenmpt on the page's own thread: the program reads the music's rows with it (for seeking, the timeline and
+// the poster frame), and without sound it plays the music, rendering what the clock says is due whenever the
+// position is asked for, the sound thrown away.
 const RATE = 44100;
 const BLOCK = 4096;
 const quiet = { lib: null, module: 0, left: 0, right: 0, start: 0, rendered: 0, pausedAt: null };
 
+export const pageOpenmpt = () => quiet.lib;
+
 // The page's clock as the silent music counts it: standing still while paused, moved on past every pause.
 const quietNow = () => quiet.pausedAt ?? performance.now();
 
-export async function prepareQuiet(bytes) {
+export async function prepareOpenmpt(bytes) {
   let createLibopenmpt;
   try {
     ({ default: createLibopenmpt } = await import('./libopenmpt.worklet.js'));
@@ -100,6 +133,16 @@ const quietMusic = {
       quiet.pausedAt = null;
     }
   },
+  // From the start of the row at order, row and `skip` frames on, which is `ms` into the music.
+  seek(ms, order, row, skip) {
+    const lib = quiet.lib;
+    lib._openmpt_module_set_position_order_row(quiet.module, order, row);
+    for (let left = skip; left > 0; left -= BLOCK) {
+      lib._openmpt_module_read_float_stereo(quiet.module, RATE, Math.min(BLOCK, left), quiet.left, quiet.right);
+    }
+    quiet.rendered = Math.floor((ms * RATE) / 1000);
+    quiet.start = quietNow() - ms;
+  },
   position() {
     const lib = quiet.lib;
     const due = Math.floor(((quietNow() - quiet.start) * RATE) / 1000);
@@ -131,13 +174,19 @@ const heardMusic = {
   start(bytes) {
     if (!sound.node) return 1;
     sound.handed = 0;
-    sound.node.connect(sound.context.destination);
+    sound.seeks = 0;
+    sound.node.connect(sound.gain);
     sound.node.port.postMessage({ cmd: 'play', bytes }, [bytes.buffer]);
     return 0;
   },
   // The program looks it up in the chunks it was handed, given how many of their frames are still to be heard.
   position() {
     return program._web_heard_position(Math.max(0, Math.ceil(sound.handed - heardFrame())));
+  },
+  // The worklet moves its module between two render quanta; what it rendered before is dropped as it comes.
+  seek(ms, order, row, skip) {
+    sound.seeks += 1;
+    sound.node.port.postMessage({ cmd: 'seek', order, row, skip, seek: sound.seeks });
   },
   // A suspended context renders nothing and its clock stands still, so the position heard stays.
   pause(paused) {
@@ -167,6 +216,9 @@ export const music = {
   pause(paused) {
     playing.pause(paused);
     reportPaused(paused);
+  },
+  seek(ms, order, row, skip) {
+    playing.seek(ms, order, row, skip);
   },
   stop() {
     playing?.stop();

@@ -19,6 +19,11 @@ export const reportPaused = (paused) => {
   status.paused = paused;
 };
 
+export const reportVolume = ({ level, muted }) => {
+  status.volume = level;
+  status.muted = muted;
+};
+
 export const reportGentle = (gentle) => {
   status.gentle = gentle;
 };
@@ -41,3 +46,4 @@ export function reportRunStart() {
 }
 
 export const currentState = () => status.state;
+export const isPaused = () => status.paused;
