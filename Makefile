@@ -93,8 +93,8 @@ test-cross: build cross
 		$(if $(filter s390x,$(ARCH)),,"ctest --test-dir $(BUILD_CROSS) --output-on-failure -R '^Dist\.Package'") \
 		"./scripts/cross-check.sh $(BUILD) $(BUILD_CROSS)"
 
-# Writes the digests of the pinned frames again, after a change of the pictures, colour table or scenes made on
-# purpose; commit tests/tools/lv-capture/pinned_frames.txt with the change.
+# Writes the digests of the pinned frames again, after a change of the pictures, colour table, schedules or scenes
+# made on purpose; commit tests/tools/lv-capture/pinned_frames.txt and pinned_demo.txt with the change.
 pin-frames: DEPS = test
 pin-frames: CONFIG = -DLV_TESTS=ON
 pin-frames: build

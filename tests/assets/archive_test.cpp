@@ -128,6 +128,31 @@ TEST_F(ArchiveTest, KeysMatchWholeNamesExactly)
     load_blob("pIC1.TGA", &blob);
     EXPECT_EQ(GetCapturedStdout(), "PIC1.TGA\n");
     std::free(blob);
+
+    // A stored name filling all 13 bytes has no NUL: neither its first 12 characters nor all 13 find it, though
+    // the next entry's empty name puts a NUL right behind its field.
+    archive = build_archive({{"ABCDEFGHIJKL", {3}}, {"N", {4}}});
+    archive[directory_entry_at(archive, 0) + ARCHIVE_NAME_MAX] = 'M' ^ ARCHIVE_NAME_MASK;
+    archive[directory_entry_at(archive, 1)] = ARCHIVE_NAME_MASK;  // the next name empty: a NUL first
+    read(archive);
+    for (const char* key : {"ABCDEFGHIJKLM", "ABCDEFGHIJKL"}) {
+        expect_missing(key, 2);
+    }
+}
+
+// Entries of no bytes leave no data in front of the directory: the archive is read, not too short.
+TEST_F(ArchiveTest, AnArchiveOfEmptyEntriesIsReadAndFindsThem)
+{
+    read(build_archive({{"A.TGA", {}}, {"B.TGA", {}}}));
+    EXPECT_EQ(archive_count, 2);
+    for (const char* key : {"A.TGA", "B.TGA"}) {
+        std::string printed;
+        const Place place = look_up(key, &printed);
+        EXPECT_EQ(place.offset, 0) << key;
+        EXPECT_EQ(place.size, 0u) << key;
+        EXPECT_EQ(printed, "") << key;
+    }
+    EXPECT_EQ(load_failed, 0u);
 }
 
 TEST_F(ArchiveTest, EntriesPlacedOutsideTheDataAreFailedLookups)

@@ -67,3 +67,39 @@ TEST(OpenRegularFile, OpensOnlyARegularFileAndNeverBlocks)
 }
 
 }  // namespace
+
+std::string times(int count, const std::string& text)
+{
+    std::string repeated;
+    for (int i = 0; i < count; i++) {
+        repeated += text;
+    }
+    return repeated;
+}
+
+// A name is cut to leave room for what a temporary adds, at the last whole UTF-8 character that fits: no
+// character in halves, and none taken off that fitted.
+TEST(NameFitting, CutsALongNameBetweenWholeCharacters)
+{
+    const std::string e = "\xC3\xA9";              // 2 bytes
+    const std::string sun = "\xE6\x97\xA5";        // 3 bytes
+    const std::string smile = "\xF0\x9F\x98\x80";  // 4 bytes
+    const struct {
+        std::string name;
+        size_t added;
+        std::string fitting;
+    } cases[] = {
+        {std::string(250, 'n'), 10, std::string(245, 'n')},
+        {times(3, e), 10, times(3, e)},
+        {times(125, e), 11, times(122, e)},  // 244 bytes of room end between two characters
+        {times(125, e), 10, times(122, e)},  // 245 end inside one
+        {times(80, sun), 20, times(78, sun)},
+        {std::string(1, 'a').append(times(80, sun)), 20, std::string(1, 'a').append(times(78, sun))},
+        {times(60, smile), 20, times(58, smile)},
+        {times(60, smile), 23, times(58, smile)},
+        {times(3, e), NAME_MAX, ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(name_fitting(c.name, c.added), c.fitting) << c.name.size() << " bytes, " << c.added << " added";
+    }
+}

@@ -2,23 +2,28 @@
 # The installed tree: every file in its place under DESTDIR and a prefix of our choice, the installed command
 # answering --help and --version (also with no commands on the PATH) and playing its own data from a folder that
 # holds none, also through a link, and a clear message when the data folder is gone.
+# The tree is put there by the Makefile's own make install DESTDIR=... PREFIX=..., and taken away by its make
+# uninstall, the build itself taken as made.
 # Usage: install_test.sh BUILD_DIR FILE_LIST SHELL_TESTS_DIR VERSION SCREENSHOT.png
 set -eu
 . "$(dirname "$0")/../script_lib.sh"
 
-check_usage 6 "$@"
+check_usage 5 "$@"
 build=$1
 files=$2
 demo_e2e=$3/demo_e2e.sh
 demo_cli=$3/demo_cli.sh
 version=$4
 shot=$5
-uninstall=$6
+source=$(cd "$(dirname "$0")/../.." && pwd)
 make_work
 
-# As make install runs it, with the record make uninstall reads.
-DESTDIR=$work/root PREFIX=/opt/lumen "$(dirname "$uninstall")/install.sh" "$build" "$work/record" >"$work/install.log" ||
-    { cat "$work/install.log" >&2; fail "the install failed"; }
+# A make that runs this test hands its own job server down: the make here is a command of its own.
+run_make() {
+    env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL make --no-print-directory -C "$source" -o build BUILD="$build" \
+        DESTDIR="$work/root" PREFIX=/opt/lumen "$@"
+}
+run_make install >"$work/install.log" 2>&1 || { cat "$work/install.log" >&2; fail "make install failed"; }
 prefix=$work/root/opt/lumen
 while read -r file; do
     [ -f "$prefix/$file" ] || fail "not installed: $file"
@@ -51,12 +56,10 @@ grep -q "data folder .*/share/lumen_vessel is missing" "$work/stderr" ||
 "$prefix/bin/lumen_vessel" --help >"$work/stdout" || fail "without its data folder --help fails"
 grep -q -- "--window" "$work/stdout" || fail "without its data folder --help prints: $(cat "$work/stdout")"
 
-# What the install put, the record says; a file of the user's own in a shared folder stays.
+# What the install put, make uninstall takes away; a file of the user's own in a shared folder stays.
 mv "$work/moved" "$prefix/share/lumen_vessel"
-[ "$(tr -cd '\0' <"$work/record" | wc -c)" -eq "$(($(find "$work/root" -type f | wc -l) + 3))" ] ||
-    fail "the record does not list every installed file"
 echo mine >"$prefix/share/applications/other.desktop"
-"$uninstall" "$work/record" 2>"$work/uninstall.log" || fail "uninstall failed: $(cat "$work/uninstall.log")"
+run_make uninstall >"$work/uninstall.log" 2>&1 || fail "make uninstall failed: $(cat "$work/uninstall.log")"
 left=$(find "$work/root" -type f ! -name other.desktop; find "$work/root" -depth -name 'lumen[_-]vessel')
-[ -z "$left" ] || fail "uninstall left: $left"
-[ -f "$prefix/share/applications/other.desktop" ] || fail "uninstall removed a file it did not install"
+[ -z "$left" ] || fail "make uninstall left: $left"
+[ -f "$prefix/share/applications/other.desktop" ] || fail "make uninstall removed a file it did not install"

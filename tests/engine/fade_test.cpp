@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -56,7 +58,15 @@ TEST_F(FadeStepTest, FirstFramePassesRecord0AndStartsTheOpeningWipe)
     EXPECT_EQ(fade_start_tick, 7u);
     EXPECT_EQ(fade_level, 0);
     EXPECT_EQ(fade_mode, FADE_WIPE_AT_OR_ABOVE);
-    for (auto [elapsed, level] : {std::pair{1, 3}, {32, 127}, {63, 251}, {64, 255}, {500, 255}}) {
+    // A record current for 2^31 ticks or more has long run out.
+    for (auto [elapsed, level] : {std::pair<uint32_t, int>{1, 3},
+                                  {32, 127},
+                                  {63, 251},
+                                  {64, 255},
+                                  {500, 255},
+                                  {(1u << 31) - 1, 255},
+                                  {1u << 31, 255},
+                                  {UINT32_MAX, 255}}) {
         frame_at(0, 55, 7 + elapsed);
         EXPECT_EQ(fade_level, level) << elapsed;
     }
@@ -180,6 +190,24 @@ TEST_F(FadeStepTest, GentleFlashesAreLowerAndStillRiseOnEveryFlash)
         }
     }
     EXPECT_GT(flashes, 100);
+    // The exact rows: a flash from white's 255 tops at the gentle heavy row, a lighter one at the gentle light
+    // row, the neutral row stays, and the rest lie evenly between; by the record's first row and the normal one.
+    std::map<std::pair<int, int>, int> gentle_of;
+    for (size_t i = 0; i < gentle.size(); i++) {
+        if (normal[i].mode == FADE_PALETTE) {
+            gentle_of[{fade_schedule[normal[i].index].from_level, normal[i].level}] = gentle[i].level;
+        }
+    }
+    const struct {
+        int from, level, gentle;
+    } rows[] = {
+        {255, 255, GENTLE_HEAVY_LEVEL}, {255, 192, 165}, {255, 136, 132},
+        {192, 192, GENTLE_LIGHT_LEVEL}, {192, 160, 156}, {192, 136, 135},
+    };
+    for (const auto& row : rows) {
+        ASSERT_TRUE(gentle_of.contains({row.from, row.level})) << row.from << " " << row.level;
+        EXPECT_EQ((gentle_of[{row.from, row.level}]), row.gentle) << "from " << row.from << ", row " << row.level;
+    }
 }
 
 TEST(FadeLevelAt, ZeroDurationTakesToLevelAtOnce)

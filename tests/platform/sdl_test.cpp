@@ -5,7 +5,9 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -14,12 +16,15 @@
 #include <unistd.h>
 
 #include "common/geometry.h"
+#include "platform/heard_position.h"
+#include "platform/module_player.h"
 #include "platform/platform.h"
 #include "platform/sdl/sdl_internal.h"
 #include "platform/web/browser_keys.h"
 #include "shell/keys.h"
 #include "tests/emulation.h"
 #include "tests/platform/events.h"
+#include "tests/platform/small_module.h"
 
 namespace {
 
@@ -233,6 +238,201 @@ TEST_F(SdlBackend, FrameTimerNeverQueuesMoreThanOneEventAndACloseStillComesFirst
     event_post_close();
     EXPECT_EQ(event_wait(), EVENT_CLOSE);
     EXPECT_EQ(event_wait(), EVENT_FRAME);
+}
+
+// The picture in columns of one pixel, black and white taking turns, presented and read back along the output's
+// middle row.
+std::vector<Uint32> middle_row_of_stripes()
+{
+    uint8_t* const pixels = display_back_buffer();
+    EXPECT_NE(pixels, nullptr);
+    if (pixels == nullptr) {
+        return {};
+    }
+    const int32_t pitch = display_pitch();
+    for (int y = 0; y < SURFACE_HEIGHT; ++y) {
+        for (int x = 0; x < SURFACE_WIDTH; ++x) {
+            pixels[y * pitch + x] = static_cast<uint8_t>(1 + x % 2);
+        }
+    }
+    PaletteEntry entries[PALETTE_SIZE] = {};
+    entries[2] = {0xFF, 0xFF, 0xFF, 0};
+    EXPECT_EQ(display_present(entries), PRESENT_OK);
+    SDL_Renderer* renderer = SDL_GetRenderer(sdl_window);
+    int width = 0;
+    int height = 0;
+    SDL_GetRendererOutputSize(renderer, &width, &height);
+    std::vector<Uint32> row(static_cast<size_t>(width));
+    const SDL_Rect middle{0, height / 2, width, 1};
+    SDL_RenderReadPixels(renderer, &middle, SDL_PIXELFORMAT_ARGB8888, row.data(), 4 * width);
+    for (Uint32& argb : row) {
+        argb &= 0xFFFFFFu;
+    }
+    return row;
+}
+
+// The share of a row's pixels that are pure black or white, not a blend.
+double pure_share(const std::vector<Uint32>& row)
+{
+    const auto pure = std::count_if(row.begin(), row.end(), [](Uint32 rgb) { return rgb == 0 || rgb == 0xFFFFFFu; });
+    return row.empty() ? 0 : static_cast<double>(pure) / static_cast<double>(row.size());
+}
+
+// The sharp scaling copies each picture pixel to a whole block and blends only where two blocks meet: of stripes
+// one pixel wide, some screen pixels come out pure and some blended, none blurred further. A window resized, then
+// full screen and back, shows each size exactly as a display opened at it does.
+TEST_F(SdlBackend, TheSharpScalingAfterAResizeAndFullScreenIsThatOfAFreshStart)
+{
+    DisplayStep failed_step{};
+    HostReason reason{};
+    ASSERT_TRUE(display_open(SCALING_SHARP, &failed_step, &reason)) << reason.text;
+    const std::vector<Uint32> full_screen = middle_row_of_stripes();
+    const double share = pure_share(full_screen);
+    EXPECT_GT(share, 0.3) << "the smooth step blurs further than where two blocks meet";
+    EXPECT_LT(share, 0.9) << "no smooth step: pixels of uneven widths";
+    display_close();
+    window_close();
+    ASSERT_TRUE(window_open("sdl test", WINDOW_RESIZABLE, &reason)) << reason.text;
+    SDL_SetWindowSize(sdl_window, 1400, 1000);
+    SDL_PumpEvents();
+    ASSERT_TRUE(display_open(SCALING_SHARP, &failed_step, &reason)) << reason.text;
+    const std::vector<Uint32> large = middle_row_of_stripes();
+    ASSERT_EQ(large.size(), 1400u);
+    display_close();
+
+    ASSERT_TRUE(display_open(SCALING_SHARP, &failed_step, &reason)) << reason.text;
+    SDL_SetWindowSize(sdl_window, 640, 480);
+    SDL_PumpEvents();
+    EXPECT_EQ(pure_share(middle_row_of_stripes()), 1.0) << "the picture's own size: every pixel copied";
+    SDL_SetWindowSize(sdl_window, 1400, 1000);
+    SDL_PumpEvents();
+    EXPECT_EQ(middle_row_of_stripes(), large) << "resized";
+    window_toggle_full_screen();
+    SDL_PumpEvents();
+    EXPECT_EQ(middle_row_of_stripes(), full_screen) << "full screen";
+    window_toggle_full_screen();
+    SDL_PumpEvents();
+    EXPECT_EQ(middle_row_of_stripes(), large) << "back from full screen";
+}
+
+// The row a module reaches `ms` milliseconds into its play, counted from its start: order x 64 + row.
+int row_at(const std::string& path, uint64_t ms)
+{
+    std::string why;
+    openmpt_module* module = module_open(path.c_str(), &why);
+    EXPECT_NE(module, nullptr) << why;
+    uint64_t rendered = 0;
+    module_render_until(module, ms * MUSIC_RATE / 1000, &rendered, nullptr, nullptr);
+    const MusicPosition position = module_position(module);
+    module_close(module);
+    return position.order * 64 + position.row;
+}
+
+// With a sound device, each chunk of 128 frames the audio thread renders is published with the position it left
+// the module at, and what is heard lies one device buffer behind. Paused, the device stops between two of its
+// buffers: the heard positions at every latency back from there are the module's own after whole buffers of
+// chunks, as rendering the module here chunk by chunk tells.
+TEST_F(SdlBackend, TheHeardPositionIsTheModulesAtTheEndOfEachRenderedChunk)
+{
+    std::string folder = (std::filesystem::temp_directory_path() / "lv-sdl-XXXXXX").string();
+    ASSERT_NE(mkdtemp(folder.data()), nullptr);
+    const std::string path = folder + "/lv.xm";
+    const std::vector<uint8_t> module = small_module(8, 64, 1, 125);  // rows of 20 ms, some seven chunks
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    std::fwrite(module.data(), 1, module.size(), file);
+    std::fclose(file);
+
+    constexpr int CHUNK = 128;
+    constexpr int HELD = 256;  // the chunks the position's history holds
+    std::string why;
+    openmpt_module* reference = module_open(path.c_str(), &why);
+    ASSERT_NE(reference, nullptr) << why;
+    // The row reached after k chunks, as order x 64 + row, for less than the 3528 chunks after which the
+    // module plays the same again.
+    std::vector<int> after_chunks = {0};
+    std::vector<int16_t> sound(2 * CHUNK);
+    for (int k = 1; k < 3000; k++) {
+        module_render(reference, MUSIC_RATE, CHUNK, sound.data());
+        const MusicPosition position = module_position(reference);
+        after_chunks.push_back(position.order * 64 + position.row);
+    }
+    module_close(reference);
+
+    HostReason reason{};
+    ASSERT_EQ(music_start(path.c_str(), MUSIC_TO_DEVICE, &reason), MUSIC_PLAYING) << reason.text;
+    SDL_Delay(1000);  // more chunks than the history holds
+    music_pause(true);
+    std::vector<int> heard;  // at a latency of 0, 1, 2 ... chunks
+    for (int j = 0; j < HELD - 8; j++) {
+        const MusicPosition position = heard_position(static_cast<uint32_t>(j * CHUNK));
+        heard.push_back(position.order * 64 + position.row);
+    }
+    music_stop();
+    std::filesystem::remove_all(folder);
+    // The chunks rendered so far: those whose positions, newest first, are the ones heard.
+    std::vector<int> rendered;
+    for (int k = static_cast<int>(heard.size()); k < static_cast<int>(after_chunks.size()); k++) {
+        bool same = true;
+        for (size_t j = 0; j < heard.size() && same; j++) {
+            same = after_chunks[static_cast<size_t>(k) - j] == heard[j];
+        }
+        if (same) {
+            rendered.push_back(k);
+        }
+    }
+    ASSERT_EQ(rendered.size(), 1u) << "the heard positions match the module's after one count of chunks alone";
+    EXPECT_EQ(rendered[0] % 4, 0) << rendered[0] << " chunks: not whole device buffers of 512 frames";
+}
+
+// --no-sound: the music's clock starts once the module is read, however long that takes, and stands still
+// through every pause, the second as the first, so the position is the one the module's own clock gives for the
+// time played.
+TEST_F(SdlBackend, SilentMusicKeepsTheModulesClockThroughASlowLoadAndTwoPauses)
+{
+    std::string folder = (std::filesystem::temp_directory_path() / "lv-sdl-XXXXXX").string();
+    ASSERT_NE(mkdtemp(folder.data()), nullptr);
+    // Rows of 40 ms; the module played holds a sample of 96 MB that takes a while to read, and the one that
+    // tells the rows only a short one.
+    const std::string path = folder + "/lv.xm";
+    const std::string clock_path = folder + "/clock.xm";
+    for (const auto& [name, sample_bytes] : {std::pair{path, 96u << 20}, {clock_path, 4u}}) {
+        const std::vector<uint8_t> module = small_module(8, 64, 2, 125, sample_bytes);
+        std::FILE* file = std::fopen(name.c_str(), "wb");
+        ASSERT_NE(file, nullptr);
+        std::fwrite(module.data(), 1, module.size(), file);
+        std::fclose(file);
+    }
+
+    HostReason reason{};
+    ASSERT_EQ(music_start(path.c_str(), MUSIC_SILENT, &reason), MUSIC_PLAYING) << reason.text;
+    const uint64_t started = SDL_GetTicks64();
+    uint64_t paused_ms = 0;
+    const auto expect_at_the_modules_row = [&](const char* when) {
+        const MusicPosition position = music_position();
+        const int expected = row_at(clock_path, SDL_GetTicks64() - started - paused_ms);
+        EXPECT_NEAR(position.order * 64 + position.row, expected, 1) << when;
+    };
+    expect_at_the_modules_row("once started");
+    for (const char* pause : {"the first pause", "the second pause"}) {
+        SDL_Delay(200);
+        expect_at_the_modules_row(pause);
+        const MusicPosition held = music_position();
+        const uint64_t paused_at = SDL_GetTicks64();
+        music_pause(true);
+        SDL_Delay(150);
+        music_pause(true);  // asked again while paused: the pause still counts from its start
+        SDL_Delay(150);
+        const MusicPosition still = music_position();
+        EXPECT_EQ(still.order * 64 + still.row, held.order * 64 + held.row) << pause;
+        music_pause(false);
+        paused_ms += SDL_GetTicks64() - paused_at;
+        expect_at_the_modules_row(pause);
+    }
+    SDL_Delay(200);
+    expect_at_the_modules_row("at the end");
+    music_stop();
+    std::filesystem::remove_all(folder);
 }
 
 TEST_F(SdlBackend, PresentShowsTheBackBufferThroughThePaletteScaledToTheScreen)

@@ -12,56 +12,9 @@
 
 #include "platform/module_player.h"
 #include "platform/xm_limits.h"
+#include "tests/platform/small_module.h"
 
 namespace {
-
-void put16(std::vector<uint8_t>& bytes, size_t at, uint32_t value)
-{
-    bytes[at] = static_cast<uint8_t>(value);
-    bytes[at + 1] = static_cast<uint8_t>(value >> 8);
-}
-
-void put32(std::vector<uint8_t>& bytes, size_t at, uint32_t value)
-{
-    put16(bytes, at, value & 0xFFFF);
-    put16(bytes, at + 2, value >> 16);
-}
-
-void append_pattern(std::vector<uint8_t>& bytes, uint32_t rows, uint32_t packed)
-{
-    const size_t at = bytes.size();
-    bytes.resize(at + 9 + packed, 0x80);  // every packed cell empty
-    put32(bytes, at, 9);
-    bytes[at + 4] = 0;
-    put16(bytes, at + 5, rows);
-    put16(bytes, at + 7, packed);
-}
-
-// One order, two channels, one pattern of two rows, and one instrument with one 4-byte sample.
-std::vector<uint8_t> small_module()
-{
-    std::vector<uint8_t> bytes(60 + 276, 0);
-    const std::string magic = "Extended Module: ";
-    std::copy(magic.begin(), magic.end(), bytes.begin());
-    bytes[37] = 0x1A;
-    put16(bytes, 58, 0x0104);
-    put32(bytes, 60, 276);
-    put16(bytes, 64, 1);  // orders
-    put16(bytes, 68, 2);  // channels
-    put16(bytes, 70, 1);  // patterns
-    put16(bytes, 72, 1);  // instruments
-    put16(bytes, 76, 6);
-    put16(bytes, 78, 125);
-    append_pattern(bytes, 2, 4);
-    const size_t instrument = bytes.size();
-    bytes.resize(instrument + 263 + 40 + 4, 0);
-    put32(bytes, instrument, 263);
-    put16(bytes, instrument + 27, 1);
-    put32(bytes, instrument + 29, 40);
-    put32(bytes, instrument + 263, 4);  // the sample's length
-    bytes[instrument + 263 + 12] = 64;  // its volume
-    return bytes;
-}
 
 std::string problem_of(const std::vector<uint8_t>& bytes)
 {
@@ -69,6 +22,19 @@ std::string problem_of(const std::vector<uint8_t>& bytes)
 }
 
 constexpr size_t INSTRUMENT = 60 + 276 + 9 + 4;
+
+// `count` empty patterns of 256 rows after the first, on 32 channels: no byte of the file backs their cells.
+void add_empty_patterns(std::vector<uint8_t>& module, uint32_t count)
+{
+    put16(module, 68, 32);
+    put16(module, 70, 1 + count);
+    std::vector<uint8_t> empty(9, 0);
+    put32(empty, 0, 9);
+    put16(empty, 5, 256);
+    for (uint32_t i = 0; i < count; i++) {
+        module.insert(module.begin() + INSTRUMENT, empty.begin(), empty.end());
+    }
+}
 
 TEST(XmLimits, EachClaimPastTheFormatIsRefusedWithItsReason)
 {
@@ -88,8 +54,27 @@ TEST(XmLimits, EachClaimPastTheFormatIsRefusedWithItsReason)
          "its header claims 64 channels, and an XM module has at most 32"},
         {"200 instruments", [](std::vector<uint8_t>& m) { put16(m, 72, 200); },
          "its header claims 200 instruments, and an XM module has at most 128"},
+        {"255 orders", [](std::vector<uint8_t>& m) { put16(m, 64, 255); }, ""},
+        {"256 orders", [](std::vector<uint8_t>& m) { put16(m, 64, 256); }, ""},
+        {"257 orders", [](std::vector<uint8_t>& m) { put16(m, 64, 257); },
+         "its header claims 257 orders, and an XM module has at most 256"},
+        {"no channels", [](std::vector<uint8_t>& m) { put16(m, 68, 0); }, "its header claims no channels"},
+        {"one channel", [](std::vector<uint8_t>& m) { put16(m, 68, 1); }, ""},
+        {"32 channels", [](std::vector<uint8_t>& m) { put16(m, 68, 32); }, ""},
+        {"33 channels", [](std::vector<uint8_t>& m) { put16(m, 68, 33); },
+         "its header claims 33 channels, and an XM module has at most 32"},
+        {"a pattern of no rows", [](std::vector<uint8_t>& m) { put16(m, 60 + 276 + 5, 0); },
+         "pattern 0 claims 0 rows, and a pattern has 1 to 256"},
+        {"a pattern of one row", [](std::vector<uint8_t>& m) { put16(m, 60 + 276 + 5, 1); }, ""},
+        {"a pattern of 256 rows", [](std::vector<uint8_t>& m) { put16(m, 60 + 276 + 5, 256); }, ""},
         {"a pattern of 257 rows", [](std::vector<uint8_t>& m) { put16(m, 60 + 276 + 5, 257); },
          "pattern 0 claims 257 rows, and a pattern has 1 to 256"},
+        {"an empty pattern, its data left out",
+         [](std::vector<uint8_t>& m) {
+             m.erase(m.begin() + 60 + 276 + 9, m.begin() + 60 + 276 + 9 + 4);
+             put16(m, 60 + 276 + 7, 0);
+         },
+         ""},
         {"a pattern past the end", [](std::vector<uint8_t>& m) { put16(m, 60 + 276 + 7, 60000); },
          "pattern 0's data lies past the end of the file"},
         {"empty patterns far larger than the file",
@@ -103,6 +88,11 @@ TEST(XmLimits, EachClaimPastTheFormatIsRefusedWithItsReason)
              }
          },
          "its 256 patterns claim 2097152 cells, far more than its 2640 bytes can fill"},
+        // Eight empty patterns of the largest size may go beyond the file's bytes, a ninth may not.
+        {"eight empty patterns of 256 rows of 32 channels", [](std::vector<uint8_t>& m) { add_empty_patterns(m, 8); },
+         ""},
+        {"nine empty patterns of 256 rows of 32 channels", [](std::vector<uint8_t>& m) { add_empty_patterns(m, 9); },
+         "its 10 patterns claim 73792 cells, far more than its 737 bytes can fill"},
         {"17 samples", [](std::vector<uint8_t>& m) { put16(m, INSTRUMENT + 27, 17); },
          "instrument 1 claims 17 samples, and an instrument has at most 16"},
         {"a sample past the end", [](std::vector<uint8_t>& m) { put32(m, INSTRUMENT + 263, 1 << 30); },

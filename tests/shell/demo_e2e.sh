@@ -242,6 +242,13 @@ inside_display() {
         wait_until 10 "the window back" window_is 640 480
         xdotool mousemove --window "$window" 100 100 click --repeat 2 --delay 50 1
         wait_until 10 "full screen by a double click" window_is 1280 800
+        # Each double click a second after the last, so that SDL counts its clicks from one again.
+        sleep 1
+        xdotool mousemove 640 400 click --repeat 2 --delay 50 1
+        wait_until 10 "the window back by a double click in full screen" window_is 640 480
+        sleep 1
+        xdotool mousemove --window "$window" 100 100 click --repeat 2 --delay 50 1
+        wait_until 10 "full screen again" window_is 1280 800
         sleep 1
         xdotool key space
         finish_demo 90

@@ -92,7 +92,7 @@ Swing new_swing(double from, uint32_t from_frame, double value, uint32_t frame, 
 
 // Advances one swing by the area's value in `frame`. A move back from the extreme by the minimum ends the swing
 // and starts the opposite one from that extreme. Before the first such move, from and extreme are the lowest and
-// the highest value, with their frames.
+// the highest value, with the last frames that had them.
 SwingStep swing_step(Swing* swing, double value, uint32_t frame, uint32_t fps, double min_swing, double dark_limit)
 {
     SwingStep step;
@@ -101,11 +101,12 @@ SwingStep swing_step(Swing* swing, double value, uint32_t frame, uint32_t fps, d
         return step;
     }
     if (swing->direction == 0) {
-        if (value < swing->from) {
+        // A level held is left from its last frame: a step after a long plateau is a quick swing.
+        if (value <= swing->from) {
             swing->from = value;
             swing->from_frame = frame;
         }
-        if (value > swing->extreme) {
+        if (value >= swing->extreme) {
             swing->extreme = value;
             swing->extreme_frame = frame;
         }
@@ -120,6 +121,8 @@ SwingStep swing_step(Swing* swing, double value, uint32_t frame, uint32_t fps, d
         if (frame - swing->from_frame < fps) {
             swing->quick = std::abs(value - swing->from);
         }
+    } else if (value == swing->extreme) {
+        swing->extreme_frame = frame;
     } else if ((swing->extreme - value) * swing->direction >= min_swing) {
         step.ended = true;
         step.ended_size = swing->quick;

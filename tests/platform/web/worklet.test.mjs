@@ -87,3 +87,42 @@ test('after a seek the worklet plays on as a module that played there from its s
   }
   plain.stop();
 });
+
+// Each order and row change is said with the frame of the context that ends the quantum where it happened, as the
+// module's own position after exactly that many frames says, from any start of the context's count.
+test('each position change is said with the frame that ends its quantum', async () => {
+  const fast = new Uint8Array(fs.readFileSync(path.join(www, 'fast', 'lv.xm')));
+  const quanta = 3000; // some nine seconds: past order 11
+  const lib = await createLibopenmpt();
+  const module = loadModule(lib, fast);
+  lib._openmpt_module_set_repeat_count(module, -1); // as the worklet plays it, on from order 11
+  const scratch = lib._malloc(8 * QUANTUM);
+  const after = []; // the module's position after each quantum
+  for (let q = 0; q < quanta; q++) {
+    lib._openmpt_module_read_float_stereo(module, 44100, QUANTUM, scratch, scratch + 4 * QUANTUM);
+    after.push([lib._openmpt_module_get_current_order(module), lib._openmpt_module_get_current_row(module)]);
+  }
+  lib._openmpt_module_destroy(module);
+  lib._free(scratch);
+  for (const start of [0, 1000 * QUANTUM]) {
+    const processor = new Processor();
+    processor.port.onmessage({ data: { cmd: 'play', bytes: fast } });
+    while (processor.module === 0 || processor.module === undefined) await new Promise((done) => setTimeout(done, 5));
+    const outputs = [[new Float32Array(QUANTUM), new Float32Array(QUANTUM)]];
+    for (let q = 0; q < quanta; q++) {
+      globalThis.currentFrame = start + q * QUANTUM;
+      processor.process([], outputs);
+    }
+    const expected = [];
+    after.forEach(([order, row], q) => {
+      if (q === 0 || order !== after[q - 1][0] || row !== after[q - 1][1]) {
+        expected.push({ frame: start + (q + 1) * QUANTUM, order, row });
+      }
+    });
+    assert.ok(expected.length > 11 * 64, `${expected.length} changes`);
+    const said = processor.sent.filter((m) => m.cmd === 'pos').map(({ frame, order, row }) => ({ frame, order, row }));
+    assert.deepEqual(said, expected, `from frame ${start}`);
+    processor.stop();
+  }
+  globalThis.currentFrame = 0;
+});

@@ -1,5 +1,6 @@
 // Replacing files: what was there survives every failure, a link is replaced rather than followed, a signal
 // leaves no temporary behind, and one the user's shell ignored stays ignored.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -13,6 +14,37 @@
 #include "tests/common/descriptors.h"
 #include "tests/tools/small_disk.h"
 #include "tools/common/replace_file.h"
+
+// fsync and rename, recorded in the order the code under test calls them, then done by the C library's own.
+namespace {
+
+std::vector<std::string>* recorded_calls;  // null when not recording
+
+std::string path_of(int fd)
+{
+    std::error_code ignored;
+    return std::filesystem::read_symlink("/proc/self/fd/" + std::to_string(fd), ignored).string();
+}
+
+}  // namespace
+
+extern "C" int fsync(int fd)
+{
+    static const auto real = reinterpret_cast<int (*)(int)>(dlsym(RTLD_NEXT, "fsync"));
+    if (recorded_calls != nullptr) {
+        recorded_calls->push_back("fsync " + path_of(fd));
+    }
+    return real(fd);
+}
+
+extern "C" int rename(const char* from, const char* to) noexcept
+{
+    static const auto real = reinterpret_cast<int (*)(const char*, const char*)>(dlsym(RTLD_NEXT, "rename"));
+    if (recorded_calls != nullptr) {
+        recorded_calls->push_back(std::string("rename ") + from + " " + to);
+    }
+    return real(from, to);
+}
 
 namespace {
 
@@ -45,6 +77,32 @@ TEST_F(ReplaceFile, ReplacesTheContentAndKeepsThePermissions)
     EXPECT_EQ(bytes_of(target), (std::vector<uint8_t>{4, 5}));
     EXPECT_EQ(fs::status(target).permissions(), fs::perms(0640));
     EXPECT_EQ(names_in(dir.string()), std::vector<std::string>{"lv.dat"});
+}
+
+// A file replaced reaches the disk before its name does: a crash in between leaves the old file or the new one,
+// never an empty one. A new name needs no fsync: a crash loses nothing that was there.
+TEST_F(ReplaceFile, AReplacedFileIsSyncedBeforeItIsRenamedOverTheOld)
+{
+    const fs::path target = dir / "lv.dat";
+    std::vector<std::string> calls;
+    std::string error;
+    recorded_calls = &calls;
+    const bool made = write_file(target, {1}, &error);
+    recorded_calls = nullptr;
+    ASSERT_TRUE(made) << error;
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_TRUE(calls[0].starts_with("rename " + dir.string() + "/.lv.")) << calls[0];
+
+    calls.clear();
+    recorded_calls = &calls;
+    const bool replaced = write_file(target, {2}, &error);
+    recorded_calls = nullptr;
+    ASSERT_TRUE(replaced) << error;
+    ASSERT_EQ(calls.size(), 2u);
+    const std::string temporary = calls[1].substr(7, calls[1].find(' ', 7) - 7);
+    EXPECT_EQ(calls[0], "fsync " + temporary);
+    EXPECT_EQ(calls[1], "rename " + temporary + " " + target.string());
+    EXPECT_EQ(bytes_of(target), std::vector<uint8_t>{2});
 }
 
 // Only a regular file or a new name is an output: a FIFO, a device or a socket would be lost to the rename. A

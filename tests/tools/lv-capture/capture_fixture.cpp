@@ -70,7 +70,7 @@ struct MadeFolders {
 
 MadeFolders made_folders;
 
-RunningTool start_in_environment(std::vector<std::string> words, char** envp)
+RunningTool start_in_environment(std::vector<std::string> words, char** envp, bool own_process_group = false)
 {
     RunningTool run{-1, make_folder()};
     std::vector<char*> argv;
@@ -84,7 +84,14 @@ RunningTool start_in_environment(std::vector<std::string> words, char** envp)
                                      0600);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, (run.folder + "/stderr").c_str(), O_WRONLY | O_CREAT,
                                      0600);
-    const int spawned = posix_spawnp(&run.pid, argv[0], &actions, nullptr, argv.data(), envp);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    if (own_process_group) {
+        posix_spawnattr_setpgroup(&attributes, 0);
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    }
+    const int spawned = posix_spawnp(&run.pid, argv[0], &actions, &attributes, argv.data(), envp);
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     EXPECT_EQ(spawned, 0) << argv[0];
     if (spawned != 0) {
@@ -138,11 +145,11 @@ ToolRun finish_run(const RunningTool& run)
             std::string(errors.begin(), errors.end())};
 }
 
-RunningTool start_lv_capture(const std::vector<std::string>& args)
+RunningTool start_lv_capture(const std::vector<std::string>& args, bool own_process_group)
 {
     std::vector<std::string> words = {LV_CAPTURE_PATH};
     words.insert(words.end(), args.begin(), args.end());
-    return start_in_environment(words, environ);
+    return start_in_environment(words, environ, own_process_group);
 }
 
 ToolRun run_program(const std::vector<std::string>& argv)

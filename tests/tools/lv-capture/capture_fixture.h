@@ -28,7 +28,9 @@ struct RunningTool {
     std::string folder;
 };
 
-RunningTool start_lv_capture(const std::vector<std::string>& args);
+// With own_process_group, it leads a process group of its own, as a shell's job does: a terminal's Ctrl-C
+// reaches every process of that group.
+RunningTool start_lv_capture(const std::vector<std::string>& args, bool own_process_group = false);
 // Waits for it to end.
 ToolRun finish_run(const RunningTool& run);
 

@@ -25,6 +25,8 @@
 
 namespace {
 
+namespace fs = std::filesystem;
+
 constexpr int SAMPLE_RATE = 44100;
 
 bool exists(const std::string& path)
@@ -462,10 +464,10 @@ TEST(LvCaptureModule, AModuleThatNeverEndsOrWhoseLengthIsUnknownIsRefusedUnlessF
         const std::string data = make_data_folder();
         const std::string out = make_folder();
         write_bytes(data + "/lv.xm", m.module);
-        const ToolRun run = run_lv_capture({"--data", data, "--png", out + "/frames", "--wav", out + "/music.wav"});
+        const ToolRun run = run_lv_capture({"--data", data, "--png", out + "/a/b/frames", "--wav", out + "/music.wav"});
         EXPECT_EQ(run.status, 1);
         EXPECT_TRUE(run.errors.starts_with("lv-capture: " + data + "/lv.xm " + m.says)) << run.errors;
-        EXPECT_EQ(names_in(out), std::vector<std::string>{}) << "what it wrote is removed";
+        EXPECT_EQ(names_in(out), std::vector<std::string>{}) << "what it wrote is removed, every folder it made";
 
         const ToolRun bounded = run_lv_capture({"--data", data, "--frames", "200"});
         EXPECT_EQ(bounded.status, 0) << bounded.errors;
@@ -497,13 +499,14 @@ TEST(LvCaptureVideo, EncodesTheFramesScaledWithSoundUnderAnyFileName)
     EXPECT_NE(streams.find("audio"), std::string::npos) << streams;
 }
 
-// Each video frame, decoded, is its own PNG frame scaled up: not the frame before or after it, nor a mix. The
-// fixture's pictures and palettes are gray, so the luma alone tells, within the encoder's loss.
+// Each video frame, decoded, is its own PNG frame scaled up: not the frame before or after it, nor a mix, at
+// every scale, and each of the `scale` rows a picture's row becomes shows it (none left from an earlier frame).
+// The fixture's pictures and palettes are gray, so the luma alone tells, within the encoder's loss.
 TEST(LvCaptureVideo, EachFrameShowsItsOwnPictureScaled)
 {
     const std::string data = make_data_folder();
     constexpr uint32_t FRAMES = 30;
-    for (const size_t scale : {1, 2}) {
+    for (const size_t scale : {1, 2, 3, 4}) {
         const std::string out = make_folder();
         const ToolRun run =
             run_lv_capture({"--data", data, "--frames", std::to_string(FRAMES), "--scale", std::to_string(scale),
@@ -516,16 +519,16 @@ TEST(LvCaptureVideo, EachFrameShowsItsOwnPictureScaled)
         const size_t width = SURFACE_WIDTH * scale;
         const size_t frame_bytes = width * SURFACE_HEIGHT * scale;
         ASSERT_EQ(gray.size(), FRAMES * frame_bytes);
-        // The mean difference of decoded frame `at` from a PNG frame.
-        const auto distance = [&](const Png& png, uint32_t at) {
+        // The mean difference of decoded frame `at` from a PNG frame, over the rows `row` of every `rows`.
+        const auto distance = [&](const Png& png, uint32_t at, size_t row = 0, size_t rows = 1) {
             uint64_t sum = 0;
-            for (size_t y = 0; y < SURFACE_HEIGHT * scale; ++y) {
+            for (size_t y = row; y < SURFACE_HEIGHT * scale; y += rows) {
                 for (size_t x = 0; x < width; ++x) {
                     const int shown = png.palette[3 * png.pixels[y / scale * SURFACE_WIDTH + x / scale]];
                     sum += static_cast<uint64_t>(std::abs(shown - gray[at * frame_bytes + y * width + x]));
                 }
             }
-            return static_cast<double>(sum) / static_cast<double>(frame_bytes);
+            return static_cast<double>(sum) * static_cast<double>(rows) / static_cast<double>(frame_bytes);
         };
         std::vector<Png> pngs;
         for (uint32_t i = 0; i < FRAMES; ++i) {
@@ -535,6 +538,9 @@ TEST(LvCaptureVideo, EachFrameShowsItsOwnPictureScaled)
         for (uint32_t i = 0; i < FRAMES; ++i) {
             const double own = distance(pngs[i], i);
             EXPECT_LT(own, 5.0) << "frame " << i << " at scale " << scale;
+            for (size_t row = 0; row < scale; ++row) {
+                EXPECT_LT(distance(pngs[i], i, row, scale), 6.0) << "frame " << i << " row " << row << " of " << scale;
+            }
             for (const uint32_t other : {i - 1, i + 1}) {
                 if (other < FRAMES && pngs[other].pixels != pngs[i].pixels) {
                     const double apart = distance(pngs[other], i);
@@ -688,6 +694,59 @@ TEST(LvCaptureVideo, EveryTagIsReadBackOrTheCaptureIsRefused)
                                               "default=nw=1:nk=1", "file:" + video});
             EXPECT_EQ(read.output, tag.substr(key.size() + 1) + "\n") << key;
         }
+    }
+}
+
+// The ffmpeg on the PATH, found as posix_spawnp finds it.
+std::string real_ffmpeg()
+{
+    const std::string path = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
+    for (size_t start = 0; start <= path.size();) {
+        const size_t end = std::min(path.find(':', start), path.size());
+        const std::string candidate = path.substr(start, end - start) + "/ffmpeg";
+        if (access(candidate.c_str(), X_OK) == 0) {
+            return candidate;
+        }
+        start = end + 1;
+    }
+    return "";
+}
+
+// An ffmpeg that fails while the capture feeds it, in place of the real one for the run that reads the frames:
+// the capture ends in status 1 at once, says what ffmpeg did, and puts no video in place. timeout(1) turns a
+// capture blocked on a dead ffmpeg into a failure here.
+TEST(LvCaptureVideo, AnFfmpegThatDiesWhileFedFailsTheCapturePromptly)
+{
+    const std::string ffmpeg = real_ffmpeg();
+    ASSERT_FALSE(ffmpeg.empty());
+    const std::string data = make_data_folder();
+    const struct {
+        const char* what;
+        const char* does;  // a shell's commands, with the frames on stdin
+        const char* says;
+    } cases[] = {
+        {"killed by a signal once every frame is in", "cat >/dev/null; kill -KILL $$", "ffmpeg was ended by signal 9"},
+        {"stopping early", "head -c 100000 >/dev/null; echo 'gave up' >&2; exit 1",
+         "ffmpeg failed with exit status 1: gave up"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string out = make_folder();
+        fs::create_directory(out + "/bin");
+        write_text(out + "/bin/ffmpeg", "#!/bin/sh\ncase \" $* \" in *\" pipe:0 \"*) " + std::string(c.does) +
+                                            ";; esac\nexec '" + ffmpeg + "' \"$@\"\n");
+        fs::permissions(out + "/bin/ffmpeg", fs::perms::owner_all);
+        std::string log;
+        for (int i = 0; i < 40; i++) {
+            log += std::to_string(i * 20) + " " + std::to_string(i / 6) + " " + std::to_string(i % 6 * 10) + "\n";
+        }
+        write_text(out + "/log.txt", log);
+        const ToolRun run =
+            run_program({"env", "PATH=" + out + "/bin:" + std::getenv("PATH"), "timeout", "20", LV_CAPTURE_PATH,
+                         "--data", data, "--positions", out + "/log.txt", "--video", out + "/v.mp4"});
+        EXPECT_EQ(run.status, 1) << run.errors;
+        EXPECT_NE(run.errors.find(c.says), std::string::npos) << run.errors;
+        EXPECT_EQ(names_in(out), (std::vector<std::string>{"bin", "log.txt"})) << "no video, no temporary";
     }
 }
 

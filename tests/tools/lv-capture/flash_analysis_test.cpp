@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -43,11 +44,12 @@ struct Case {
     uint32_t red_flashes;
 };
 
-// `count` one-frame flashes from a dark gray to `flash`, `gap` frames apart from frame 5.
-std::function<Look(uint32_t)> flashes(uint32_t count, uint32_t gap, PaletteEntry dark, PaletteEntry flash)
+// `count` flashes of `length` frames from a dark gray to `flash`, `gap` frames apart from frame 5.
+std::function<Look(uint32_t)> flashes(uint32_t count, uint32_t gap, PaletteEntry dark, PaletteEntry flash,
+                                      uint32_t length = 1)
 {
     return [=](uint32_t frame) {
-        const bool on = frame >= 5 && (frame - 5) % gap == 0 && (frame - 5) / gap < count;
+        const bool on = frame >= 5 && (frame - 5) % gap < length && (frame - 5) / gap < count;
         return Look{dark, flash, on};
     };
 }
@@ -97,7 +99,14 @@ TEST(FlashAnalysis, CountsFlashesByTheRule)
         {"four in a second fail", 100, WHOLE, flashes(4, 12, dark, white), 4, 4, 0},
         {"four spread over two seconds pass", 150, WHOLE, flashes(4, 30, dark, white), 2, 2, 0},
         // A change of 0.28 where it shows, too little over the whole frame.
+        // Eight changes from frame 5 to frame 54 lie within one second; to frame 55 they span a whole one.
+        {"four flashes within 49 frames fail", 100, WHOLE, flashes(4, 16, dark, white), 4, 4, 0},
+        {"four flashes over 50 frames are three a second", 100, WHOLE, flashes(4, 16, dark, white, 2), 3, 3, 0},
         {"a small corner flashing passes", 100, {0, 0, 64, 64}, flashes(4, 12, dark, gray(150)), 0, 0, 0},
+        // 26 of an area's 256 rows, or 35 of its 341 columns, just make a change of a tenth: only the area at the
+        // very bottom, or the very right, holds all of them.
+        {"the bottom rows flashing fail", 100, {299, 454, 341, 26}, flashes(4, 12, black, white), 0, 4, 0},
+        {"the right columns flashing fail", 100, {605, 224, 35, 256}, flashes(4, 12, black, white), 0, 4, 0},
         {"the same over one whole area fails", 100, {299, 224, 341, 256}, flashes(4, 12, dark, gray(150)), 0, 4, 0},
         {"a change below a tenth is none", 100, WHOLE, flashes(4, 12, gray(40), gray(85)), 0, 0, 0},
         {"a darker state above 0.80 is none", 100, WHOLE, flashes(4, 12, gray(235), white), 0, 0, 0},
@@ -135,6 +144,50 @@ TEST(FlashAnalysis, NamesTheWorstAreaAndItsStart)
     // A quarter of the frame from black to white: its mean moves by a quarter.
     EXPECT_NEAR(first.largest_swing, 0.25, 1e-9);
     EXPECT_EQ(analysis.seconds[1].area_flashes, 0u);
+}
+
+// The summary's largest swing of each second, booked to the second the swing started in, the last one of the
+// capture included.
+TEST(FlashAnalysis, BooksEachSwingToTheSecondItStartsIn)
+{
+    const PaletteEntry black = gray(0);
+    const PaletteEntry white = gray(255);
+    const double dark_gray = std::pow((40 / 255.0 + 0.055) / 1.055, 2.4);  // gray(40)'s relative luminance
+    const struct {
+        const char* name;
+        uint32_t frames;
+        std::function<Look(uint32_t)> look;
+        std::vector<double> swings;  // by second
+    } cases[] = {
+        // Up from black at frame 44, then from frame 59 down to a dark gray at frame 60.
+        {"a flash across a second boundary",
+         100,
+         [=](uint32_t frame) {
+             return Look{frame < 45 ? black : frame < 60 ? white : gray(40), black, false};
+         },
+         {1.0, 1.0 - dark_gray}},
+        // A dip to black at frame 70 is where the last swing starts.
+        {"a swing still rising at the last frame",
+         100,
+         [=](uint32_t frame) {
+             return Look{frame >= 80 ? white : frame >= 70 ? black : gray(40), black, false};
+         },
+         {0.0, 1.0}},
+        {"a step after a second and more of black",
+         150,
+         [=](uint32_t frame) {
+             return Look{frame >= 120 ? white : black, black, false};
+         },
+         {0.0, 0.0, 1.0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const FlashAnalysis analysis = analyse({c.name, c.frames, WHOLE, c.look, 0, 0, 0});
+        ASSERT_EQ(analysis.seconds.size(), c.swings.size());
+        for (size_t i = 0; i < c.swings.size(); i++) {
+            EXPECT_NEAR(analysis.seconds[i].largest_swing, c.swings[i], 1e-9) << "second " << i;
+        }
+    }
 }
 
 }  // namespace

@@ -202,23 +202,29 @@ TEST(LvCaptureOutputs, AFrameFolderBelongsToOneCaptureAtATime)
 
 // The capture is stopped once it has written a few frames, with more in flight on the PNG workers: everything it
 // wrote goes, no frame in flight reaches the folder, the files it would have replaced stay, and it says what it
-// removed.
+// removed. A terminal's Ctrl-C reaches the capture's whole process group: ffmpeg, in a group of its own, is
+// ended by the capture, in order.
 TEST(LvCaptureOutputs, ASignalStopsTheCaptureAndRemovesWhatItHadWritten)
 {
     const std::string data = make_data_folder();
-    const std::pair<int, const char*> signals[] = {{SIGINT, "SIGINT"}, {SIGTERM, "SIGTERM"}};
-    for (const auto& [signal_number, name] : signals) {
+    const struct {
+        int number;
+        const char* name;
+        bool to_group;
+    } signals[] = {{SIGINT, "SIGINT", false}, {SIGTERM, "SIGTERM", false}, {SIGINT, "SIGINT", true}};
+    for (const auto& [signal_number, name, to_group] : signals) {
         const std::string out = make_folder();
         write_text(out + "/demo.mp4", "earlier video");
         write_text(out + "/music.wav", "earlier music");
         const RunningTool running = start_lv_capture({"--data", data, "--png", out + "/frames", "--jobs", "8", "--wav",
-                                                      out + "/music.wav", "--video", out + "/demo.mp4", "--force"});
+                                                      out + "/music.wav", "--video", out + "/demo.mp4", "--force"},
+                                                     to_group);
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (!fs::exists(frame_path(out + "/frames", 5)) && std::chrono::steady_clock::now() < deadline) {
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
         ASSERT_TRUE(fs::exists(frame_path(out + "/frames", 5))) << name;
-        kill(running.pid, signal_number);
+        kill(to_group ? -running.pid : running.pid, signal_number);
         const ToolRun run = finish_run(running);
 
         EXPECT_EQ(run.status, 128 + signal_number) << name;
@@ -313,25 +319,30 @@ TEST(LvCaptureOutputs, ASignalEndsACaptureWhoseFfmpegIsStopped)
     EXPECT_NE(kill(children[0], 0), 0) << "ffmpeg ended";
 }
 
-// Started under nohup, or as a background job: the signal the shell ignored does not stop the capture.
+// Started under nohup, or as a background job: the signal the shell ignored does not stop the capture, nor its
+// ffmpeg when it reaches the whole process group, as a terminal's Ctrl-C does.
 TEST(LvCaptureOutputs, ASignalIgnoredWhenTheCaptureStartedDoesNotStopIt)
 {
     const std::string data = make_data_folder();
     const std::string out = make_folder();
-    for (const int signal_number : {SIGHUP, SIGINT}) {
-        const std::string frames = out + "/" + std::to_string(signal_number);
+    const std::pair<int, bool> signals[] = {{SIGHUP, false}, {SIGINT, false}, {SIGINT, true}};
+    for (const auto& [signal_number, to_group] : signals) {
+        const std::string name = std::to_string(signal_number) + (to_group ? "-group" : "");
+        const std::string frames = out + "/" + name;
         const auto before = signal(signal_number, SIG_IGN);  // as the shell leaves it for the program it starts
-        const RunningTool running = start_lv_capture({"--data", data, "--frames", "200", "--png", frames});
+        const RunningTool running = start_lv_capture(
+            {"--data", data, "--frames", "200", "--png", frames, "--video", out + "/" + name + ".mp4"}, to_group);
         signal(signal_number, before);
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (!fs::exists(frame_path(frames, 5)) && std::chrono::steady_clock::now() < deadline) {
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
         ASSERT_FALSE(fs::exists(frame_path(frames, 199))) << "the capture ended before the signal";
-        kill(running.pid, signal_number);
+        kill(to_group ? -running.pid : running.pid, signal_number);
         const ToolRun run = finish_run(running);
-        EXPECT_EQ(run.status, 0) << signal_number << ": " << run.errors;
-        EXPECT_EQ(names_in(frames).size(), 200u) << signal_number;
+        EXPECT_EQ(run.status, 0) << name << ": " << run.errors;
+        EXPECT_EQ(names_in(frames).size(), 200u) << name;
+        EXPECT_TRUE(fs::exists(out + "/" + name + ".mp4")) << name;
     }
 }
 

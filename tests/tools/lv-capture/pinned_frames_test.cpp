@@ -1,9 +1,10 @@
 // The demo's own frames pinned: a replay through every scene-schedule entry, each flash shape, both wipes and the
-// finale, drawn by lv-capture from the generated data and held against the digests kept in pinned_frames.txt.
+// finale, drawn by lv-capture from the generated data and held against the digests kept in pinned_frames.txt;
+// and every frame of the whole demo at its own rate, a digest a row, against pinned_demo.txt.
 //
-// When the pictures, the colour table or a scene change on purpose, write the file again and commit it:
+// When the pictures, the colour table or a scene change on purpose, write the files again and commit them:
 //     make pin-frames
-// (which runs this test with LV_PIN_FRAMES=write).
+// (which runs these tests with LV_PIN_FRAMES=write).
 #include <gtest/gtest.h>
 
 #include <cinttypes>
@@ -14,7 +15,15 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
+#include "common/geometry.h"
+#include "common/state.h"
+#include "engine/clock.h"
+#include "engine/frame.h"
+#include "engine/timeline.h"
 #include "tests/tools/lv-capture/capture_fixture.h"
+#include "tests/tools/lv-capture/fresh_demo.h"
 
 namespace {
 
@@ -107,10 +116,26 @@ std::string line_of(const Moment& moment, uint64_t hash)
     return line;
 }
 
-std::vector<std::string> pinned_lines()
+constexpr uint64_t FNV_START = 0xcbf29ce484222325u;
+
+uint64_t fnv(uint64_t hash, const uint8_t* bytes, size_t count)
+{
+    for (size_t i = 0; i < count; ++i) {
+        hash = (hash ^ bytes[i]) * 0x100000001b3u;
+    }
+    return hash;
+}
+
+bool writing_pins()
+{
+    const char* mode = std::getenv("LV_PIN_FRAMES");
+    return mode != nullptr && std::string(mode) == "write";
+}
+
+std::vector<std::string> pinned_lines(const char* path = LV_PINNED_FRAMES)
 {
     std::vector<std::string> lines;
-    std::ifstream file(LV_PINNED_FRAMES);
+    std::ifstream file(path);
     for (std::string line; std::getline(file, line);) {
         if (!line.empty() && line[0] != '#') {
             lines.push_back(line);
@@ -119,15 +144,36 @@ std::vector<std::string> pinned_lines()
     return lines;
 }
 
-void write_pinned(const std::vector<std::string>& lines)
+void write_pinned(const std::vector<std::string>& lines, const char* path = LV_PINNED_FRAMES,
+                  const char* fields = "ms order row digest")
 {
-    std::ofstream file(LV_PINNED_FRAMES);
-    file << "# ms order row digest: the frames of tests/tools/lv-capture/pinned_frames_test.cpp, drawn from the\n"
+    std::ofstream file(path);
+    file << "# " << fields
+         << ": the frames of tests/tools/lv-capture/pinned_frames_test.cpp, drawn from the\n"
             "# generated data. Written by `make pin-frames` when the content changes on purpose.\n";
     for (const std::string& line : lines) {
         file << line << "\n";
     }
-    ASSERT_TRUE(file.good()) << LV_PINNED_FRAMES;
+    ASSERT_TRUE(file.good()) << path;
+}
+
+// Up to ten of the lines that differ, and how many do.
+void expect_pinned(const std::vector<std::string>& drawn, const std::vector<std::string>& pinned, const char* path,
+                   const char* what)
+{
+    ASSERT_EQ(pinned.size(), drawn.size()) << path << " pins another list";
+    std::ostringstream changed;
+    int count = 0;
+    for (size_t i = 0; i < drawn.size(); ++i) {
+        if (drawn[i] != pinned[i]) {
+            if (++count <= 10) {
+                changed << "\n  " << what << " " << i << ": pinned " << pinned[i] << ", drawn " << drawn[i];
+            }
+        }
+    }
+    EXPECT_EQ(count, 0) << count << " of " << drawn.size() << " " << what << "s differ from " << path << ":"
+                        << changed.str()
+                        << "\nIf the content changed on purpose, run `make pin-frames` and commit the file.";
 }
 
 TEST(PinnedFrames, EverySceneFlashAndWipeDrawsThePinnedPicture)
@@ -147,26 +193,59 @@ TEST(PinnedFrames, EverySceneFlashAndWipeDrawsThePinnedPicture)
     for (uint32_t i = 0; i < list.size(); ++i) {
         drawn.push_back(line_of(list[i], digest(read_png(frame_path(out + "/frames", i)))));
     }
-    const char* mode = std::getenv("LV_PIN_FRAMES");
-    if (mode != nullptr && std::string(mode) == "write") {
+    if (writing_pins()) {
         write_pinned(drawn);
         GTEST_SKIP() << "wrote " << drawn.size() << " digests to " << LV_PINNED_FRAMES;
     }
+    expect_pinned(drawn, pinned_lines(), LV_PINNED_FRAMES, "frame");
+}
 
-    const std::vector<std::string> pinned = pinned_lines();
-    ASSERT_EQ(pinned.size(), drawn.size()) << LV_PINNED_FRAMES << " pins another position list";
-    std::ostringstream changed;
-    int count = 0;
-    for (size_t i = 0; i < drawn.size(); ++i) {
-        if (drawn[i] != pinned[i]) {
-            if (++count <= 10) {
-                changed << "\n  frame " << i << ": pinned " << pinned[i] << ", drawn " << drawn[i];
-            }
+// The whole demo as a position log of it replays: a frame every 10 ms, as the demo's timer draws them, each at the
+// row the music has reached, until the end at order 11. The engine draws here what lv-capture draws (the replay
+// tests hold the two together), into two surfaces that take turns, and each row's 12 frames, palettes and pixels,
+// make one digest: a schedule entry or a fade record moved by a single row moves one.
+TEST(PinnedFrames, TheWholeDemoFrameByFrameDrawsThePinnedRows)
+{
+    constexpr uint32_t FRAME_MS = 10;
+    fresh_demo();
+    static uint32_t now;
+    read_milliseconds = [] { return now; };
+    timeline_schedule = scene_schedule;
+    ASSERT_EQ(chdir(LV_DATA_DIR), 0);
+    ASSERT_EQ(load_assets(SURFACE_WIDTH), 1);
+    std::vector<uint8_t> surfaces[2] = {std::vector<uint8_t>(SURFACE_WIDTH * SURFACE_HEIGHT),
+                                        std::vector<uint8_t>(SURFACE_WIDTH * SURFACE_HEIGHT)};
+    std::vector<std::string> drawn;
+    uint64_t hash = FNV_START;
+    for (uint32_t frame = 0;; ++frame) {
+        const uint32_t ms = frame * FRAME_MS;
+        const uint32_t row = ms / ROW_MS;
+        if (row / 64 == END_ORDER) {
+            break;
+        }
+        now = clock_base + ms;
+        music_order = static_cast<int32_t>(row / 64);
+        music_row = static_cast<int32_t>(row % 64);
+        std::vector<uint8_t>& surface = surfaces[frame % 2];
+        frame_tick(surface.data(), palette_entries);
+        for (const PaletteEntry& entry : palette_entries) {
+            const uint8_t rgb[] = {entry.red, entry.green, entry.blue};
+            hash = fnv(hash, rgb, 3);
+        }
+        hash = fnv(hash, surface.data(), surface.size());
+        if ((ms + FRAME_MS) / ROW_MS != row) {
+            char line[48];
+            std::snprintf(line, sizeof line, "%u %u %016" PRIx64, row / 64, row % 64, hash);
+            drawn.push_back(line);
+            hash = FNV_START;
         }
     }
-    EXPECT_EQ(count, 0) << count << " of " << drawn.size() << " frames differ from " << LV_PINNED_FRAMES << ":"
-                        << changed.str()
-                        << "\nIf the content changed on purpose, run `make pin-frames` and commit the file.";
+    ASSERT_EQ(drawn.size(), 11u * 64);
+    if (writing_pins()) {
+        write_pinned(drawn, LV_PINNED_DEMO, "order row digest");
+        GTEST_SKIP() << "wrote " << drawn.size() << " digests to " << LV_PINNED_DEMO;
+    }
+    expect_pinned(drawn, pinned_lines(LV_PINNED_DEMO), LV_PINNED_DEMO, "row");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <string>
@@ -10,6 +11,7 @@
 
 #include "assets/asset_set.h"
 #include "built_data.h"
+#include "tools/lv-gen/content/contact_sheet.h"
 
 namespace {
 
@@ -226,6 +228,48 @@ TEST(Pictures, FinaleTextIsCentredWhereTheFinaleDrawsIt)
     EXPECT_EQ(232 + built_picture("LV1.TGA").width / 2, 320);
     EXPECT_EQ(292 + built_picture("VOSTRA.TGA").width / 2, 320);
     EXPECT_EQ(161 + built_picture("TITLES.TGA").width / 2, 320);
+}
+
+// The preview lays every picture in a cell of its own, whatever its shape: each filled with a gray of its own,
+// no two reach into the same place, and none is larger than a cell's 320 x 200.
+TEST(ContactSheet, EachPictureStaysInACellOfItsOwn)
+{
+    const std::pair<int, int> sizes[] = {{1000, 40}, {60, 900}, {16, 16},  {640, 480}, {320, 200},
+                                         {321, 201}, {1300, 8}, {8, 1300}, {160, 100}};
+    std::vector<Asset> assets;
+    for (size_t i = 0; i < std::size(sizes); i++) {
+        const auto [width, height] = sizes[i];
+        const auto gray = static_cast<uint8_t>(10 + 8 * i);  // none the sheet's, a frame's or the labels'
+        char name[16];
+        std::snprintf(name, sizeof name, "p%zu.tga", i);
+        assets.push_back(
+            {name, TGA_GRAY, {width, height, std::vector<uint8_t>(static_cast<size_t>(width) * height, gray)}});
+    }
+    const GrayPicture sheet = make_contact_sheet(assets);
+    struct Box {
+        int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
+    };
+    std::map<uint8_t, Box> boxes;
+    for (int y = 0; y < sheet.height; y++) {
+        for (int x = 0; x < sheet.width; x++) {
+            const uint8_t v = sheet.pixels[static_cast<size_t>(y) * sheet.width + x];
+            if (v >= 10 && v < 10 + 8 * std::size(sizes) && (v - 10) % 8 == 0) {
+                Box& b = boxes[v];
+                b = {std::min(b.left, x), std::min(b.top, y), std::max(b.right, x), std::max(b.bottom, y)};
+            }
+        }
+    }
+    ASSERT_EQ(boxes.size(), std::size(sizes));
+    for (const auto& [gray, box] : boxes) {
+        EXPECT_LE(box.right - box.left + 1, 320) << "picture " << (gray - 10) / 8;
+        EXPECT_LE(box.bottom - box.top + 1, 200) << "picture " << (gray - 10) / 8;
+        for (const auto& [other_gray, other] : boxes) {
+            const bool apart =
+                box.right < other.left || other.right < box.left || box.bottom < other.top || other.bottom < box.top;
+            EXPECT_TRUE(gray == other_gray || apart)
+                << "pictures " << (gray - 10) / 8 << " and " << (other_gray - 10) / 8;
+        }
+    }
 }
 
 }  // namespace

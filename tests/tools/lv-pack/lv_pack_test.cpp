@@ -135,6 +135,12 @@ TEST_F(LvPackTest, CreateRefusesNamesTheDemoCouldNotLookUp)
         EXPECT_EQ(run.err, c.says) << shown;
         EXPECT_EQ(run.status, *c.says == '\0' ? 0 : 1) << shown;
         EXPECT_EQ(fs::exists("lv.dat"), *c.says == '\0') << shown;
+        if (*c.says == '\0') {
+            // What create wrote, list reads: 255 empty entries too.
+            Result list = lv_pack("list lv.dat");
+            EXPECT_EQ(list.status, 0) << shown << ": " << list.err;
+            EXPECT_EQ(lines(list.out), 1 + static_cast<int>(words(c.files).size())) << shown;
+        }
     }
 }
 

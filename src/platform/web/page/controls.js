@@ -276,9 +276,15 @@ function onVisibility() {
   }
 }
 
+// A button or box with the focus takes Space and Enter as a press whatever is held with them: Alt+Space, the
+// desktop's window menu, or a browser's Control+Enter would start the demo. Only the key alone presses it.
+const pressesWithAChord = (event) => (event.key === ' ' || event.key === 'Enter') &&
+  (event.ctrlKey || event.metaKey || event.altKey);
+
 // begin(byTouch) on the viewer's gesture, once the page is ready.
 export function listen(begin) {
   window.addEventListener('keydown', (event) => {
+    if (currentRun() === null && pressesWithAChord(event)) event.preventDefault();
     if (currentState() !== 'ready') {
       onKey(event);
     } else if (startsDemo(event)) {

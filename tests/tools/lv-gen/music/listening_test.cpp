@@ -58,6 +58,10 @@ TEST_F(Listening, StandsOnALowEndWithAKickThatClicks)
     EXPECT_LT(mix.centroid_hz, 700.0) << "goal: spectral centroid of orders 0 to 10 under 700 Hz";
     EXPECT_GE(solo_band_share(bytes, CH_KICK, 1000, 5000), 0.05)
         << "goal: at least 5 % of the kick's energy in 1 to 5 kHz (its click)";
+    // Its body rings at 48 Hz: far more of its energy an octave around that than an octave above.
+    const double body = solo_band_share(bytes, CH_KICK, 34, 68);
+    const double octave_up = solo_band_share(bytes, CH_KICK, 68, 136);
+    EXPECT_GT(body, 2 * octave_up) << "goal: the kick's fundamental near 48 Hz";
 }
 
 // The calm opening and close still carry a pulse, and the whole rises and falls around the climax.
