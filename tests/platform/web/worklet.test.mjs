@@ -93,7 +93,7 @@ test('after a seek the worklet plays on as a module that played there from its s
 test('each position change is said with the frame that ends its quantum', async () => {
   const fast = new Uint8Array(fs.readFileSync(path.join(www, 'fast', 'lv.xm')));
   const quanta = 3000; // some nine seconds: past order 11
-  const lib = await createLibopenmpt();
+  const lib = await createLibopenmpt({ wasmBinary });
   const module = loadModule(lib, fast);
   lib._openmpt_module_set_repeat_count(module, -1); // as the worklet plays it, on from order 11
   const scratch = lib._malloc(8 * QUANTUM);
@@ -106,6 +106,7 @@ test('each position change is said with the frame that ends its quantum', async 
   lib._free(scratch);
   for (const start of [0, 1000 * QUANTUM]) {
     const processor = new Processor();
+    processor.port.onmessage({ data: { cmd: 'wasm', bytes: wasmBinary } });
     processor.port.onmessage({ data: { cmd: 'play', bytes: fast } });
     while (processor.module === 0 || processor.module === undefined) await new Promise((done) => setTimeout(done, 5));
     const outputs = [[new Float32Array(QUANTUM), new Float32Array(QUANTUM)]];
