@@ -1,8 +1,10 @@
 // The seven backgrounds, one composition each: mountains under the moon, a light tunnel, a chequered
 // plain under a striped sun, moire rings, a night city, a ringed planet, a sunset over the sea.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <stdexcept>
+#include <vector>
 
 #include "tools/lv-gen/content/det_math.h"
 #include "tools/lv-gen/content/families.h"
@@ -44,6 +46,37 @@ double moonlit_sky(double px, double py)
     return mix(value, moon, clamp01(27.5 - d));
 }
 
+// The distance from a point above a ridge to its line, taken over the ridge's heights at whole columns. A glow
+// that fell off with the height over the ridge's own column alone copied every jag of the ridge upwards into streaks;
+// the distance to the line is smooth.
+constexpr int GLOW_REACH = 56;  // past this the glow is under a level of the picture
+double ridge_distance(double px, double py, double top, int layer)
+{
+    static const auto heights = [] {
+        std::array<std::vector<double>, 4> h;
+        for (int l = 0; l < 4; l++) {
+            for (int x = -GLOW_REACH; x <= W + GLOW_REACH; x++) {
+                h[l].push_back(ridge_height(x, l));
+            }
+        }
+        return h;
+    }();
+    double best = top - py;
+    const int x0 = static_cast<int>(std::floor(px));
+    for (int dx = 0; dx <= GLOW_REACH; dx++) {
+        const double near = std::fmin(std::fabs(x0 - dx - px), std::fabs(x0 + 1 + dx - px));
+        if (near >= best) {
+            break;
+        }
+        for (int x : {x0 - dx, x0 + 1 + dx}) {
+            const double sx = x - px;
+            const double sy = heights[layer][x + GLOW_REACH] - py;
+            best = std::fmin(best, std::sqrt(sx * sx + sy * sy));
+        }
+    }
+    return best;
+}
+
 // Four ridges, nearer ones darker; snow on the far peaks, mist in each valley.
 double mountains(double px, double py, double sky)
 {
@@ -52,7 +85,7 @@ double mountains(double px, double py, double sky)
     for (int layer = 0; layer < 4; layer++) {
         double top = ridge_height(px, layer);
         if (py <= top) {
-            value += 0.14 * det_exp(-(top - py) / 14) * (4 - layer) / 4;
+            value += 0.14 * det_exp(-ridge_distance(px, py, top, layer) / 14) * (4 - layer) / 4;
             continue;
         }
         double depth = clamp01((py - top) / 120);
@@ -64,9 +97,10 @@ double mountains(double px, double py, double sky)
     return value;
 }
 
+// Sampled four times a pixel, so the ridges' edges are smooth rather than stairs.
 void draw_mountains(Canvas& c)
 {
-    fill_with(c, 1, [](double px, double py) { return mountains(px, py, moonlit_sky(px, py)); });
+    fill_with(c, 2, [](double px, double py) { return mountains(px, py, moonlit_sky(px, py)); });
 }
 
 // pic2: the rings of a tunnel lit from its far end, centred where the scene shades it with the circle. Its checks
