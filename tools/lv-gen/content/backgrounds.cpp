@@ -159,17 +159,19 @@ void draw_chequer_plain(Canvas& c)
               [](double px, double py) { return py > PLAIN_EDGE ? chequer_floor(px, py) : striped_sun_sky(px, py); });
 }
 
-// pic4: two sets of thin rings whose crossings make moire. Dark on the whole, because the scene adds
-// the picture onto itself shifted sideways.
+// pic4: two sets of thin rings whose crossings make moire, gathered into one lens of light between their centres
+// with a dark field around it, so the rings read as one subject rather than a texture. Dark on the whole, because the
+// scene adds the picture onto itself shifted sideways.
 void draw_moire(Canvas& c)
 {
     fill_with(c, 2, [](double px, double py) {
         double r1 = std::sqrt((px - 250) * (px - 250) + (py - 180) * (py - 180));
         double r2 = std::sqrt((px - 400) * (px - 400) + (py - 230) * (py - 230));
-        double a = pow_int(0.5 + 0.5 * det_cos(r1 * 0.42), 6);
-        double b = pow_int(0.5 + 0.5 * det_cos(r2 * 0.42), 6);
-        double vignette = 1 - 0.6 * smoothstep(150, 420, std::fmin(r1, r2));
-        return (0.5 * a + 0.5 * b) * vignette;
+        double a = pow_int(0.5 + 0.5 * det_cos(r1 * 0.55), 6);
+        double b = pow_int(0.5 + 0.5 * det_cos(r2 * 0.55), 6);
+        double lens = std::sqrt((px - 325) * (px - 325) + (py - 205) * (py - 205));
+        double vignette = 1 - 0.9 * smoothstep(150, 300, lens);
+        return std::fmin(0.65 * (a + b), 1.0) * vignette;
     });
 }
 
