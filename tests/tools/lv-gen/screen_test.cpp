@@ -146,8 +146,10 @@ TEST_F(Screen, HoldsLittleSpeckle)
     ASSERT_GT(main_frames, 0);
     std::printf("speckle: median %.4f; edge density: orders 0 and 1 %.4f, orders 4 to 9 %.4f\n", median(speckles),
                 opening / opening_frames, main_part / main_frames);
-    // The edge density is printed for the record: the opening's scenes share their pictures with the main part, so
-    // it comes down with them.
+    // The opening's scenes draw the main part's pictures too, so a half is out of reach without thinning the main
+    // part; what is read mostly by the opening (lines2's top rows, the junk frames, the plain's checks) is sparse.
+    EXPECT_LE(opening / opening_frames, 0.65 * main_part / main_frames)
+        << "goal: the opening builds, its edge density at most 0.65 of orders 4 to 9's";
     EXPECT_LE(median(speckles), 0.010) << "goal: the frames' median speckle at most 0.010";
 }
 

@@ -112,8 +112,8 @@ void draw_tunnel(Canvas& c)
         double dy = py - 195;
         double r = std::sqrt(dx * dx + dy * dy) + 1e-9;
         double depth = 90 / r;
-        double u = (det_atan2(dy, dx) / (2 * PI) + 0.5) * 14 + depth * 0.6;
-        double v = depth * 2.5;
+        double u = (det_atan2(dy, dx) / (2 * PI) + 0.5) * 8 + depth * 0.6;
+        double v = depth * 1.6;
         double checker = clamp01(0.5 + 1.4 * det_sin(PI * u) * det_sin(PI * v));
         double ring = smoothstep(0.85, 1.0, v - std::floor(v));
         double wall = 0.02 + 0.62 * checker + 0.4 * ring;
@@ -134,7 +134,7 @@ double chequer_floor(double px, double py)
     // Whole pixel rows take one row of checks, so no row of the plain is a blend of two.
     double z = PLAIN_EYE / (std::floor(py) + 0.5 - PLAIN_VANISH);
     double wx = (px - 320) * z / 240;
-    int checker = (static_cast<int>(std::floor(wx)) + static_cast<int>(std::floor(z))) & 1;
+    int checker = (static_cast<int>(std::floor(wx / 2)) + static_cast<int>(std::floor(z / 2))) & 1;
     double near = smoothstep(PLAIN_EDGE, 400, py);
     return checker ? 0.62 + 0.33 * near : 0.02;
 }
