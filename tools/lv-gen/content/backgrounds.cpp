@@ -123,8 +123,8 @@ void draw_tunnel(Canvas& c)
 }
 
 // pic3: a chequered plain under a sun cut by widening bars. The plain is a square of checks seen from
-// low above that ends at the horizon, 65 rows under the sun's centre, while its farthest checks are still 24
-// pixels wide and 4 tall: sharp to its edge, with no band of checks finer than the pixels, nor of checks so thin
+// low above that ends at the horizon, 65 rows under the sun's centre, while its farthest checks are still 48
+// pixels wide and 9 tall: sharp to its edge, with no band of checks finer than the pixels, nor of checks so thin
 // that their corners stand out as dots.
 constexpr double PLAIN_EDGE = 240;    // the row of the horizon
 constexpr double PLAIN_VANISH = 195;  // where the plain's lines would meet
