@@ -146,9 +146,73 @@ TEST_F(Screen, HoldsLittleSpeckle)
     ASSERT_GT(main_frames, 0);
     std::printf("speckle: median %.4f; edge density: orders 0 and 1 %.4f, orders 4 to 9 %.4f\n", median(speckles),
                 opening / opening_frames, main_part / main_frames);
-    // The edge density is printed for the record: the opening's scenes share their pictures with the main part, so
-    // it comes down with them.
+    // The opening's scenes draw the main part's pictures too, so a half is out of reach without thinning the main
+    // part; what is read mostly by the opening (lines2's top rows, the junk frames, the plain's checks) is sparse.
+    EXPECT_LE(opening / opening_frames, 0.65 * main_part / main_frames)
+        << "goal: the opening builds, its edge density at most 0.65 of orders 4 to 9's";
     EXPECT_LE(median(speckles), 0.010) << "goal: the frames' median speckle at most 0.010";
+}
+
+// The greatest difference of mean luminance between a window of 160 x 120 (on a grid of 20) and the rest of the
+// frame, over the full range: a subject that stands out of its surround as a whole, not only by its outline.
+double focal_contrast(const Frame& f)
+{
+    std::vector<double> sums(static_cast<size_t>(BAND_WIDTH + 1) * (BAND_HEIGHT + 1));
+    auto at = [&](int x, int y) -> double& { return sums[static_cast<size_t>(y) * (BAND_WIDTH + 1) + x]; };
+    for (int y = 0; y < BAND_HEIGHT; y++) {
+        for (int x = 0; x < BAND_WIDTH; x++) {
+            at(x + 1, y + 1) = f.gray[static_cast<size_t>(y) * BAND_WIDTH + x] + at(x, y + 1) + at(x + 1, y) - at(x, y);
+        }
+    }
+    const double all = at(BAND_WIDTH, BAND_HEIGHT);
+    constexpr int WW = 160, WH = 120;
+    double best = 0;
+    for (int y = 0; y + WH <= BAND_HEIGHT; y += 20) {
+        for (int x = 0; x + WW <= BAND_WIDTH; x += 20) {
+            double in = at(x + WW, y + WH) - at(x, y + WH) - at(x + WW, y) + at(x, y);
+            double out = all - in;
+            best = std::max(best, std::fabs(in / (WW * WH) - out / (BAND_WIDTH * BAND_HEIGHT - WW * WH)) / 255);
+        }
+    }
+    return best;
+}
+
+// Where each layer scene fills the screen alone: the last rows of a long dissolve into it (rows 46 and 47,
+// past the mask's top), and scene 1 on its own from row 48 of order 2.
+struct SceneShown {
+    int scene;
+    double from, to;  // seconds
+};
+constexpr double ROW_SECONDS = ORDER_SECONDS / 64;
+constexpr SceneShown SCENES_ALONE[] = {
+    {0, 5 * ORDER_SECONDS + 46 * ROW_SECONDS, 5 * ORDER_SECONDS + 48 * ROW_SECONDS},
+    {1, 2 * ORDER_SECONDS + 49 * ROW_SECONDS, 3 * ORDER_SECONDS},
+    {2, 8 * ORDER_SECONDS + 46 * ROW_SECONDS, 8 * ORDER_SECONDS + 48 * ROW_SECONDS},
+    {3, 6 * ORDER_SECONDS + 46 * ROW_SECONDS, 6 * ORDER_SECONDS + 48 * ROW_SECONDS},
+    {4, 4 * ORDER_SECONDS + 46 * ROW_SECONDS, 4 * ORDER_SECONDS + 48 * ROW_SECONDS},
+    {5, 9 * ORDER_SECONDS + 46 * ROW_SECONDS, 9 * ORDER_SECONDS + 48 * ROW_SECONDS},
+    {6, 7 * ORDER_SECONDS + 46 * ROW_SECONDS, 7 * ORDER_SECONDS + 48 * ROW_SECONDS},
+};
+
+// A layer scene has a subject where some window of it stands apart from the rest by at least an eighth of the range
+// in every frame it fills alone, as the face, the planet and the lens of rings do; a frame stacked evenly with layers
+// has none.
+TEST_F(Screen, EachLayerSceneHasOneSubject)
+{
+    for (const SceneShown& s : SCENES_ALONE) {
+        int shown = 0;
+        double least = 1;
+        for (const Frame& f : frames) {
+            if (f.seconds >= s.from && f.seconds < s.to) {
+                shown++;
+                least = std::min(least, focal_contrast(f));
+            }
+        }
+        std::printf("layer scene %d: focal contrast at least %.3f in %d frames\n", s.scene, least, shown);
+        ASSERT_GT(shown, 0) << "layer scene " << s.scene;
+        EXPECT_GE(least, 0.12) << "goal: layer scene " << s.scene
+                               << " has one subject, a window of it at least 0.12 of the range off the rest";
+    }
 }
 
 // The words the sheet holds, as read from it whole.

@@ -1,8 +1,10 @@
 // The seven backgrounds, one composition each: mountains under the moon, a light tunnel, a chequered
 // plain under a striped sun, moire rings, a night city, a ringed planet, a sunset over the sea.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <stdexcept>
+#include <vector>
 
 #include "tools/lv-gen/content/det_math.h"
 #include "tools/lv-gen/content/families.h"
@@ -44,6 +46,37 @@ double moonlit_sky(double px, double py)
     return mix(value, moon, clamp01(27.5 - d));
 }
 
+// The distance from a point above a ridge to its line, taken over the ridge's heights at whole columns. A glow
+// that fell off with the height over the ridge's own column alone copied every jag of the ridge upwards into streaks;
+// the distance to the line is smooth.
+constexpr int GLOW_REACH = 56;  // past this the glow is under a level of the picture
+double ridge_distance(double px, double py, double top, int layer)
+{
+    static const auto heights = [] {
+        std::array<std::vector<double>, 4> h;
+        for (int l = 0; l < 4; l++) {
+            for (int x = -GLOW_REACH; x <= W + GLOW_REACH; x++) {
+                h[l].push_back(ridge_height(x, l));
+            }
+        }
+        return h;
+    }();
+    double best = top - py;
+    const int x0 = static_cast<int>(std::floor(px));
+    for (int dx = 0; dx <= GLOW_REACH; dx++) {
+        const double near = std::fmin(std::fabs(x0 - dx - px), std::fabs(x0 + 1 + dx - px));
+        if (near >= best) {
+            break;
+        }
+        for (int x : {x0 - dx, x0 + 1 + dx}) {
+            const double sx = x - px;
+            const double sy = heights[layer][x + GLOW_REACH] - py;
+            best = std::fmin(best, std::sqrt(sx * sx + sy * sy));
+        }
+    }
+    return best;
+}
+
 // Four ridges, nearer ones darker; snow on the far peaks, mist in each valley.
 double mountains(double px, double py, double sky)
 {
@@ -52,7 +85,7 @@ double mountains(double px, double py, double sky)
     for (int layer = 0; layer < 4; layer++) {
         double top = ridge_height(px, layer);
         if (py <= top) {
-            value += 0.14 * det_exp(-(top - py) / 14) * (4 - layer) / 4;
+            value += 0.14 * det_exp(-ridge_distance(px, py, top, layer) / 14) * (4 - layer) / 4;
             continue;
         }
         double depth = clamp01((py - top) / 120);
@@ -64,9 +97,10 @@ double mountains(double px, double py, double sky)
     return value;
 }
 
+// Sampled four times a pixel, so the ridges' edges are smooth rather than stairs.
 void draw_mountains(Canvas& c)
 {
-    fill_with(c, 1, [](double px, double py) { return mountains(px, py, moonlit_sky(px, py)); });
+    fill_with(c, 2, [](double px, double py) { return mountains(px, py, moonlit_sky(px, py)); });
 }
 
 // pic2: the rings of a tunnel lit from its far end, centred where the scene shades it with the circle. Its checks
@@ -78,8 +112,8 @@ void draw_tunnel(Canvas& c)
         double dy = py - 195;
         double r = std::sqrt(dx * dx + dy * dy) + 1e-9;
         double depth = 90 / r;
-        double u = (det_atan2(dy, dx) / (2 * PI) + 0.5) * 14 + depth * 0.6;
-        double v = depth * 2.5;
+        double u = (det_atan2(dy, dx) / (2 * PI) + 0.5) * 8 + depth * 0.6;
+        double v = depth * 1.6;
         double checker = clamp01(0.5 + 1.4 * det_sin(PI * u) * det_sin(PI * v));
         double ring = smoothstep(0.85, 1.0, v - std::floor(v));
         double wall = 0.02 + 0.62 * checker + 0.4 * ring;
@@ -89,8 +123,8 @@ void draw_tunnel(Canvas& c)
 }
 
 // pic3: a chequered plain under a sun cut by widening bars. The plain is a square of checks seen from
-// low above that ends at the horizon, 65 rows under the sun's centre, while its farthest checks are still 24
-// pixels wide and 4 tall: sharp to its edge, with no band of checks finer than the pixels, nor of checks so thin
+// low above that ends at the horizon, 65 rows under the sun's centre, while its farthest checks are still 48
+// pixels wide and 9 tall: sharp to its edge, with no band of checks finer than the pixels, nor of checks so thin
 // that their corners stand out as dots.
 constexpr double PLAIN_EDGE = 240;    // the row of the horizon
 constexpr double PLAIN_VANISH = 195;  // where the plain's lines would meet
@@ -100,7 +134,7 @@ double chequer_floor(double px, double py)
     // Whole pixel rows take one row of checks, so no row of the plain is a blend of two.
     double z = PLAIN_EYE / (std::floor(py) + 0.5 - PLAIN_VANISH);
     double wx = (px - 320) * z / 240;
-    int checker = (static_cast<int>(std::floor(wx)) + static_cast<int>(std::floor(z))) & 1;
+    int checker = (static_cast<int>(std::floor(wx / 2)) + static_cast<int>(std::floor(z / 2))) & 1;
     double near = smoothstep(PLAIN_EDGE, 400, py);
     return checker ? 0.62 + 0.33 * near : 0.02;
 }
@@ -125,17 +159,19 @@ void draw_chequer_plain(Canvas& c)
               [](double px, double py) { return py > PLAIN_EDGE ? chequer_floor(px, py) : striped_sun_sky(px, py); });
 }
 
-// pic4: two sets of thin rings whose crossings make moire. Dark on the whole, because the scene adds
-// the picture onto itself shifted sideways.
+// pic4: two sets of thin rings whose crossings make moire, gathered into one lens of light between their centres
+// with a dark field around it, so the rings read as one subject rather than a texture. Dark on the whole, because the
+// scene adds the picture onto itself shifted sideways.
 void draw_moire(Canvas& c)
 {
     fill_with(c, 2, [](double px, double py) {
         double r1 = std::sqrt((px - 250) * (px - 250) + (py - 180) * (py - 180));
         double r2 = std::sqrt((px - 400) * (px - 400) + (py - 230) * (py - 230));
-        double a = pow_int(0.5 + 0.5 * det_cos(r1 * 0.42), 6);
-        double b = pow_int(0.5 + 0.5 * det_cos(r2 * 0.42), 6);
-        double vignette = 1 - 0.6 * smoothstep(150, 420, std::fmin(r1, r2));
-        return (0.5 * a + 0.5 * b) * vignette;
+        double a = pow_int(0.5 + 0.5 * det_cos(r1 * 0.55), 6);
+        double b = pow_int(0.5 + 0.5 * det_cos(r2 * 0.55), 6);
+        double lens = std::sqrt((px - 325) * (px - 325) + (py - 205) * (py - 205));
+        double vignette = 1 - 0.9 * smoothstep(150, 300, lens);
+        return std::fmin(0.65 * (a + b), 1.0) * vignette;
     });
 }
 

@@ -50,7 +50,10 @@ double level_line_distance(double f, double fx, double fy, double lines_per_unit
 
 }  // namespace
 
-// lines2: contour lines of a landscape of hills, every fourth line a bold one, like a survey map.
+// lines2: contour lines of a landscape of hills, every fourth line a bold one, like a survey map. Scene 2 xors its
+// rows 0 to 49 over the opening's chequered plain, and nothing shows rows 50 to 260, so above row 150 the sheet keeps
+// only the bold lines: the opening's strips stay sparse while scene 6 shows the whole map from row 261.
+constexpr double LINES2_BOLD_ONLY = 150;
 GrayPicture make_lines2()
 {
     Canvas c = make_canvas(740, 410);
@@ -67,7 +70,7 @@ GrayPicture make_lines2()
         if (major) {
             return d < 1.8 ? 1.0 : 0.0;
         }
-        return d < 1.2 ? 0.5 : 0.0;
+        return d < 1.2 && py >= LINES2_BOLD_ONLY ? 0.5 : 0.0;
     });
     snap_to_three_levels(c);
     return quantize(c);

@@ -42,7 +42,7 @@ GrayPicture make_junk_frame(int frame)
     Rng rng{0x1A2B0000u + static_cast<uint64_t>(frame)};
     // At least three rows, so a run reads as a bar rather than as a scratch.
     static const int HEIGHTS[] = {3, 3, 4, 4, 5, 6, 8, 10, 14};
-    for (int n = 0; n < 46; n++) {
+    for (int n = 0; n < 18; n++) {
         int h = HEIGHTS[rng_below(rng, 9)];
         int y = rng_below(rng, c.height - h);
         int length = 40 + rng_below(rng, 600);
