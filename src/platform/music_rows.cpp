@@ -61,6 +61,20 @@ bool module_read_rows(const char* path, std::vector<RowStart>* rows, std::string
     return true;
 }
 
+const RowStart* module_rows_cached(const char* path, std::vector<RowStart>* cache, uint32_t* count)
+{
+    *count = 0;
+    if (cache->empty()) {
+        std::string why;
+        if (!module_read_rows(path, cache, &why)) {
+            cache->clear();
+            return nullptr;
+        }
+    }
+    *count = static_cast<uint32_t>(cache->size());
+    return cache->data();
+}
+
 RowStart row_playing(const RowStart* rows, uint32_t count, uint64_t frames)
 {
     // The first row whose start is at or after `frames`: the one before it is playing.

@@ -13,6 +13,9 @@ struct openmpt_module;
 // Every row the module at `path` plays, once through from order 0, row 0, in that order; false with why when it can't
 // be read.
 bool module_read_rows(const char* path, std::vector<RowStart>* rows, std::string* why);
+// The same, read into `cache` on the first call and kept there for the later ones: what each backend's music_rows
+// answers. Null with count 0 while they can't be read.
+const RowStart* module_rows_cached(const char* path, std::vector<RowStart>* cache, uint32_t* count);
 
 // The row playing once `frames` have been rendered from the start: the last one starting before it (the first
 // before anything is rendered).

@@ -108,18 +108,11 @@ void music_stop()
 
 const RowStart* music_rows(uint32_t* count)
 {
-    *count = 0;
     if (module == nullptr) {
+        *count = 0;
         return nullptr;
     }
-    if (rows.empty()) {
-        std::string why;
-        if (!module_read_rows(module_path.c_str(), &rows, &why)) {
-            return nullptr;
-        }
-    }
-    *count = static_cast<uint32_t>(rows.size());
-    return rows.data();
+    return module_rows_cached(module_path.c_str(), &rows, count);
 }
 
 // In lock-step the module is rendered again from its start to the moment: the state it reaches is the very one of

@@ -105,16 +105,11 @@ void music_stop()
 // poster frame and the timeline).
 const RowStart* music_rows(uint32_t* count)
 {
-    *count = 0;
-    if (rows.empty()) {
-        std::string why;
-        if (page_has_openmpt() == 0 || !module_read_rows(MODULE_PATH, &rows, &why)) {
-            rows.clear();
-            return nullptr;
-        }
+    if (page_has_openmpt() == 0) {
+        *count = 0;
+        return nullptr;
     }
-    *count = static_cast<uint32_t>(rows.size());
-    return rows.data();
+    return module_rows_cached(MODULE_PATH, &rows, count);
 }
 
 // The chunks the worklet rendered before it moved are no longer heard once the page has been told: until the
