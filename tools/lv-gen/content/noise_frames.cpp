@@ -119,6 +119,8 @@ double cube_icon(double x, double y)
     return 0;
 }
 
+}  // namespace
+
 // The wave sheet: bright lines along wavy horizontal bands, one every 23 rows with a fainter one between, over a
 // slow swell of gray, so that a strip scrolled one row at a time ripples and any square cut from it reads as a
 // piece of one pattern; and the icon strip.
@@ -145,6 +147,8 @@ GrayPicture make_wavnoize()
     paste(c, icons, 0, ICON_STRIP_TOP);
     return quantize(c);
 }
+
+namespace {
 
 // The TV frames: a test card scanned onto the tube, a bright hum bar that rolls down a fifth of the picture per
 // frame (five frames make one roll), lines torn sideways around the bar, soft streaks of interference that drift
