@@ -29,19 +29,26 @@ start_demo() {
     started=$(date +%s)
 }
 
+# What the demo wrote on stderr, for a failure's message: a sanitizer's report or the demo's own reason.
+demo_said() {
+    if [ -s "$work/stderr" ]; then
+        printf '; its stderr:\n%s' "$(cat "$work/stderr")"
+    fi
+}
+
 # Waits at most $1 seconds for the demo to end; fails if it does not, or if its status is not 0.
 end_with_status_zero() {
     deadline=$(($(date +%s) + $1))
     while kill -0 "$pid" 2>/dev/null; do
         if [ "$(date +%s)" -ge "$deadline" ]; then
             kill -KILL "$pid"
-            fail "still running after $1 s"
+            fail "still running after $1 s$(demo_said)"
         fi
         sleep 0.1
     done
     status=0
     wait "$pid" || status=$?
-    [ "$status" -eq 0 ] || fail "exit status $status"
+    [ "$status" -eq 0 ] || fail "exit status $status$(demo_said)"
 }
 
 # Waits for the demo's end as end_with_status_zero does, then checks that it wrote nothing.
@@ -55,7 +62,7 @@ finish_demo() {
 }
 
 still_running() {
-    kill -0 "$pid" 2>/dev/null || fail "ended by itself after $(($(date +%s) - started)) s"
+    kill -0 "$pid" 2>/dev/null || fail "ended by itself after $(($(date +%s) - started)) s$(demo_said)"
 }
 
 # Runs the command $3... until it succeeds, for at most $1 seconds, while the demo keeps running; $2 says what
@@ -67,7 +74,7 @@ wait_until() {
     deadline=$(($(date +%s) + limit))
     until "$@"; do
         still_running
-        [ "$(date +%s)" -lt "$deadline" ] || fail "no $what after $limit s"
+        [ "$(date +%s)" -lt "$deadline" ] || fail "no $what after $limit s$(demo_said)"
         sleep 0.1
     done
 }
