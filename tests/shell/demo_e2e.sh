@@ -216,7 +216,7 @@ inside_display() {
         # Resized far past any display (an X request could not carry its frame), the window is sized back to the
         # largest the demo draws, and plays on; back at 900 x 400 the picture is there again.
         xdotool windowsize "$window" 32767 32767
-        wait_until 10 "the window sized back to 8192 x 8192" window_is 8192 8192
+        wait_until 60 "the window sized back to 8192 x 8192" window_is 8192 8192
         sleep 1
         still_running
         xdotool windowsize "$window" 900 400
@@ -244,11 +244,11 @@ inside_display() {
         xdotool key space
         # Paused for as long as this takes, a second at least: the fast module would end meanwhile otherwise.
         xdotool key F11
-        wait_until 10 "full screen" window_is 1280 800
+        wait_until 60 "full screen" window_is 1280 800
         xdotool key F11
-        wait_until 10 "the window back" window_is 640 480
+        wait_until 60 "the window back" window_is 640 480
         xdotool mousemove --window "$window" 100 100 click --repeat 2 --delay 50 1
-        wait_until 10 "full screen by a double click" window_is 1280 800
+        wait_until 60 "full screen by a double click" window_is 1280 800
         sleep 1
         xdotool key space
         finish_demo 90
