@@ -343,7 +343,9 @@ inside_display() {
              { last = $1 } END { print on + 0, back + 0, home + 0, order + 0 }' "$LV_POSITION_LOG" >"$work/jumps"
         read -r on back home order <"$work/jumps"
         [ "$on" -eq 1 ] && [ "$back" -eq 1 ] && [ "$home" -gt 0 ] ||
-            fail "not one jump 5 s on, one 5 s back and one to the start: $on, $back, line $home"
+            fail "not one jump 5 s on, one 5 s back and one to the start: $on, $back, line $home; the clock's steps \
+of over 200 ms (line: ms): $(awk 'NR > 1 && ($1 - last > 200 || last - $1 > 200) { printf "%d: %d, ", NR, $1 - last }
+                { last = $1 } END { printf "of %d lines", NR }' "$LV_POSITION_LOG")"
         [ "$order" -eq 0 ] || fail "the first frame after Home drew order $order"
         ;;
     no-sound)
