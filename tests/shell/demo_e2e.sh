@@ -214,8 +214,10 @@ inside_display() {
         shot=$work/window.png
         wait_until 60 "picture letterboxed in the resized window" letterboxed_in_window
         # Resized far past any display (an X request could not carry its frame), the window is sized back to the
-        # largest the demo draws, and plays on; back at 900 x 400 the picture is there again.
-        xdotool windowsize "$window" 32767 32767
+        # largest the demo draws, and plays on; back at 900 x 400 the picture is there again. 16384, not 32767:
+        # Mesa's software GL presents a frame of the window's new size before the demo hears of it, and past 2 GiB
+        # (32767 x 32767) its swap reads beyond the buffer it made, which the sanitized build dies of.
+        xdotool windowsize "$window" 16384 16384
         wait_until 60 "the window sized back to 8192 x 8192" window_is 8192 8192
         sleep 1
         still_running
