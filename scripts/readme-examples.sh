@@ -18,7 +18,8 @@ git clone --quiet "$source_dir" "$work/clone"
 cd "$work/clone"
 
 exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1280x800x24 >/dev/null 2>&1 &
+# -noreset: a server that resets once its last client has gone drops the next run's connection meanwhile.
+Xvfb -displayfd 3 -screen 0 1280x800x24 -noreset >/dev/null 2>&1 &
 xvfb=$!
 exec 3>&-
 for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done

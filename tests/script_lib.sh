@@ -31,9 +31,11 @@ end_work() {
 }
 
 # Xvfb picks a free display number itself and writes it once it listens: no number is guessed, so servers that
-# start at the same moment, the tests' own or anyone else's, never take the same one. Needs make_work first.
+# start at the same moment, the tests' own or anyone else's, never take the same one. -noreset: by default the
+# server resets itself when its last client has gone (a demo run, an xdotool), and drops a client that connects
+# meanwhile, which then finds no display. Needs make_work first.
 start_x_server() {
-    Xvfb -displayfd 3 -screen 0 "$1" -nolisten tcp 3>"$work/display" 2>"$work/x-server.log" &
+    Xvfb -displayfd 3 -screen 0 "$1" -nolisten tcp -noreset 3>"$work/display" 2>"$work/x-server.log" &
     x_server=$!
     deadline=$(($(date +%s) + 60))
     until grep -q '^[0-9][0-9]*$' "$work/display" 2>/dev/null; do

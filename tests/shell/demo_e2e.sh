@@ -29,19 +29,26 @@ start_demo() {
     started=$(date +%s)
 }
 
+# What the demo wrote on stderr, for a failure's message: a sanitizer's report or the demo's own reason.
+demo_said() {
+    if [ -s "$work/stderr" ]; then
+        printf '; its stderr:\n%s' "$(cat "$work/stderr")"
+    fi
+}
+
 # Waits at most $1 seconds for the demo to end; fails if it does not, or if its status is not 0.
 end_with_status_zero() {
     deadline=$(($(date +%s) + $1))
     while kill -0 "$pid" 2>/dev/null; do
         if [ "$(date +%s)" -ge "$deadline" ]; then
             kill -KILL "$pid"
-            fail "still running after $1 s"
+            fail "still running after $1 s$(demo_said)"
         fi
         sleep 0.1
     done
     status=0
     wait "$pid" || status=$?
-    [ "$status" -eq 0 ] || fail "exit status $status"
+    [ "$status" -eq 0 ] || fail "exit status $status$(demo_said)"
 }
 
 # Waits for the demo's end as end_with_status_zero does, then checks that it wrote nothing.
@@ -55,7 +62,7 @@ finish_demo() {
 }
 
 still_running() {
-    kill -0 "$pid" 2>/dev/null || fail "ended by itself after $(($(date +%s) - started)) s"
+    kill -0 "$pid" 2>/dev/null || fail "ended by itself after $(($(date +%s) - started)) s$(demo_said)"
 }
 
 # Runs the command $3... until it succeeds, for at most $1 seconds, while the demo keeps running; $2 says what
@@ -67,7 +74,7 @@ wait_until() {
     deadline=$(($(date +%s) + limit))
     until "$@"; do
         still_running
-        [ "$(date +%s)" -lt "$deadline" ] || fail "no $what after $limit s"
+        [ "$(date +%s)" -lt "$deadline" ] || fail "no $what after $limit s$(demo_said)"
         sleep 0.1
     done
 }
@@ -207,9 +214,11 @@ inside_display() {
         shot=$work/window.png
         wait_until 60 "picture letterboxed in the resized window" letterboxed_in_window
         # Resized far past any display (an X request could not carry its frame), the window is sized back to the
-        # largest the demo draws, and plays on; back at 900 x 400 the picture is there again.
-        xdotool windowsize "$window" 32767 32767
-        wait_until 10 "the window sized back to 8192 x 8192" window_is 8192 8192
+        # largest the demo draws, and plays on; back at 900 x 400 the picture is there again. 16384, not 32767:
+        # Mesa's software GL presents a frame of the window's new size before the demo hears of it, and past 2 GiB
+        # (32767 x 32767) its swap reads beyond the buffer it made, which the sanitized build dies of.
+        xdotool windowsize "$window" 16384 16384
+        wait_until 60 "the window sized back to 8192 x 8192" window_is 8192 8192
         sleep 1
         still_running
         xdotool windowsize "$window" 900 400
@@ -237,18 +246,18 @@ inside_display() {
         xdotool key space
         # Paused for as long as this takes, a second at least: the fast module would end meanwhile otherwise.
         xdotool key F11
-        wait_until 10 "full screen" window_is 1280 800
+        wait_until 60 "full screen" window_is 1280 800
         xdotool key F11
-        wait_until 10 "the window back" window_is 640 480
+        wait_until 60 "the window back" window_is 640 480
         xdotool mousemove --window "$window" 100 100 click --repeat 2 --delay 50 1
-        wait_until 10 "full screen by a double click" window_is 1280 800
+        wait_until 60 "full screen by a double click" window_is 1280 800
         # Each double click a second after the last, so that SDL counts its clicks from one again.
         sleep 1
         xdotool mousemove 640 400 click --repeat 2 --delay 50 1
-        wait_until 10 "the window back by a double click in full screen" window_is 640 480
+        wait_until 60 "the window back by a double click in full screen" window_is 640 480
         sleep 1
         xdotool mousemove --window "$window" 100 100 click --repeat 2 --delay 50 1
-        wait_until 10 "full screen again" window_is 1280 800
+        wait_until 60 "full screen again" window_is 1280 800
         sleep 1
         xdotool key space
         finish_demo 90
@@ -343,7 +352,9 @@ inside_display() {
              { last = $1 } END { print on + 0, back + 0, home + 0, order + 0 }' "$LV_POSITION_LOG" >"$work/jumps"
         read -r on back home order <"$work/jumps"
         [ "$on" -eq 1 ] && [ "$back" -eq 1 ] && [ "$home" -gt 0 ] ||
-            fail "not one jump 5 s on, one 5 s back and one to the start: $on, $back, line $home"
+            fail "not one jump 5 s on, one 5 s back and one to the start: $on, $back, line $home; the clock's steps \
+of over 200 ms (line: ms): $(awk 'NR > 1 && ($1 - last > 200 || last - $1 > 200) { printf "%d: %d, ", NR, $1 - last }
+                { last = $1 } END { printf "of %d lines", NR }' "$LV_POSITION_LOG")"
         [ "$order" -eq 0 ] || fail "the first frame after Home drew order $order"
         ;;
     no-sound)

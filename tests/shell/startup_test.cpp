@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "assets/archive.h"
 #include "assets/asset_set.h"
@@ -181,8 +182,10 @@ TEST_P(ArchiveIsDamaged, NamesWhatIsMissingThenSaysWhyLast)
     const DamagedArchive& c = GetParam();
     enter_data_folder(false, true);
     const std::vector<uint8_t> bytes = c.bytes();
-    std::ofstream(ARCHIVE_PATH, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    // Through an iterator: the empty archive's data() may be null, no buffer to hand to write.
+    std::ofstream archive(ARCHIVE_PATH, std::ios::binary);
+    std::copy(bytes.begin(), bytes.end(), std::ostreambuf_iterator<char>(archive));
+    archive.close();
     ::testing::internal::CaptureStdout();
     ::testing::internal::CaptureStderr();
     EXPECT_EQ(demo_main(), 0);

@@ -2,6 +2,7 @@
 #include "tools/lv-capture/outputs.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -124,6 +125,48 @@ bool clear_earlier_frames(const FrameFolder& frames, bool force, std::string* er
     return true;
 }
 
+// The writer's process id in the name of a frame's temporary, ".frame-000021.PID-N.png" as write_file makes it,
+// or 0 for any other name.
+pid_t frame_temporary_writer(const std::string& name)
+{
+    const std::string_view suffix = ".png";
+    if (!name.starts_with('.') || !name.ends_with(suffix)) {
+        return 0;
+    }
+    const std::string_view middle = std::string_view(name).substr(1, name.size() - 1 - suffix.size());
+    const size_t dot = middle.rfind('.');
+    const size_t dash = middle.rfind('-');
+    if (dot == std::string_view::npos || dash == std::string_view::npos || dash < dot ||
+        !is_frame_name(std::string(middle.substr(0, dot)) + std::string(suffix))) {
+        return 0;
+    }
+    const std::string_view pid = middle.substr(dot + 1, dash - dot - 1);
+    const std::string_view count = middle.substr(dash + 1);
+    const auto digits = [](std::string_view text) {
+        return !text.empty() && text.size() <= 9 &&
+               std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    return digits(pid) && digits(count) ? static_cast<pid_t>(std::stol(std::string(pid))) : 0;
+}
+
+// A capture killed while it wrote a frame leaves that frame's temporary, which nothing else would ever remove.
+// The folder is held, so no capture still writes there; a writer still alive is left alone all the same (a lock
+// file removed by hand lets a second capture in).
+void remove_dead_temporaries(const FrameFolder& frames)
+{
+    std::error_code failure;
+    std::vector<fs::path> dead;
+    for (fs::directory_iterator entry(frames.path, failure), end; !failure && entry != end; entry.increment(failure)) {
+        const pid_t writer = frame_temporary_writer(entry->path().filename().string());
+        if (writer > 0 && kill(writer, 0) != 0 && errno == ESRCH) {
+            dead.push_back(entry->path());
+        }
+    }
+    for (const fs::path& path : dead) {
+        fs::remove(path, failure);  // one that can't be removed (a folder by that name) stays, as any other file
+    }
+}
+
 bool prepare_frames(FrameFolder* frames, const CaptureOptions& options, std::string* error)
 {
     if (options.png_dir.empty()) {
@@ -144,8 +187,11 @@ bool prepare_frames(FrameFolder* frames, const CaptureOptions& options, std::str
         return false;
     }
     FileReplacement probe;
-    if (!lock_frames(frames, error) || !clear_earlier_frames(*frames, options.force, error) ||
-        !replacement_begin(&probe, frame_file(frames->path, 0), error)) {
+    if (!lock_frames(frames, error) || !clear_earlier_frames(*frames, options.force, error)) {
+        return false;
+    }
+    remove_dead_temporaries(*frames);
+    if (!replacement_begin(&probe, frame_file(frames->path, 0), error)) {
         return false;
     }
     replacement_abandon(&probe);

@@ -39,8 +39,9 @@ struct CaptureOutputs {
 bool is_frame_folder_name(const std::string& name);
 
 // Everything that can be checked before rendering: the frame folder made, writable and held by this capture alone,
-// with no frames of an earlier capture in it (or those removed, with --force); the WAV's and the video's temporaries made; ffmpeg
-// able to write the video's container; the frame pipe started. `sound`: the video gets the music.
+// with no frames of an earlier capture in it (or those removed, with --force) and no temporaries of a killed one;
+// the WAV's and the video's temporaries made; ffmpeg able to write the video's container; the frame pipe started.
+// `sound`: the video gets the music.
 bool outputs_prepare(CaptureOutputs* outputs, const CaptureOptions& options, bool sound, std::string* error);
 // The next frame; the palette is 256 entries.
 bool outputs_frame(CaptureOutputs* outputs, const uint8_t* surface, int32_t pitch, const PaletteEntry* palette,

@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -156,7 +157,8 @@ TEST(LvCaptureOutputs, FramesOfAnEarlierCaptureAreRefusedOrWithForceRemovedFirst
 
 // A frame folder is one capture's for its whole run: two started at once into it, one takes it and the other is
 // refused and touches nothing of it; one killed (SIGKILL, no cleanup) leaves its lock file, which the next takes
-// over, and its frames, which the next refuses or with --force removes.
+// over, its frames, which the next refuses or with --force removes, and perhaps the temporary of the frame it was
+// writing, which the next that runs removes (of a dead writer and of a frame's name only).
 TEST(LvCaptureOutputs, AFrameFolderBelongsToOneCaptureAtATime)
 {
     const std::string data = make_data_folder();
@@ -191,13 +193,26 @@ TEST(LvCaptureOutputs, AFrameFolderBelongsToOneCaptureAtATime)
     kill(running.pid, SIGKILL);
     finish_run(running);
     ASSERT_TRUE(fs::exists(frames + "/.lv-capture.lock"));
+    // Whether or not the kill came mid-frame: a temporary of the dead one, one of a writer still alive (this
+    // test), and one of the dead one's whose name is no frame's.
+    const std::string dead = ".frame-000021." + std::to_string(running.pid) + "-22.png";
+    const std::string alive = ".frame-000003." + std::to_string(getpid()) + "-0.png";
+    const std::string other = ".frame-1." + std::to_string(running.pid) + "-0.png";
+    for (const std::string& name : {dead, alive, other}) {
+        write_text(frames + "/" + name, "unfinished");
+    }
 
+    std::vector<std::string> left = names_in(frames);
+    left.erase(std::find(left.begin(), left.end(), ".lv-capture.lock"));
     const ToolRun after_kill = run_lv_capture({"--data", data, "--frames", "3", "--png", frames});
     EXPECT_EQ(after_kill.status, 1);
     EXPECT_TRUE(after_kill.errors.starts_with("lv-capture: " + frames + " already holds ")) << after_kill.errors;
+    EXPECT_EQ(names_in(frames), left) << "the refused one released the lock it took over, and changed nothing else";
     const ToolRun completed = run_lv_capture({"--data", data, "--frames", "3", "--png", frames, "--force"});
     EXPECT_EQ(completed.status, 0) << completed.errors;
-    EXPECT_EQ(names_in(frames), (std::vector<std::string>{"frame-000000.png", "frame-000001.png", "frame-000002.png"}));
+    std::vector<std::string> after_force = {"frame-000000.png", "frame-000001.png", "frame-000002.png", alive, other};
+    std::sort(after_force.begin(), after_force.end());
+    EXPECT_EQ(names_in(frames), after_force);
 }
 
 // The capture is stopped once it has written a few frames, with more in flight on the PNG workers: everything it

@@ -148,11 +148,11 @@ GrayPicture make_wavnoize()
     return quantize(c);
 }
 
+namespace {
+
 // The TV frames: a test card scanned onto the tube, a bright hum bar that rolls down a fifth of the picture per
 // frame (five frames make one roll), lines torn sideways around the bar, soft streaks of interference that drift
 // along the scan lines and change from frame to frame, and scan lines, centred on the columns the scenes show.
-namespace {
-
 double test_card(double x, double y)
 {
     double dx = x - 300;
