@@ -151,8 +151,12 @@ export async function startPlaying(suite, query = '', key = null) {
 
 export const hook = (page) => page.evaluate(() => ({ ...window.lumenVessel }));
 
+// A page that failed on its way says why at once, rather than as a wait run out.
 export async function waitForState(page, state, timeout = 30000) {
-  await page.waitForFunction((s) => window.lumenVessel?.state === s, { timeout, polling: 50 }, state);
+  await page.waitForFunction((s) => window.lumenVessel?.state === s || window.lumenVessel?.error !== undefined,
+    { timeout, polling: 50 }, state);
+  const { state: reached, error } = await hook(page);
+  if (reached !== state) throw new Error(`waiting for the page to be ${state}, it failed: ${error}`);
 }
 
 // A screenshot's pixels: Chromium's PNG (8-bit RGB or RGBA, not interlaced) decoded here.
