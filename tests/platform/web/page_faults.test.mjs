@@ -6,7 +6,9 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import http from 'node:http';
 import path from 'node:path';
-import { decodePng, hook, launch, openPage, serve, waitForState, www } from './page_harness.mjs';
+import {
+  decodePng, doubledDifference, handedFrame, hook, keepHandedFrames, launch, openPage, serve, waitForState, www,
+} from './page_harness.mjs';
 
 let server;
 let chromium;
@@ -177,13 +179,7 @@ test('a letter, Enter or Space with Alt, Control or Meta held does not start the
 // A window made larger while the demo plays: the canvas takes the new whole factor, and the picture is drawn at
 // it pixel for pixel, each picture pixel a block of 2 x 2 screen pixels, none blended with its neighbours.
 test('after the window grows the picture is drawn sharp at the new factor', async () => {
-  const keepLast = (page) => page.evaluateOnNewDocument(() => {
-    const post = Worker.prototype.postMessage;
-    Worker.prototype.postMessage = function postAndKeep(message, ...rest) {
-      if (message?.cmd === 'frame') window.lastFrame = new Uint8Array(message.buffer).slice();
-      return post.call(this, message, ...rest);
-    };
-  });
+  const keepLast = (page) => page.evaluateOnNewDocument(keepHandedFrames);
   const { page, errors } = await openPage(chromium.browser, server.url, keepLast);
   await page.setViewport({ width: 640, height: 480 });
   await waitForState(page, 'ready');
@@ -194,25 +190,7 @@ test('after the window grows the picture is drawn sharp at the new factor', asyn
   await page.setViewport({ width: 1280, height: 960 });
   await sleep(300);
   const shot = decodePng(await page.screenshot());
-  const frame = Buffer.from(await page.evaluate(() => {
-    let text = '';
-    for (let at = 0; at < window.lastFrame.length; at += 0x8000) {
-      text += String.fromCharCode(...window.lastFrame.subarray(at, at + 0x8000));
-    }
-    return btoa(text);
-  }), 'base64');
-  let differ = 0;
-  let lit = 0;
-  for (let y = 0; y < 480; y++) {
-    for (let x = 0; x < 640; x++) {
-      const at = (y * 640 + x) * 4;
-      const want = [frame[at], frame[at + 1], frame[at + 2]];
-      if (want.some((v) => v > 0)) lit += 1;
-      for (const [dx, dy] of [[0, 0], [1, 0], [0, 1], [1, 1]]) {
-        if (shot.at(2 * x + dx, 2 * y + dy).some((v, i) => v !== want[i])) differ += 1;
-      }
-    }
-  }
+  const { differ, lit } = doubledDifference(shot, await handedFrame(page), [[0, 0], [1, 0], [0, 1], [1, 1]]);
   assert.ok(lit > 100000, `only ${lit} pixels of the paused picture are lit`);
   assert.equal(differ, 0, `${differ} screen pixels differ from the picture`);
   assert.deepEqual(errors, []);

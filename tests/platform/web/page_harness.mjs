@@ -155,6 +155,42 @@ export async function startPlaying(suite, query = '', key = null) {
 
 export const hook = (page) => page.evaluate(() => ({ ...window.lumenVessel }));
 
+// Run before the page loads: keeps each picture handed to the screen worker as window.lastFrame.
+export const keepHandedFrames = () => {
+  const post = Worker.prototype.postMessage;
+  Worker.prototype.postMessage = function postAndKeep(message, ...rest) {
+    if (message?.cmd === 'frame') window.lastFrame = new Uint8Array(message.buffer).slice();
+    return post.call(this, message, ...rest);
+  };
+};
+
+// The picture last handed to the screen worker: 640 x 480 RGBA.
+export const handedFrame = async (page) => Buffer.from(await page.evaluate(() => {
+  let text = '';
+  for (let at = 0; at < window.lastFrame.length; at += 0x8000) {
+    text += String.fromCharCode(...window.lastFrame.subarray(at, at + 0x8000));
+  }
+  return btoa(text);
+}), 'base64');
+
+// A screenshot of the picture at twice its size against the picture: the lit picture pixels, and the screen pixels
+// at the given offsets within each 2 x 2 block that differ from theirs.
+export function doubledDifference(shot, frame, offsets) {
+  let differ = 0;
+  let lit = 0;
+  for (let y = 0; y < 480; y++) {
+    for (let x = 0; x < 640; x++) {
+      const at = (y * 640 + x) * 4;
+      const want = [frame[at], frame[at + 1], frame[at + 2]];
+      if (want.some((v) => v > 0)) lit += 1;
+      for (const [dx, dy] of offsets) {
+        if (shot.at(2 * x + dx, 2 * y + dy).some((v, i) => v !== want[i])) differ += 1;
+      }
+    }
+  }
+  return { differ, lit };
+}
+
 // A page that failed on its way says why at once, rather than as a wait run out.
 export async function waitForState(page, state, timeout = 30000) {
   await page.waitForFunction((s) => window.lumenVessel?.state === s || window.lumenVessel?.error !== undefined,

@@ -2,7 +2,8 @@
 // exactly the picture presented, each pixel a whole block of screen pixels.
 import assert from 'node:assert/strict';
 import {
-  decodePng, hook, litPoints, noFullScreen, openPage, pageSuite, pageTest, waitForState,
+  decodePng, doubledDifference, handedFrame, hook, keepHandedFrames, litPoints, noFullScreen, openPage, pageSuite,
+  pageTest, waitForState,
 } from './page_harness.mjs';
 
 const suite = pageSuite();
@@ -28,13 +29,7 @@ pageTest('the screen shows exactly the picture last presented, each pixel a 2 x 
   // In the window as it is: full screen would show the picture at the screen's size instead.
   const keepLast = async (page) => {
     await page.evaluateOnNewDocument(noFullScreen);
-    await page.evaluateOnNewDocument(() => {
-      const post = Worker.prototype.postMessage;
-      Worker.prototype.postMessage = function postAndKeep(message, ...rest) {
-        if (message?.cmd === 'frame') window.lastFrame = new Uint8Array(message.buffer).slice();
-        return post.call(this, message, ...rest);
-      };
-    });
+    await page.evaluateOnNewDocument(keepHandedFrames);
   };
   const { page, errors } = await openPage(suite.browser, suite.server.url, keepLast);
   await page.setViewport({ width: 1280, height: 960 });
@@ -50,25 +45,7 @@ pageTest('the screen shows exactly the picture last presented, each pixel a 2 x 
   });
   await new Promise((resolve) => setTimeout(resolve, 300));
   const shot = decodePng(await page.screenshot());
-  const frame = Buffer.from(await page.evaluate(() => {
-    let text = '';
-    for (let at = 0; at < window.lastFrame.length; at += 0x8000) {
-      text += String.fromCharCode(...window.lastFrame.subarray(at, at + 0x8000));
-    }
-    return btoa(text);
-  }), 'base64');
-  let differ = 0;
-  let lit = 0;
-  for (let y = 0; y < 480; y++) {
-    for (let x = 0; x < 640; x++) {
-      const at = (y * 640 + x) * 4;
-      const want = [frame[at], frame[at + 1], frame[at + 2]];
-      if (want.some((v) => v > 0)) lit += 1;
-      for (const [dx, dy] of [[0, 0], [1, 1]]) {
-        if (shot.at(2 * x + dx, 2 * y + dy).some((v, i) => v !== want[i])) differ += 1;
-      }
-    }
-  }
+  const { differ, lit } = doubledDifference(shot, await handedFrame(page), [[0, 0], [1, 1]]);
   assert.ok(lit > 100000, `only ${lit} pixels of the paused picture are lit`);
   assert.equal(differ, 0, `${differ} screen pixels differ from the picture`);
   assert.deepEqual(errors, []);
