@@ -97,6 +97,54 @@ pageTest('when the page cannot start it says why', async () => {
   }
 });
 
+// The page's libopenmpt script with its render made to trap in the first `traps` calls on the page's thread, as
+// WebKit's wasm engine now and then makes it do (bench/README.md, "WebKitGTK"); the worklet's is left alone.
+function trappingLibopenmpt(traps) {
+  const script = fs.readFileSync(path.join(www, 'libopenmpt.worklet.js'), 'utf8');
+  const end = /export default libopenmpt;\s*$/;
+  assert.match(script, end);
+  return Buffer.from(script.replace(end, `
+let traps = ${traps};
+export default async function trapping(options) {
+  const lib = await libopenmpt(options);
+  if (typeof window === 'undefined') return lib;
+  const render = lib._openmpt_module_read_interleaved_stereo;
+  lib._openmpt_module_read_interleaved_stereo = (...args) => {
+    if (traps > 0) {
+      traps -= 1;
+      throw new WebAssembly.RuntimeError('Out of bounds memory access');
+    }
+    return render(...args);
+  };
+  return lib;
+}
+`));
+}
+
+// Two traps in a row leave the third reading to succeed; one that never stops is said, not waited on.
+pageTest('a libopenmpt that traps reading the rows is made anew, and one that always does is said', async () => {
+  for (const traps of [2, Infinity]) {
+    const site = await serve({ replaced: { '/libopenmpt.worklet.js': trappingLibopenmpt(traps) } });
+    const { page, errors } = await openPage(suite.browser, site.url);
+    try {
+      if (traps === Infinity) {
+        await waitForState(page, 'ended');
+        assert.match((await hook(page)).error, /^Out of bounds memory access$/);
+        assert.equal(await visible(page, 'start'), false);
+      } else {
+        await waitForState(page, 'ready');
+        await page.click('#play');
+        await page.waitForFunction(() => window.lumenVessel.frames >= 20, { timeout: 10000, polling: 50 });
+        assert.equal((await hook(page)).error ?? null, null);
+        assert.deepEqual(errors, []);
+      }
+    } finally {
+      await page.close();
+      site.close();
+    }
+  }
+});
+
 pageTest('with JavaScript off the loading panel says to turn it on', {
   skip: onlyIn(['chromium'], 'only Chromium\'s DevTools protocol turns JavaScript off for one page'),
 }, async () => {

@@ -2,7 +2,7 @@
 // browser's timer and on each key. The web backend reaches the page through the program's Module.page.
 import createLumenVessel from './lumen_vessel.js';
 import { FRAME_BYTES } from './picture.js';
-import { followProgram, music, pageOpenmpt } from './sound.js';
+import { followProgram, music, pageOpenmpt, renewOpenmpt } from './sound.js';
 import { canvas, screen } from './screen.js';
 import { countFrame, reportRunStart } from './status.js';
 
@@ -83,6 +83,16 @@ async function instance(wasm, data, options) {
   return program;
 }
 
+// Reading the music's rows is the first long render in the page's libopenmpt, which WebKit's wasm engine now and
+// then breaks with a trap (bench/README.md, "WebKitGTK"). The program that read them and that libopenmpt are
+// then made anew and the rows read again, a few times at most; any other failure is the caller's.
+const ROW_READS = 3;
+
+async function afterRowsFailed(error, attempt) {
+  if (!(error instanceof WebAssembly.RuntimeError) || attempt >= ROW_READS || !(await renewOpenmpt())) throw error;
+  console.warn(`libopenmpt failed reading the music's rows, read again: ${error.message}`);
+}
+
 // The frame a run shows at `ms`, for the start screen: RGBA at the picture's size, or null where the program
 // could not draw it. One instance draws every poster, started for no run. With no moment asked for, the finale's
 // title card near the end, which names the demo and its makers.
@@ -90,10 +100,17 @@ let posterProgram = null;
 const TITLE_CARD = 0.97; // of the demo's length
 
 export async function drawPoster({ wasm, data }, ms, gentle) {
-  posterProgram ??= await instance(wasm, data, { print: () => {}, printErr: () => {} });
-  const moment = ms ?? Math.round(TITLE_CARD * posterProgram._web_length());
-  const pixels = posterProgram._web_poster(moment, gentle ? 1 : 0);
-  return pixels === 0 ? null : posterProgram.HEAPU8.slice(pixels, pixels + FRAME_BYTES);
+  for (let attempt = 1; ; attempt++) {
+    posterProgram ??= await instance(wasm, data, { print: () => {}, printErr: () => {} });
+    try {
+      const moment = ms ?? Math.round(TITLE_CARD * posterProgram._web_length());
+      const pixels = posterProgram._web_poster(moment, gentle ? 1 : 0);
+      return pixels === 0 ? null : posterProgram.HEAPU8.slice(pixels, pixels + FRAME_BYTES);
+    } catch (error) {
+      posterProgram = null;
+      await afterRowsFailed(error, attempt);
+    }
+  }
 }
 
 // What the program tells of the moment and does with it: the time shown and the length in milliseconds (null
@@ -120,23 +137,29 @@ async function makeRun({ wasm, data }) {
   const run = {
     frameDue: false, fullscreen: false, message: '', missing: [], turn: () => {}, key: () => false, stop: () => {},
   };
-  const program = await instance(wasm, data, {
-    page: pageSide(run),
-    // The names of the entries the demo could not load, one a line.
-    print: (text) => {
-      console.log(text);
-      run.missing.push(text);
-    },
-    // What the shell says when it can't run, to show on the end screen.
-    printErr: (text) => {
-      console.error(text);
-      run.message ||= text;
-    },
-  });
-  run.program = program;
-  Object.assign(run, player(program));
-  run.length();
-  return run;
+  for (let attempt = 1; ; attempt++) {
+    const program = await instance(wasm, data, {
+      page: pageSide(run),
+      // The names of the entries the demo could not load, one a line.
+      print: (text) => {
+        console.log(text);
+        run.missing.push(text);
+      },
+      // What the shell says when it can't run, to show on the end screen.
+      printErr: (text) => {
+        console.error(text);
+        run.message ||= text;
+      },
+    });
+    run.program = program;
+    Object.assign(run, player(program));
+    try {
+      run.length();
+      return run;
+    } catch (error) {
+      await afterRowsFailed(error, attempt);
+    }
+  }
 }
 
 // The next run, made ready while the viewer reads the start or the end screen.

@@ -134,6 +134,16 @@ async function loadQuiet() {
   quiet.lib ??= await createLibopenmpt({ wasmBinary: libopenmptWasm });
 }
 
+// The page's libopenmpt made anew after a call into it failed, while it plays no silent music (which has no other):
+// false if it does. WebKit's wasm engine now and then breaks a new instance's first long render (bench/README.md,
+// "WebKitGTK").
+export async function renewOpenmpt() {
+  if (quiet.module !== 0) return false;
+  quiet.lib = null;
+  await loadQuiet();
+  return true;
+}
+
 export async function prepareOpenmpt(bytes, wasm) {
   libopenmptWasm = wasm;
   await loadQuiet();
