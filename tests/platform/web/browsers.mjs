@@ -117,6 +117,7 @@ class WebKitPage {
     this.scripts = [catchErrors];
     this.listeners = { pageerror: [], console: [] };
     this.keyboard = { press: (key) => this.press(key) };
+    this.evaluations = 0;
   }
 
   async command(method, what, body) {
@@ -142,16 +143,34 @@ class WebKitPage {
   // The value of fn(...args) in the page (fn a function or its source); the errors the page kept since the last
   // call go to the listeners.
   async evaluate(fn, ...args) {
+    this.evaluations += 1;
     const script = `const done = arguments[arguments.length - 1];
+      const keep = (answer) => {
+        window.lvAnswer = { id: ${this.evaluations}, answer };
+        done(answer);
+      };
       (async function () {
         const result = await (${fn})(...arguments);
         return [result === undefined ? null : result, window.lvErrors ? window.lvErrors.splice(0) : []];
       }).apply(null, Array.prototype.slice.call(arguments, 0, -1))
-        .then(done, (error) => done([{ thrown: String(error) }, []]));`;
-    const [result, errors] = await this.command('POST', '/execute/async', { script, args });
+        .then(keep, (error) => keep([{ thrown: String(error) }, []]));`;
+    const [result, errors] = await this.command('POST', '/execute/async', { script, args })
+      .catch((error) => this.keptAnswer(this.evaluations, error));
     for (const error of errors) for (const listener of this.listeners.pageerror) listener(error);
     if (result?.thrown) throw new Error(result.thrown);
     return result;
+  }
+
+  // WebKitWebDriver now and then cannot parse an answer the page gave ("Could not parse script result"): the
+  // page keeps its last, read again here, so that the script does not run twice.
+  async keptAnswer(id, error) {
+    if (!/Could not parse script result/.test(error.message)) throw error;
+    for (let attempt = 0; attempt < 3; attempt++) {
+      const kept = await this.command('POST', '/execute/sync', { script: 'return window.lvAnswer ?? null;', args: [] })
+        .catch(() => null);
+      if (kept?.id === id) return kept.answer;
+    }
+    throw error;
   }
 
   async waitForFunction(fn, { timeout = 30000, polling = 100 } = {}, ...args) {

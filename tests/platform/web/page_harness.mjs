@@ -12,11 +12,7 @@ export const www = path.join(process.env.LV_WEB_BUILD, 'www');
 
 export const browserName = process.env.LV_BROWSER || 'chromium';
 if (!browsers[browserName]) throw new Error(`LV_BROWSER=${browserName}: chromium, firefox or webkit`);
-// WebKitGTK 2.50's page traps now and then in its own libopenmpt while it reads the music's rows for the poster
-// (bench/README.md, "WebKitGTK"): until that is found, its page tests run only when asked for, LV_WEBKIT=1.
-const held = browserName === 'webkit' && process.env.LV_WEBKIT !== '1' ?
-  'WebKitGTK traps in its libopenmpt while reading the rows (bench/README.md, WebKitGTK): LV_WEBKIT=1 runs it' : null;
-const missing = browsers[browserName]() ? held : `${packages[browserName]} is not installed`;
+const missing = browsers[browserName]() ? null : `${packages[browserName]} is not installed`;
 
 // A test of the page in this browser: skipped, with the reason on its line, where the browser is missing or
 // where skip gives one for it ({ skip: { firefox: 'why' } }).

@@ -76,16 +76,28 @@ pageTest('a sound that never starts or stands still gives way to silent play, sa
 });
 
 pageTest('where the browser gives no sound it says why and plays without it, at the music\'s own pace', async () => {
-  const noWorklets = (page) => page.evaluateOnNewDocument(() => delete window.AudioWorkletNode);
-  const { page, errors } = await openPage(suite.browser, `${suite.server.url}?module=fast`, noWorklets);
+  // The pace on the page's own clock: a driver's answers may come late on a busy machine.
+  const setup = async (page) => {
+    await page.evaluateOnNewDocument(() => delete window.AudioWorkletNode);
+    await page.evaluateOnNewDocument(() => {
+      window.lvTimes = {};
+      const watch = setInterval(() => {
+        const { state, order } = window.lumenVessel ?? {};
+        if (state === 'playing') window.lvTimes.playing ??= performance.now();
+        if (window.lvTimes.playing !== undefined && order >= 1) window.lvTimes.order1 ??= performance.now();
+        if (window.lvTimes.playing !== undefined && state === 'ended') {
+          window.lvTimes.ended = performance.now();
+          clearInterval(watch);
+        }
+      }, 5);
+    });
+  };
+  const { page, errors } = await openPage(suite.browser, `${suite.server.url}?module=fast`, setup);
   await waitForState(page, 'ready');
   assert.equal(await page.$eval('#play', (element) => element.textContent), 'Play without sound');
   assert.match(await page.$eval('#start-note', (element) => element.textContent), /no audio worklets/);
   await page.click('#play');
-  await waitForState(page, 'playing', 5000);
-  const started = Date.now();
   await page.waitForFunction(() => window.lumenVessel.order >= 1, { timeout: 10000, polling: 20 });
-  const firstOrder = Date.now() - started;
   // A second's pause holds the silent music where it is, as it holds the heard one.
   await page.keyboard.press(' ');
   await page.waitForFunction(() => window.lumenVessel.paused, { timeout: 2000, polling: 20 });
@@ -95,7 +107,9 @@ pageTest('where the browser gives no sound it says why and plays without it, at 
   assert.deepEqual([later.order, later.row], [paused.order, paused.row], 'the silent music stood still');
   await page.keyboard.press(' ');
   await waitForState(page, 'ended', 30000);
-  const ended = Date.now() - started;
+  const times = await page.evaluate(() => window.lvTimes);
+  const firstOrder = Math.round(times.order1 - times.playing);
+  const ended = Math.round(times.ended - times.playing);
   // The fast module's orders last 627 ms each: the end comes at order 11, some 6.9 s after the start and the
   // second of the pause.
   assert.ok(firstOrder > 450 && firstOrder < 1500, `order 1 after ${firstOrder} ms`);
