@@ -144,9 +144,10 @@ class WebKitPage {
   // call go to the listeners.
   async evaluate(fn, ...args) {
     this.evaluations += 1;
+    const id = this.evaluations;
     const script = `const done = arguments[arguments.length - 1];
       const keep = (answer) => {
-        window.lvAnswer = { id: ${this.evaluations}, answer };
+        window.lvAnswer = { id: ${id}, answer };
         done(answer);
       };
       (async function () {
@@ -155,7 +156,7 @@ class WebKitPage {
       }).apply(null, Array.prototype.slice.call(arguments, 0, -1))
         .then(keep, (error) => keep([{ thrown: String(error) }, []]));`;
     const [result, errors] = await this.command('POST', '/execute/async', { script, args })
-      .catch((error) => this.keptAnswer(this.evaluations, error));
+      .catch((error) => this.keptAnswer(id, error));
     for (const error of errors) for (const listener of this.listeners.pageerror) listener(error);
     if (result?.thrown) throw new Error(result.thrown);
     return result;
