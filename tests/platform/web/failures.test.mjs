@@ -112,6 +112,8 @@ export default async function trapping(options) {
   lib._openmpt_module_read_interleaved_stereo = (...args) => {
     if (traps > 0) {
       traps -= 1;
+      // As libopenmpt's own abort does: its last words printed, then the trap.
+      (options.printErr ?? console.error)('Aborted(Out of bounds memory access)');
       throw new WebAssembly.RuntimeError('Out of bounds memory access');
     }
     return render(...args);

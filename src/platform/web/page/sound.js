@@ -131,7 +131,11 @@ async function loadQuiet() {
   } catch (error) {
     throw await whichScriptFailed(['libopenmpt.worklet.js'], error);
   }
-  quiet.lib ??= await createLibopenmpt({ wasmBinary: libopenmptWasm });
+  // What it prints is its log, an abort's last words among them: the page says which failures end the demo.
+  quiet.lib ??= await createLibopenmpt({
+    wasmBinary: libopenmptWasm,
+    printErr: (text) => console.warn(`libopenmpt: ${text}`),
+  });
 }
 
 // The page's libopenmpt made anew after a call into it failed, while it plays no silent music (which has no other):
