@@ -51,10 +51,7 @@ void timeline_rewind()
 void timeline_reset()
 {
     timeline_schedule = terminator_only;
-    timeline_index = 0;
-    current_scene = nullptr;
-    current_flags = 0;
-    last_scene_tick = 0;
+    timeline_rewind();
 }
 
 void timeline_step()

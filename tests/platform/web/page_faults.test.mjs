@@ -1,32 +1,21 @@
 // The page where it meets trouble: a screen worker too busy to draw, a slow but steady download, a web page
 // served in place of the archive, a modified key on the start screen, a window resized while the demo plays; and
 // the chunks of the music handed to the program as the worklet said them.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import http from 'node:http';
 import path from 'node:path';
 import {
-  decodePng, doubledDifference, handedFrame, hook, keepHandedFrames, launch, openPage, serve, waitForState, www,
+  decodePng, doubledDifference, handedFrame, hook, keepHandedFrames, openPage, pageSuite, serve, waitForState, www,
 } from './page_harness.mjs';
 
-let server;
-let chromium;
-
-before(async () => {
-  server = await serve();
-  chromium = await launch();
-});
-
-after(async () => {
-  await chromium?.close();
-  server?.close();
-});
+const suite = pageSuite();
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 async function startPlaying(url, setup = null) {
-  const { page, errors } = await openPage(chromium.browser, url, setup);
+  const { page, errors } = await openPage(suite.browser, url, setup);
   await waitForState(page, 'ready');
   await page.click('#play');
   await waitForState(page, 'playing', 5000);
@@ -37,7 +26,7 @@ async function startPlaying(url, setup = null) {
 // pictures come every 10 ms: they pass over one another, and every one passed over goes back to the page to
 // carry a later one. So the screen goes on drawing afterwards, however many were passed over.
 test('a screen worker too busy to draw for a while goes on drawing afterwards', async () => {
-  const { page, errors } = await startPlaying(server.url);
+  const { page, errors } = await startPlaying(suite.server.url);
   await page.waitForFunction(() => window.lumenVessel.drawn >= 20, { timeout: 10000, polling: 50 });
   const worker = page.workers().find((w) => w.url().endsWith('/lv-screen.js'));
   assert.ok(worker, `no screen worker among ${page.workers().map((w) => w.url())}`);
@@ -62,7 +51,7 @@ test('a screen worker too busy to draw for a while goes on drawing afterwards', 
 // other, so that watching again and again, the screen still has buffers to draw with. The worker's display
 // frames come only every 50 ms here, so that a picture always waits when a run ends.
 test('after many runs ended at once the screen still draws', async () => {
-  const { page, errors } = await startPlaying(server.url);
+  const { page, errors } = await startPlaying(suite.server.url);
   const worker = page.workers().find((w) => w.url().endsWith('/lv-screen.js'));
   await worker.evaluate(() => {
     self.requestAnimationFrame = (draw) => setTimeout(draw, 50);
@@ -123,7 +112,7 @@ function trickleServer() {
 
 test('a download slower in all than the stall time, but never stopping, completes', async () => {
   const site = await trickleServer();
-  const { page, errors } = await openPage(chromium.browser, `${site.url}?stall=1`);
+  const { page, errors } = await openPage(suite.browser, `${site.url}?stall=1`);
   try {
     const started = Date.now();
     await waitForState(page, 'ready', 30000);
@@ -140,7 +129,7 @@ test('a web page served as the archive is said to be one, blank lines before it 
   for (const before of ['', '\n\n', '\r\n  \t\r\n']) {
     const html = Buffer.from(`${before}<!doctype html>\n<html><body>Moved</body></html>\n`);
     const site = await serve({ replaced: { '/lv.dat': html } });
-    const { page } = await openPage(chromium.browser, site.url);
+    const { page } = await openPage(suite.browser, site.url);
     try {
       await waitForState(page, 'ended');
       assert.match((await hook(page)).error,
@@ -163,7 +152,7 @@ async function pressWithModifiers(page, key, code, modifiers) {
 }
 
 test('a letter, Enter or Space with Alt, Control or Meta held does not start the demo', async () => {
-  const { page } = await openPage(chromium.browser, server.url);
+  const { page } = await openPage(suite.browser, suite.server.url);
   await waitForState(page, 'ready');
   const keys = [['a', 'KeyA'], ['Enter', 'Enter'], [' ', 'Space']];
   for (const modifiers of [1, 2, 4]) {
@@ -180,7 +169,7 @@ test('a letter, Enter or Space with Alt, Control or Meta held does not start the
 // it pixel for pixel, each picture pixel a block of 2 x 2 screen pixels, none blended with its neighbours.
 test('after the window grows the picture is drawn sharp at the new factor', async () => {
   const keepLast = (page) => page.evaluateOnNewDocument(keepHandedFrames);
-  const { page, errors } = await openPage(chromium.browser, server.url, keepLast);
+  const { page, errors } = await openPage(suite.browser, suite.server.url, keepLast);
   await page.setViewport({ width: 640, height: 480 });
   await waitForState(page, 'ready');
   await page.click('#play');
@@ -231,7 +220,7 @@ test('the program is handed each chunk of the music with its own length', async 
       },
     });
   });
-  const { page, errors } = await startPlaying(`${server.url}?module=fast`, record);
+  const { page, errors } = await startPlaying(`${suite.server.url}?module=fast`, record);
   await page.waitForFunction(() => window.lumenVessel.order >= 2, { timeout: 10000, polling: 50 });
   const { said, handed } = await page.evaluate(() => ({ said: window.said, handed: window.handed }));
   assert.ok(handed.length > 64, `${handed.length} chunks`);

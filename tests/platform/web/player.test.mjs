@@ -2,23 +2,12 @@
 // 1280 x 800 and on a phone's 390 x 844 with touch, the start screen on a phone held either way, ?t= links, a link
 // to the moment and the frame saved, the pause when the page is hidden, the screen kept awake, and the system's
 // wish for less motion.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import zlib from 'node:zlib';
-import { hook, launch, openPage, serve, waitForState } from './page_harness.mjs';
+import { hook, openPage, pageSuite, serve, waitForState } from './page_harness.mjs';
 
-let server;
-let chromium;
-
-before(async () => {
-  server = await serve();
-  chromium = await launch();
-});
-
-after(async () => {
-  await chromium?.close();
-  server?.close();
-});
+const suite = pageSuite();
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
@@ -27,9 +16,9 @@ const PHONE = { width: 390, height: 844, hasTouch: true, isMobile: true, deviceS
 const PHONE_ON_ITS_SIDE = { width: 844, height: 390, hasTouch: true, isMobile: true, deviceScaleFactor: 2 };
 
 // The page at a viewport, up to its start screen; warnings are kept beside the errors.
-async function ready(viewport, query = '', setup = null, site = server) {
+async function ready(viewport, query = '', setup = null, site = suite.server) {
   const warnings = [];
-  const { page, errors } = await openPage(chromium.browser, 'about:blank');
+  const { page, errors } = await openPage(suite.browser, 'about:blank');
   await page.setViewport(viewport);
   if (setup) await setup(page);
   page.on('console', (message) => {
@@ -133,7 +122,7 @@ test('a hidden page pauses the demo, and only the viewer plays it on; the screen
   });
   const { page, errors } = await started(DESK, '', wakeLog);
   await page.waitForFunction(() => window.wakeLog.length === 1, { timeout: 5000, polling: 20 });
-  const other = await chromium.browser.newPage();
+  const other = await suite.browser.newPage();
   await other.bringToFront();
   await page.waitForFunction(() => window.lumenVessel.paused, { timeout: 5000, polling: 20 });
   const hidden = await hook(page);
@@ -450,7 +439,7 @@ test('"save this frame" downloads the picture on screen, named by its moment, an
   const setup = async (page) => {
     await keepFrames(page);
     await keepDownloads(page);
-    await page.browserContext().overridePermissions(new URL(server.url).origin, ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
+    await page.browserContext().overridePermissions(new URL(suite.server.url).origin, ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
   };
   const { page, errors } = await started(DESK, '?t=1m3.5s', setup);
   await page.keyboard.press('Space');
@@ -480,8 +469,8 @@ test('"save this frame" downloads the picture on screen, named by its moment, an
     { timeout: 5000, polling: 20 });
   const said = await page.$eval('#c-said', (line) => line.textContent);
   const link = await page.evaluate(() => navigator.clipboard.readText());
-  assert.equal(said, `link copied: ${server.url}?t=1m3.5s`);
-  assert.equal(link, `${server.url}?t=1m3.5s`);
+  assert.equal(said, `link copied: ${suite.server.url}?t=1m3.5s`);
+  assert.equal(link, `${suite.server.url}?t=1m3.5s`);
   assert.deepEqual(errors, []);
   await page.close();
 });
